@@ -1,0 +1,41 @@
+# Shared build helpers. Every source folder is one static library of the
+# .cpp/.h files it holds; includes are written from the repository root
+# ("common/core/XMLData.h").
+
+set(FERROLIN_CORE_PCH <QtCore/QString> <QtCore/QStringList> <QtCore/QVariant>
+    <QtCore/QList> <QtCore/QMap> <QtCore/QByteArray> <QtCore/QObject>)
+set(FERROLIN_GUI_PCH ${FERROLIN_CORE_PCH} <QtGui/QImage> <QtGui/QPainter> <QtWidgets/QWidget>)
+
+# ferrolin_library(name [GUI] DEPS lib...)
+function(ferrolin_library name)
+  cmake_parse_arguments(A "GUI" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${A_DEPS})
+  if(A_GUI)
+    target_precompile_headers(${name} PRIVATE ${FERROLIN_GUI_PCH})
+  else()
+    target_precompile_headers(${name} PRIVATE ${FERROLIN_CORE_PCH})
+  endif()
+endfunction()
+
+# ferrolin_stage(target subfolder): puts an executable at its place in the bundle.
+function(ferrolin_stage target subfolder)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${FERROLIN_BUNDLE_DIR}/${subfolder})
+  add_dependencies(ferrolin_bundle ${target})
+endfunction()
+
+# ferrolin_test(folder DEPS lib...): one GoogleTest executable of the folder's
+# test files, registered with CTest.
+function(ferrolin_test folder)
+  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  set(name test_${folder})
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ferrolin_test_main ${A_DEPS})
+  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> ${FERROLIN_CORE_PCH})
+  add_dependencies(${name} ferrolin_bundle)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+endfunction()

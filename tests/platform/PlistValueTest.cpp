@@ -1,0 +1,64 @@
+#include "platform/core/PlistValue.h"
+
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+PlistValue sample()
+{
+    PlistValue nested = PlistValue::dictionary();
+    nested.insert(QStringLiteral("zeta"), PlistValue::fromInteger(-7));
+    nested.insert(QStringLiteral("alpha"), PlistValue::fromReal(2.5));
+    PlistValue dict = PlistValue::dictionary();
+    dict.insert(QStringLiteral("name"), PlistValue::fromString(QStringLiteral("Grüße <&> \"x\"")));
+    dict.insert(QStringLiteral("on"), PlistValue::fromBoolean(true));
+    dict.insert(QStringLiteral("when"),
+                PlistValue::fromDate(QDateTime(QDate(2013, 5, 1), QTime(12, 0, 0), QTimeZone::utc())));
+    dict.insert(QStringLiteral("bytes"), PlistValue::fromData(QByteArray("\x0a\xff\x03", 3)));
+    dict.insert(QStringLiteral("list"), PlistValue::array({PlistValue::fromString(QStringLiteral("a")), nested}));
+    dict.insert(QStringLiteral("empty"), PlistValue::array());
+    return dict;
+}
+
+} // namespace
+
+TEST(PlistValue, RoundTripsEveryKindInXmlAndBinary)
+{
+    const PlistValue original = sample();
+    for (const QByteArray &bytes : {original.toXml(), original.toBinary()}) {
+        QString error;
+        const PlistValue back = PlistValue::parse(bytes, &error);
+        ASSERT_FALSE(back.isNil()) << error.toStdString();
+        EXPECT_EQ(back, original);
+        EXPECT_EQ(back.keys(), original.keys()) << "dictionary order is kept";
+        EXPECT_EQ(back.value(QStringLiteral("list")).at(1).value(QStringLiteral("zeta")).integer(), -7);
+    }
+}
+
+TEST(PlistValue, BadInputGivesNilWithAMessage)
+{
+    for (const QByteArray &bytes : {QByteArray(), QByteArray("   \n"), QByteArray("<plist><dict><key>a</key>"),
+                                    QByteArray("bplist00garbage"), QByteArray("not a plist at all")}) {
+        QString error;
+        EXPECT_TRUE(PlistValue::parse(bytes, &error).isNil()) << bytes.constData();
+        EXPECT_FALSE(error.isEmpty());
+    }
+    QString error;
+    EXPECT_TRUE(PlistValue::readFile(QStringLiteral("/nonexistent/file.plist"), &error).isNil());
+    EXPECT_TRUE(error.contains(QStringLiteral("/nonexistent/file.plist")));
+}
+
+TEST(PlistValue, DictionaryEditsKeepOrderAndReplaceInPlace)
+{
+    PlistValue dict = PlistValue::dictionary();
+    for (const char *key : {"b", "a", "c"})
+        dict.insert(QString::fromLatin1(key), PlistValue::fromInteger(1));
+    dict.insert(QStringLiteral("a"), PlistValue::fromInteger(2));
+    dict.remove(QStringLiteral("b"));
+    EXPECT_EQ(dict.keys(), QStringList({QStringLiteral("a"), QStringLiteral("c")}));
+    EXPECT_EQ(dict.value(QStringLiteral("a")).integer(), 2);
+    EXPECT_TRUE(dict.value(QStringLiteral("missing")).isNil());
+    EXPECT_FALSE(dict.contains(QStringLiteral("A"))) << "keys match exactly";
+}
