@@ -22,7 +22,10 @@ public:
 };
 
 PlistValue::PlistValue() : d(new PlistData) {}
-PlistValue::PlistValue(Kind kind) : d(new PlistData) { d->kind = kind; }
+PlistValue::PlistValue(Kind kind) : d(new PlistData)
+{
+    d->kind = kind;
+}
 PlistValue::PlistValue(const PlistValue &other) = default;
 PlistValue &PlistValue::operator=(const PlistValue &other) = default;
 PlistValue::~PlistValue() = default;
@@ -81,18 +84,48 @@ PlistValue PlistValue::dictionary()
     return PlistValue(Kind::Dictionary);
 }
 
-PlistValue::Kind PlistValue::kind() const { return d->kind; }
-QString PlistValue::string() const { return d->kind == Kind::String ? d->scalar.toString() : QString(); }
-qint64 PlistValue::integer() const { return d->kind == Kind::Integer ? d->scalar.toLongLong() : 0; }
-double PlistValue::real() const { return d->kind == Kind::Real ? d->scalar.toDouble() : 0.0; }
-bool PlistValue::boolean() const { return d->kind == Kind::Boolean && d->scalar.toBool(); }
-QDateTime PlistValue::date() const { return d->kind == Kind::Date ? d->scalar.toDateTime() : QDateTime(); }
-QByteArray PlistValue::data() const { return d->kind == Kind::Data ? d->scalar.toByteArray() : QByteArray(); }
+PlistValue::Kind PlistValue::kind() const
+{
+    return d->kind;
+}
+QString PlistValue::string() const
+{
+    return d->kind == Kind::String ? d->scalar.toString() : QString();
+}
+qint64 PlistValue::integer() const
+{
+    return d->kind == Kind::Integer ? d->scalar.toLongLong() : 0;
+}
+double PlistValue::real() const
+{
+    return d->kind == Kind::Real ? d->scalar.toDouble() : 0.0;
+}
+bool PlistValue::boolean() const
+{
+    return d->kind == Kind::Boolean && d->scalar.toBool();
+}
+QDateTime PlistValue::date() const
+{
+    return d->kind == Kind::Date ? d->scalar.toDateTime() : QDateTime();
+}
+QByteArray PlistValue::data() const
+{
+    return d->kind == Kind::Data ? d->scalar.toByteArray() : QByteArray();
+}
 
-int PlistValue::count() const { return int(d->items.size()); }
-PlistValue PlistValue::at(int index) const { return index >= 0 && index < d->items.size() ? d->items.at(index) : PlistValue(); }
+int PlistValue::count() const
+{
+    return int(d->items.size());
+}
+PlistValue PlistValue::at(int index) const
+{
+    return index >= 0 && index < d->items.size() ? d->items.at(index) : PlistValue();
+}
 
-QList<PlistValue> PlistValue::items() const { return d->kind == Kind::Array ? d->items : QList<PlistValue>(); }
+QList<PlistValue> PlistValue::items() const
+{
+    return d->kind == Kind::Array ? d->items : QList<PlistValue>();
+}
 
 void PlistValue::append(const PlistValue &item)
 {
@@ -100,8 +133,14 @@ void PlistValue::append(const PlistValue &item)
         d->items.append(item);
 }
 
-QStringList PlistValue::keys() const { return d->keys; }
-bool PlistValue::contains(const QString &key) const { return d->keys.contains(key); }
+QStringList PlistValue::keys() const
+{
+    return d->keys;
+}
+bool PlistValue::contains(const QString &key) const
+{
+    return d->keys.contains(key);
+}
 
 PlistValue PlistValue::value(const QString &key) const
 {
@@ -133,7 +172,7 @@ void PlistValue::remove(const QString &key)
 
 QString PlistValue::typeDescription() const
 {
-    static const char *const names[] = {"CFNull", "CFString", "CFNumber", "CFNumber", "CFBoolean",
+    static const char *const names[] = {"CFNull", "CFString", "CFNumber", "CFNumber",    "CFBoolean",
                                         "CFDate", "CFData",   "CFArray",  "CFDictionary"};
     return QString::fromLatin1(names[int(d->kind)]);
 }
@@ -288,8 +327,14 @@ void setError(QString *error, const QString &message)
 
 } // namespace
 
-QByteArray PlistValue::toXml() const { return serialise(*this, false); }
-QByteArray PlistValue::toBinary() const { return serialise(*this, true); }
+QByteArray PlistValue::toXml() const
+{
+    return serialise(*this, false);
+}
+QByteArray PlistValue::toBinary() const
+{
+    return serialise(*this, true);
+}
 
 PlistValue PlistValue::parse(const QByteArray &bytes, QString *error)
 {

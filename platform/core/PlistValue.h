@@ -52,7 +52,7 @@ public:
     // Dictionaries.
     QStringList keys() const;
     bool contains(const QString &key) const;
-    PlistValue value(const QString &key) const; // nil when absent
+    PlistValue value(const QString &key) const;              // nil when absent
     void insert(const QString &key, const PlistValue &item); // replaces in place or appends
     void remove(const QString &key);
 

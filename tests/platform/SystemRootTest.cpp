@@ -1,5 +1,5 @@
-#include "platform/core/Gestalt.h"
 #include "platform/core/SystemRoot.h"
+#include "platform/core/Gestalt.h"
 #include "tests/support/TempSystem.h"
 
 #include <QFile>
@@ -37,8 +37,11 @@ TEST(Gestalt, SystemVersionInSysvForm)
     qint32 sysv = 0;
     ASSERT_TRUE(Gestalt::systemVersion(&sysv));
     EXPECT_EQ(sysv, 0x1095);
-    const struct { const char *text; qint32 sysv; } cases[] = {
-        {"10.6", 0x1060}, {"10.6.8", 0x1068}, {"10.10.1", 0x1091}, {"11.0", 0x1100}, {"", -1}, {"x.1", -1}};
+    const struct
+    {
+        const char *text;
+        qint32 sysv;
+    } cases[] = {{"10.6", 0x1060}, {"10.6.8", 0x1068}, {"10.10.1", 0x1091}, {"11.0", 0x1100}, {"", -1}, {"x.1", -1}};
     for (const auto &c : cases)
         EXPECT_EQ(Gestalt::sysvFromVersion(QString::fromLatin1(c.text)), c.sysv) << c.text;
 }

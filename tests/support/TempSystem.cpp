@@ -22,6 +22,15 @@ TempSystem::~TempSystem()
     qputenv("FERROLIN_PREFERENCES_DIR", m_oldPreferences);
 }
 
-QString TempSystem::root() const { return m_dir.path() + QStringLiteral("/system"); }
-QString TempSystem::preferences() const { return m_dir.path() + QStringLiteral("/Preferences"); }
-QString TempSystem::path(const QString &macPath) const { return QDir::cleanPath(root() + QLatin1Char('/') + macPath); }
+QString TempSystem::root() const
+{
+    return m_dir.path() + QStringLiteral("/system");
+}
+QString TempSystem::preferences() const
+{
+    return m_dir.path() + QStringLiteral("/Preferences");
+}
+QString TempSystem::path(const QString &macPath) const
+{
+    return QDir::cleanPath(root() + QLatin1Char('/') + macPath);
+}
