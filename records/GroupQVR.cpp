@@ -1,0 +1,59 @@
+#include "records/GroupQVR.h"
+
+#include "records/DirectoryLoader.h"
+
+namespace {
+
+const DirectoryAttributeTable<GroupQVR> &attributes()
+{
+    using G = GroupQVR;
+    static const DirectoryAttributeTable<G> table{
+        {"dsAttrTypeStandard:AppleMetaNodeLocation", &G::AppleMetaNodeLocation},
+        {"dsAttrTypeStandard:Comment", &G::Comments},
+        {"dsAttrTypeStandard:GeneratedUID", &G::GenerateUID},
+        {"dsAttrTypeStandard:GroupMembers", &G::GroupMembers},
+        {"dsAttrTypeStandard:GroupMembership", &G::GroupMembership},
+        {"dsAttrTypeStandard:NestedGroups", &G::NestedGroups},
+        {"dsAttrTypeStandard:Password", &G::Password},
+        {"dsAttrTypeStandard:PrimaryGroupID", &G::PrimaryGroupID},
+        {"dsAttrTypeStandard:RealName", &G::RealName},
+        {"dsAttrTypeStandard:RecordName", &G::RecordNames},
+        {"dsAttrTypeStandard:SMBSID", &G::SMBSID},
+    };
+    return table;
+}
+
+const DirectoryNode &node()
+{
+    static const DirectoryNode node{
+        QStringLiteral("/Local/Default/Groups"),
+        QStringLiteral("The group list could not be loaded due to the error code below."),
+        {QStringLiteral("dsAttrTypeStandard:GroupMembers"), QStringLiteral("dsAttrTypeStandard:GroupMembership"),
+         QStringLiteral("dsAttrTypeStandard:RecordName"), QStringLiteral("dsAttrTypeStandard:NestedGroups"),
+         QStringLiteral("dsAttrTypeStandard:Comment")},
+        true,
+    };
+    return node;
+}
+
+} // namespace
+
+QString GroupQVR::RecordName() const
+{
+    return RecordNames.value(0);
+}
+
+QString GroupQVR::GetNiceName() const
+{
+    return RealName.isEmpty() ? RecordName() : RealName;
+}
+
+bool GroupQVR::LoadGroupArrayQVR(QList<GroupQVR> &groups)
+{
+    return DirectoryLoader::load(groups, node(), attributes(), true);
+}
+
+bool GroupQVR::LoadGroupArrayQVR(QList<GroupQVR> &groups, qint32 status, const QString &output)
+{
+    return DirectoryLoader::load(groups, node(), attributes(), true, status, output);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// One group of the local directory (/Local/Default/Groups), as loaded. The
+// program never makes a group record of its own; every one comes from the
+// loader.
+class GroupQVR
+{
+public:
+    QString AppleMetaNodeLocation;
+    QString GenerateUID;         // the GeneratedUID attribute
+    QStringList GroupMembers;    // generated UIDs of the members
+    QStringList GroupMembership; // short names of the member users
+    QString Password;            // as the directory shows it ("********")
+    qint32 PrimaryGroupID = 0;
+    QString RealName;
+    QStringList RecordNames; // short names; the first is the record name
+    QString SMBSID;
+    QStringList Comments;
+    QStringList NestedGroups; // generated UIDs of the nested groups
+
+    // The first short name, or "".
+    QString RecordName() const;
+    // The full name, else the record name.
+    QString GetNiceName() const;
+
+    // Replaces groups with the groups of the local directory, in directory
+    // order. False, with groups empty, when the directory cannot be read (a
+    // failing tool shows its message).
+    static bool LoadGroupArrayQVR(QList<GroupQVR> &groups);
+    // The same from the status and output of a dscl -readall run.
+    static bool LoadGroupArrayQVR(QList<GroupQVR> &groups, qint32 status, const QString &output);
+};

@@ -1,0 +1,97 @@
+#include "records/ShareBatch.h"
+
+#include "commands/GlobalAuthorization.h"
+#include "common/FolderItemSupport.h"
+#include "common/core/UserMessages.h"
+
+#include <algorithm>
+
+namespace ShareBatch {
+
+namespace {
+
+bool hasControlCharacter(const QString &text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.category() == QChar::Other_Control; });
+}
+
+} // namespace
+
+QString helperPath()
+{
+    const FolderItem helper = FolderItemExtension::GetLocalSupportFileQVR(
+        false, {QStringLiteral("Tools"), QStringLiteral("fl_task"), QStringLiteral("fl_task")});
+    return helper.exists() ? FolderItemExtension::UnixPathQVR(helper, false) : QString();
+}
+
+Result run(const QString &helper, const QDomDocument &document)
+{
+    Result result;
+    result.code =
+        GlobalAuthorization::DoStandardAuthWithResult(QString(), result.output, false, false, false, false, helper,
+                                                      GlobalAuthorization::CommandDocumentArgumentsQVR(document));
+    GlobalAuthorization::ProcessQVRAuthHelperResultQVR(result.output, result.code);
+    return result;
+}
+
+bool neverRan(qint32 code)
+{
+    // -3: no helper or no authorization; Authorization Services' statuses
+    // (-60000 and below) mean a refused or cancelled authorisation or start.
+    return code == -3 || (code <= -60000 && code > -61000);
+}
+
+void showFailure(const QString &header, const Result &result)
+{
+    const QString code = QStringLiteral("Error Code: ") + QString::number(result.code);
+    UserMessages::ShowMessage(header, result.output.isEmpty() ? code : result.output + QStringLiteral("\n\n") + code);
+}
+
+QString checkRecordName(const QString &name)
+{
+    if (name.isEmpty())
+        return QStringLiteral("The record name is empty.");
+    if (name.toUtf8().size() > 255 || name.contains(QLatin1Char('/')) || hasControlCharacter(name) ||
+        name == QLatin1String(".") || name == QLatin1String(".."))
+        return QStringLiteral("The record name \"%1\" is not valid.").arg(name);
+    return {};
+}
+
+QString checkMode(const QString &mode)
+{
+    const bool octal =
+        std::all_of(mode.cbegin(), mode.cend(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('7'); });
+    if (mode.size() < 3 || mode.size() > 4 || !octal)
+        return QStringLiteral("The permissions \"%1\" are not 3 or 4 octal digits.").arg(mode);
+    return {};
+}
+
+QString checkAccountName(const QString &name)
+{
+    if (name.isEmpty() || name.startsWith(QLatin1Char('-')) || name.contains(QLatin1Char(':')) ||
+        name.contains(QLatin1Char('/')) || hasControlCharacter(name))
+        return QStringLiteral("The owner or group name \"%1\" is not valid.").arg(name);
+    return {};
+}
+
+QString checkFolderPath(const QString &path)
+{
+    if (!path.startsWith(QLatin1Char('/')) || hasControlCharacter(path))
+        return QStringLiteral("The folder path \"%1\" is not an absolute path.").arg(path);
+    return {};
+}
+
+void appendSynchronizeShares(QDomDocument &document)
+{
+    GlobalAuthorization::AppendQVRAuthHelperCmdQVR(
+        document, false, QStringLiteral("/usr/bin/sudo"),
+        {QStringLiteral("-u"), QStringLiteral("root"), QStringLiteral("/usr/libexec/samba/synchronize-shares")});
+}
+
+void appendDscl(QDomDocument &document, const QStringList &arguments)
+{
+    GlobalAuthorization::AppendQVRAuthHelperCmdQVR(document, true, QStringLiteral("/usr/bin/dscl"),
+                                                   QStringList{QStringLiteral("localhost")} + arguments);
+}
+
+} // namespace ShareBatch

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QDomDocument>
+#include <QString>
+#include <QStringList>
+
+// What the share point save and removal share: the checks of the values that
+// reach the privileged tools, and one batch run through the helper tool with
+// administrator rights.
+namespace ShareBatch {
+
+inline constexpr char kSharePointsNode[] = "/Local/Default/SharePoints/";
+inline constexpr char kGroupsNode[] = "/Local/Default/Groups/";
+
+struct Result
+{
+    qint32 code = 0; // 0: every command ran (or failed without stopping)
+    QString output;  // the text to show for a failure; may be empty
+};
+
+// The helper tool's host path inside the bundle, or "" when it is missing.
+QString helperPath();
+
+// Runs the document through the helper tool at helper: the authorization,
+// the run, the reading of its answer.
+Result run(const QString &helper, const QDomDocument &document);
+
+// Whether a failed batch ran none of its commands: the authorisation was
+// cancelled or refused, the helper could not be started or was not there.
+bool neverRan(qint32 code);
+
+// Shows header over the batch's output and its code.
+void showFailure(const QString &header, const Result &result);
+
+// Reasons a value may not reach a privileged tool, or "" when it may. A
+// record name is non-empty, at most 255 bytes, holds no "/" and no control
+// character and is not "." or "..". A mode is 3 or 4 octal digits. An owner
+// or group name is non-empty, holds no ":", "/" or control character and does
+// not begin with "-". A folder path is absolute and holds no control
+// character.
+QString checkRecordName(const QString &name);
+QString checkMode(const QString &mode);
+QString checkAccountName(const QString &name);
+QString checkFolderPath(const QString &path);
+
+// The synchronisation of the SMB shares that ends every batch.
+void appendSynchronizeShares(QDomDocument &document);
+
+// dscl localhost with the arguments, failure stopping the batch.
+void appendDscl(QDomDocument &document, const QStringList &arguments);
+
+} // namespace ShareBatch

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/core/FolderItem.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// One share point: a record of /Local/Default/SharePoints that names a shared
+// folder and the names and rights under which AFP, SMB and FTP share it, plus
+// the owner, group and mode that saving applies to the folder itself.
+// A plain value; the directory is its only store.
+class SharePointQVR
+{
+public:
+    // A record with every text empty, every flag false and every number 0,
+    // as the loader starts each record.
+    SharePointQVR() = default;
+    // A new share point of the folder, with the defaults of a new share.
+    explicit SharePointQVR(const FolderItem &folder);
+
+    bool AFPGuestAccess = false;
+    QString AFPName;
+    bool AFPShared = false;
+    QString DirectoryPath;
+    QString FTPName;
+    QString SharePointGroupUUID; // the first share group identifier
+    qint32 SMBDirectoryMask = 0; // octal digits read as decimal: 755 is mode 0755
+    bool SMBGuestAccess = false;
+    QString SMBName;
+    bool SMBShared = false;
+    QString AppleMetaNodeLocation;
+    QString RecordName;
+    QString SharePointAccountUUID;
+    qint32 SMBCreateMask = 0; // octal digits read as decimal: 644 is mode 0644
+    qint32 UniqueID = 0;      // row key of the share list for this run; never written
+    QString Save_POSIXGroup;
+    QString Save_POSIXOwner;
+    QString Save_POSIXPermissions; // octal digits without a leading zero: "755"
+
+    // Every share group identifier the record holds, in directory order
+    // (SharePointGroupUUID is the first); removal deletes all their groups.
+    QStringList SharePointGroupUUIDs;
+
+    // Appends the share points of the local directory to shares. False, with
+    // nothing appended, when the directory cannot be read (a failing tool
+    // shows its message).
+    static bool LoadShareArrayQVR(QList<SharePointQVR> &shares);
+    // The same from the status and output of a dscl -readall run.
+    static bool LoadShareArrayQVR(QList<SharePointQVR> &shares, qint32 status, const QString &output);
+
+    // Writes the share point as a new record with its share group; the record
+    // name written, or "" when the save failed (the failure has been shown).
+    static QString SaveNewShareQVR(const SharePointQVR &share);
+
+    // Deletes the share point at "/Local/Default/SharePoints/<name>" with its
+    // share groups. False when nothing was deleted because the directory could
+    // not be read, the helper is missing, the batch failed or the
+    // authorisation was cancelled or refused.
+    static bool RemoveShareQVR(const QString &recordPath);
+};

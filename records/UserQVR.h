@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// One user of the local directory (/Local/Default/Users), as loaded. Never
+// written back by this class.
+class UserQVR
+{
+public:
+    QString _writers_LinkedIdentity;
+    QString _writers_UserCertificate;
+    QString _writers_hint;
+    QString _writers_jpegphoto;
+    QString _writers_passwd;
+    QString _writers_picture;
+    QString _writers_realname;
+    QString AppleMetaNodeLocation;
+    QStringList AuthenticationAuthority;
+    QString AuthenticationHint;
+    QString GeneratedUID;
+    QImage JPEGPhoto; // null when the record holds no photo that decodes
+    QString NFSHomeDirectory;
+    QString Password; // as the directory shows it ("********")
+    QString PicturePath;
+    qint32 PrimaryGroupID = 0;
+    QString RealName;
+    qint32 UniqueID = 0;
+    QString UserShell;
+    QStringList RecordNames; // short names; the first is the account name
+    QStringList GroupMembership;
+    QString _writers__defaultLanguage;
+    QString defaultLanguage;
+    bool guest = false;
+    QString SMBRID;
+    QString SMBSID;
+
+    // The first short name, or "".
+    QString RecordName() const;
+    // The full name, else the record name.
+    QString GetNiceName() const;
+
+    // Replaces users with the users of the local directory, in directory
+    // order. False, with users empty, when the directory cannot be read (a
+    // failing tool shows its message).
+    static bool LoadUserArrayQVR(QList<UserQVR> &users);
+    // The same from the status and output of a dscl -readall run.
+    static bool LoadUserArrayQVR(QList<UserQVR> &users, qint32 status, const QString &output);
+
+    // The picture of a JPEGPhoto value: hexadecimal digit pairs, blanks
+    // between them allowed, that decode to a JPEG image. A null image for
+    // anything else (an odd digit count, any other character, bytes that are
+    // no JPEG image).
+    static QImage DecodeJPEGPhoto(const QString &hexText);
+};

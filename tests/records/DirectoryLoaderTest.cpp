@@ -1,0 +1,316 @@
+#include "records/GroupQVR.h"
+#include "records/SharePointQVR.h"
+#include "records/UserQVR.h"
+#include "tests/records/CannedOutput.h"
+#include "tests/records/MessageRecorder.h"
+
+#include <QBuffer>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using CannedOutput::record;
+using CannedOutput::text;
+
+namespace {
+
+bool fieldsAreInitial(const SharePointQVR &s)
+{
+    return !s.AFPGuestAccess && !s.AFPShared && !s.SMBGuestAccess && !s.SMBShared && s.SMBCreateMask == 0 &&
+           s.SMBDirectoryMask == 0 && s.UniqueID == 0 && s.AFPName.isEmpty() && s.SMBName.isEmpty() &&
+           s.FTPName.isEmpty() && s.DirectoryPath.isEmpty() && s.RecordName.isEmpty() &&
+           s.SharePointGroupUUID.isEmpty() && s.SharePointAccountUUID.isEmpty() && s.AppleMetaNodeLocation.isEmpty() &&
+           s.Save_POSIXOwner.isEmpty() && s.Save_POSIXGroup.isEmpty() && s.Save_POSIXPermissions.isEmpty();
+}
+
+struct UnusableOutput
+{
+    const char *what;
+    QString output;
+};
+
+class UnusableOutputTest : public ::testing::TestWithParam<UnusableOutput>
+{
+};
+
+} // namespace
+
+TEST_P(UnusableOutputTest, FailsSilentlyAndAddsNothing)
+{
+    MessageRecorder recorder;
+    QList<SharePointQVR> shares(2);
+    EXPECT_FALSE(SharePointQVR::LoadShareArrayQVR(shares, 0, GetParam().output));
+    EXPECT_EQ(shares.size(), 2);
+    QList<GroupQVR> groups(3);
+    EXPECT_FALSE(GroupQVR::LoadGroupArrayQVR(groups, 0, GetParam().output));
+    EXPECT_TRUE(groups.isEmpty()) << "the group loader empties its array first";
+    EXPECT_TRUE(recorder.messages.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loader, UnusableOutputTest,
+    ::testing::Values(UnusableOutput{"empty", QString()}, UnusableOutput{"not xml", QStringLiteral("dscl: hello")},
+                      UnusableOutput{"broken plist", QStringLiteral("<?xml version=\"1.0\"?><plist><array><dict>")},
+                      UnusableOutput{"dictionary root", QString::fromUtf8(PlistValue::dictionary().toXml())},
+                      UnusableOutput{"string root", QString::fromUtf8(PlistValue::fromString("x").toXml())}),
+    [](const auto &info) {
+        QString name = QString::fromLatin1(info.param.what);
+        name.replace(QLatin1Char(' '), QLatin1Char('_'));
+        return name.toStdString();
+    });
+
+TEST(Loader, FailingToolShowsHeaderCodeAndMessage)
+{
+    MessageRecorder recorder;
+    QList<SharePointQVR> shares;
+    EXPECT_FALSE(SharePointQVR::LoadShareArrayQVR(shares, 56, QStringLiteral("E")));
+    EXPECT_TRUE(shares.isEmpty());
+    ASSERT_EQ(recorder.messages.size(), 1);
+    EXPECT_EQ(
+        recorder.messages.first(),
+        QStringLiteral("The share list could not be loaded due to the error code below.\n\nCode: 56\nMessage: E"));
+
+    QList<UserQVR> users;
+    EXPECT_FALSE(UserQVR::LoadUserArrayQVR(users, -1, QStringLiteral("missing")));
+    EXPECT_TRUE(recorder.messages.last().startsWith(
+        QStringLiteral("The user list could not be loaded due to the error code below.\n\nCode: -1\n")));
+}
+
+TEST(Loader, EmptyArrayLoadsNothing)
+{
+    QList<UserQVR> users(1);
+    EXPECT_TRUE(UserQVR::LoadUserArrayQVR(users, 0, text({})));
+    EXPECT_TRUE(users.isEmpty());
+}
+
+TEST(Loader, OneRecordPerDictionaryInOrderAfterWhatTheArrayHeld)
+{
+    const QString output =
+        text({PlistValue::fromString(QStringLiteral("stray")), record({{"dsAttrTypeStandard:RecordName", {"First"}}}),
+              PlistValue::array(), record({{"dsAttrTypeStandard:RecordName", {"Second"}}}), record({})});
+    QList<SharePointQVR> shares(2);
+    shares[0].RecordName = QStringLiteral("kept");
+    ASSERT_TRUE(SharePointQVR::LoadShareArrayQVR(shares, 0, output));
+    ASSERT_EQ(shares.size(), 5);
+    EXPECT_EQ(shares[0].RecordName, QStringLiteral("kept"));
+    EXPECT_EQ(shares[2].RecordName, QStringLiteral("First"));
+    EXPECT_EQ(shares[3].RecordName, QStringLiteral("Second"));
+    EXPECT_TRUE(fieldsAreInitial(shares[4])) << "an empty dictionary gives a record of initial values";
+}
+
+TEST(Loader, ShareAttributesAndConversions)
+{
+    const QString output = text({record({
+        {"dsAttrTypeNative:afp_guestaccess", {"yes"}},
+        {"dsAttrTypeNative:AFP_NAME", {"Projects"}}, // keys match without regard to case
+        {"dsAttrTypeNative:afp_shared", {"OFF"}},
+        {"dsAttrTypeNative:directory_path", {"/Users/Shared/Projects"}},
+        {"dsAttrTypeNative:ftp_name", {}},
+        {"dsAttrTypeNative:smb_createmask", {"0755"}},
+        {"dsAttrTypeNative:smb_directorymask", {"rwx"}},
+        {"dsAttrTypeNative:smb_guestaccess", {"0"}},
+        {"dsAttrTypeNative:smb_shared", {"1"}},
+        {"dsAttrTypeNative:smb_name", {"Proj"}},
+        {"dsAttrTypeNative:sharepoint_group_id", {"AAA-1", "BBB-2"}},
+        {"dsAttrTypeStandard:RecordName", {"Public", "Public2"}},
+        {"dsAttrTypeStandard:AppleMetaNodeLocation", {"/Local/Default"}},
+        {"dsAttrTypeStandard:GeneratedUID", {"ignored"}},
+    })});
+    QList<SharePointQVR> shares;
+    ASSERT_TRUE(SharePointQVR::LoadShareArrayQVR(shares, 0, output));
+    ASSERT_EQ(shares.size(), 1);
+    const SharePointQVR &s = shares.first();
+    EXPECT_TRUE(s.AFPGuestAccess);
+    EXPECT_EQ(s.AFPName, QStringLiteral("Projects"));
+    EXPECT_FALSE(s.AFPShared);
+    EXPECT_EQ(s.DirectoryPath, QStringLiteral("/Users/Shared/Projects"));
+    EXPECT_TRUE(s.FTPName.isEmpty()) << "an empty value array leaves the field alone";
+    EXPECT_EQ(s.SMBCreateMask, 755);
+    EXPECT_EQ(s.SMBDirectoryMask, 0);
+    EXPECT_FALSE(s.SMBGuestAccess);
+    EXPECT_TRUE(s.SMBShared);
+    EXPECT_EQ(s.SMBName, QStringLiteral("Proj"));
+    EXPECT_EQ(s.SharePointGroupUUID, QStringLiteral("AAA-1"));
+    EXPECT_EQ(s.SharePointGroupUUIDs, QStringList({"AAA-1", "BBB-2"}));
+    EXPECT_EQ(s.RecordName, QStringLiteral("Public"));
+    EXPECT_EQ(s.AppleMetaNodeLocation, QStringLiteral("/Local/Default"));
+    EXPECT_EQ(s.UniqueID, 0);
+    EXPECT_TRUE(s.Save_POSIXOwner.isEmpty());
+}
+
+TEST(Loader, FlagTexts)
+{
+    const std::pair<const char *, bool> cases[] = {{"1", true},    {"0", false}, {"no", false},    {"OFF", false},
+                                                   {"yes", true},  {"", false},  {"false", false}, {"True", true},
+                                                   {"0.0", false}, {"2", true}};
+    for (const auto &[value, expected] : cases) {
+        QList<SharePointQVR> shares;
+        ASSERT_TRUE(SharePointQVR::LoadShareArrayQVR(
+            shares, 0, text({record({{"dsAttrTypeNative:afp_shared", {QString::fromLatin1(value)}}})})));
+        EXPECT_EQ(shares.first().AFPShared, expected) << value;
+    }
+}
+
+TEST(Loader, LaterKeyForTheSameFieldWins)
+{
+    QList<SharePointQVR> shares;
+    ASSERT_TRUE(SharePointQVR::LoadShareArrayQVR(shares, 0,
+                                                 text({record({{"dsAttrTypeNative:sharepoint_group_id", {"OLD"}},
+                                                               {"dsAttrTypeNative:SharePointGroupUUID", {"NEW"}}})})));
+    EXPECT_EQ(shares.first().SharePointGroupUUID, QStringLiteral("NEW"));
+    EXPECT_EQ(shares.first().SharePointGroupUUIDs, QStringList({"OLD", "NEW"}));
+}
+
+TEST(Loader, GroupRecords)
+{
+    const QString output =
+        text({record({{"dsAttrTypeStandard:RecordName", {"staff", "staff2"}},
+                      {"dsAttrTypeStandard:PrimaryGroupID", {"20"}},
+                      {"dsAttrTypeStandard:GroupMembership", {"ann", "bob", "cy"}},
+                      {"dsAttrTypeStandard:Comment", {"Staff group"}},
+                      {"dsAttrTypeStandard:GeneratedUID", {"ABCDEFAB-0000-0000-0000-000000000014"}},
+                      {"dsAttrTypeNative:users", {"ignored"}}}),
+              record({{"dsAttrTypeStandard:RecordName", {"lone"}}, {"dsAttrTypeStandard:RealName", {"Lone Group"}}}),
+              record({})});
+    QList<GroupQVR> groups(4);
+    ASSERT_TRUE(GroupQVR::LoadGroupArrayQVR(groups, 0, output));
+    ASSERT_EQ(groups.size(), 3) << "an earlier load is replaced";
+    EXPECT_EQ(groups[0].RecordNames, QStringList({"staff", "staff2"}));
+    EXPECT_EQ(groups[0].RecordName(), QStringLiteral("staff"));
+    EXPECT_EQ(groups[0].GetNiceName(), QStringLiteral("staff"));
+    EXPECT_EQ(groups[0].PrimaryGroupID, 20);
+    EXPECT_EQ(groups[0].GroupMembership, QStringList({"ann", "bob", "cy"}));
+    EXPECT_EQ(groups[0].Comments, QStringList({"Staff group"}));
+    EXPECT_EQ(groups[0].GenerateUID, QStringLiteral("ABCDEFAB-0000-0000-0000-000000000014"));
+    EXPECT_TRUE(groups[0].GroupMembers.isEmpty());
+    EXPECT_TRUE(groups[0].NestedGroups.isEmpty());
+    EXPECT_EQ(groups[1].GetNiceName(), QStringLiteral("Lone Group"));
+    EXPECT_TRUE(groups[2].RecordName().isEmpty());
+    EXPECT_TRUE(groups[2].GetNiceName().isEmpty());
+}
+
+TEST(Loader, UnexpectedSeveralValuesAreReportedWithSecretsMasked)
+{
+    const QString output = text({record({{"dsAttrTypeStandard:RealName", {"First Name", "Second Name"}},
+                                         {"dsAttrTypeStandard:Password", {"hunter2", "hunter3"}},
+                                         {"dsAttrTypeStandard:GroupMembership", {"a", "b"}}})});
+    QList<GroupQVR> groups;
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(GroupQVR::LoadGroupArrayQVR(groups, 0, output));
+    const QString printed = QString::fromStdString(::testing::internal::GetCapturedStderr());
+    EXPECT_EQ(groups.first().RealName, QStringLiteral("First Name"));
+    EXPECT_TRUE(printed.contains(QStringLiteral("Second Name")));
+    EXPECT_FALSE(printed.contains(QStringLiteral("hunter"))) << printed.toStdString();
+    EXPECT_FALSE(printed.contains(QStringLiteral("GroupMembership"))) << "list attributes are not reported";
+
+    QList<SharePointQVR> shares;
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(
+        SharePointQVR::LoadShareArrayQVR(shares, 0, text({record({{"dsAttrTypeNative:afp_name", {"a", "b"}}})})));
+    EXPECT_TRUE(::testing::internal::GetCapturedStderr().empty()) << "share points report nothing";
+}
+
+TEST(Loader, UserRecords)
+{
+    const QString output = text({record({
+        {"dsAttrTypeStandard:RecordName", {"ann", "annie"}},
+        {"dsAttrTypeStandard:UniqueID", {"501"}},
+        {"dsAttrTypeStandard:PrimaryGroupID", {"twenty"}},
+        {"dsAttrTypeStandard:AuthenticationAuthority", {";ShadowHash;", ";Kerberosv5;", ";LocalCachedUser;"}},
+        {"dsAttrTypeStandard:Picture", {"/Library/User Pictures/Flowers/Rose.tif"}},
+        {"dsAttrTypeNative:_guest", {"true"}},
+        {"dsAttrTypeNative:_defaultLanguage", {"en"}},
+        {"dsAttrTypeStandard:RealName", {""}},
+        {"MCXSettings", {"ignored"}},
+    })});
+    QList<UserQVR> users;
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(UserQVR::LoadUserArrayQVR(users, 0, output));
+    EXPECT_TRUE(::testing::internal::GetCapturedStderr().empty());
+    ASSERT_EQ(users.size(), 1);
+    const UserQVR &u = users.first();
+    EXPECT_EQ(u.RecordNames, QStringList({"ann", "annie"}));
+    EXPECT_EQ(u.RecordName(), QStringLiteral("ann"));
+    EXPECT_EQ(u.GetNiceName(), QStringLiteral("ann"));
+    EXPECT_EQ(u.UniqueID, 501);
+    EXPECT_EQ(u.PrimaryGroupID, 0);
+    EXPECT_EQ(u.AuthenticationAuthority.size(), 3);
+    EXPECT_EQ(u.PicturePath, QStringLiteral("/Library/User Pictures/Flowers/Rose.tif"));
+    EXPECT_TRUE(u.guest);
+    EXPECT_EQ(u.defaultLanguage, QStringLiteral("en"));
+    EXPECT_TRUE(u.JPEGPhoto.isNull());
+}
+
+TEST(Loader, GuestFlag)
+{
+    for (const char *value : {"true", "1", "false", "no", "off", "0", ""}) {
+        QList<UserQVR> users;
+        ASSERT_TRUE(UserQVR::LoadUserArrayQVR(
+            users, 0, text({record({{"dsAttrTypeNative:_guest", {QString::fromLatin1(value)}}})})));
+        EXPECT_EQ(users.first().guest, QByteArray(value) == "true" || QByteArray(value) == "1") << value;
+    }
+}
+
+namespace {
+
+QString jpegHex(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG");
+    return QString::fromLatin1(bytes.toHex());
+}
+
+} // namespace
+
+TEST(Loader, PhotoFromHexText)
+{
+    const QString hex = jpegHex(10, 10);
+    QString spaced;
+    for (qsizetype i = 0; i < hex.size(); i += 8)
+        spaced += hex.mid(i, 8) + QLatin1Char(' ');
+
+    QList<UserQVR> users;
+    ASSERT_TRUE(UserQVR::LoadUserArrayQVR(users, 0, text({record({{"dsAttrTypeStandard:JPEGPhoto", {spaced}}})})));
+    EXPECT_EQ(users.first().JPEGPhoto.size(), QSize(10, 10));
+
+    const std::pair<const char *, QString> broken[] = {
+        {"odd digit count", hex.chopped(1)},
+        {"a non-digit", hex.left(20) + QLatin1Char('g') + hex.mid(21)},
+        {"a line end", hex.left(20) + QLatin1Char('\n') + hex.mid(20)},
+        {"hex that is no JPEG", QStringLiteral("00112233")},
+        {"empty", QString()},
+        {"truncated JPEG", hex.left(40)},
+    };
+    for (const auto &[what, text] : broken)
+        EXPECT_TRUE(UserQVR::DecodeJPEGPhoto(text).isNull()) << what;
+}
+
+TEST(Loader, SecondLoadDuringALoadIsRefused)
+{
+    // Enough records that the load lets the event loop turn at least once.
+    QList<PlistValue> many;
+    for (int i = 0; i < 20000; ++i)
+        many.append(record({{"dsAttrTypeStandard:RecordName", {QStringLiteral("share%1").arg(i)}},
+                            {"dsAttrTypeNative:afp_name", {QStringLiteral("Share %1").arg(i)}}}));
+    const QString output = text(many);
+
+    bool innerRan = false;
+    bool innerResult = true;
+    QList<SharePointQVR> inner(1);
+    QTimer::singleShot(0, [&] {
+        innerRan = true;
+        innerResult = SharePointQVR::LoadShareArrayQVR(inner, 0, output);
+    });
+    QList<SharePointQVR> shares;
+    ASSERT_TRUE(SharePointQVR::LoadShareArrayQVR(shares, 0, output));
+    EXPECT_EQ(shares.size(), 20000);
+    ASSERT_TRUE(innerRan) << "the load let the event loop turn";
+    EXPECT_FALSE(innerResult);
+    EXPECT_EQ(inner.size(), 1);
+    QList<SharePointQVR> after;
+    EXPECT_TRUE(SharePointQVR::LoadShareArrayQVR(after, 0, text({record({})}))) << "the guard is released";
+}
