@@ -1,0 +1,144 @@
+#include "commands/GlobalAuthorization.h"
+
+#include "common/core/URLCoding.h"
+#include "common/core/UniversalExtension.h"
+#include "common/core/XMLData.h"
+#include "common/core/XMLExtension.h"
+#include "platform/core/FolderItem.h"
+#include "platform/core/ToolProcess.h"
+
+namespace {
+
+constexpr qint32 kLocalFailure = -3;
+constexpr qint32 kReadChunk = 1024;
+// Linux refuses a single command-line argument of this many bytes or more
+// (MAX_ARG_STRLEN, the terminating NUL included).
+constexpr qint64 kArgumentLimit = 128 * 1024;
+
+// The text after the first occurrence of the marker, up to a further one;
+// the marker is matched in any letter case.
+QString fieldAfter(const QString &text, const QString &marker)
+{
+    return text.split(marker, Qt::KeepEmptyParts, Qt::CaseInsensitive).value(1);
+}
+
+QString tooLongMessage(qint64 size)
+{
+    return QStringLiteral("The command document is too long for the helper tool: its argument takes %1 bytes, "
+                          "but one command-line argument holds at most %2 bytes.")
+        .arg(size)
+        .arg(kArgumentLimit - 1);
+}
+
+// Obtains the rights on auth: the saved authorization when it can be rebuilt
+// and the right authorised on it, else a new one through the password
+// dialog. 0 when granted.
+qint32 obtainRights(Authorization &auth)
+{
+    using namespace GlobalAuthorization;
+    if (!SavedAuthForm.isEmpty() && auth.newAuthorizationFromExternalForm(SavedAuthForm)) {
+        auth.authorize(QLatin1String(kRightName), Authorization::ExtendRights | Authorization::InteractionAllowed);
+        if (auth.authorized())
+            return 0;
+    }
+    if (!auth.newAuthorization())
+        return kLocalFailure;
+    auth.simpleAuthorize();
+    return auth.authorized() ? 0 : auth.lastError();
+}
+
+} // namespace
+
+namespace GlobalAuthorization {
+
+std::unique_ptr<Authorization> SavedAuth;
+QString SavedAuthForm;
+
+QDomDocument CreateQVRAuthHelperCommandXML()
+{
+    QDomDocument document;
+    QDomElement root = document.createElement(QStringLiteral("root"));
+    document.appendChild(root);
+    root.appendChild(document.createElement(QStringLiteral("commands")));
+    return document;
+}
+
+void AppendQVRAuthHelperCmdQVR(QDomDocument &document, bool failOnError, const QString &toolPath,
+                               const QStringList &arguments)
+{
+    QDomNode commands = XMLData(document.firstChild()).GetNode(QStringLiteral("commands"));
+    QDomElement command = document.createElement(QStringLiteral("command"));
+    commands.appendChild(command);
+    XMLExtension::SetString(command, QStringLiteral("tool_path"), toolPath, true);
+    XMLExtension::SetBoolean(command, QStringLiteral("fail_on_error"), failOnError);
+    QDomElement list = document.createElement(QStringLiteral("arguments"));
+    command.appendChild(list);
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        QDomElement item = document.createElement(QStringLiteral("Item") + QString::number(i));
+        list.appendChild(item);
+        XMLExtension::SetString(item, QStringLiteral("value"), arguments[i], true);
+    }
+}
+
+QStringList CommandDocumentArgumentsQVR(const QDomDocument &document)
+{
+    const QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + document.toString(-1);
+    return {URLCoding::encode(text)};
+}
+
+qint32 DoStandardAuthWithResult(const QString &, QString &output, bool, bool, bool, bool, const QString &toolPath,
+                                const QStringList &arguments)
+{
+    output.clear();
+    if (!FolderItem(toolPath).exists())
+        return kLocalFailure;
+    for (const QString &argument : arguments) {
+        const qint64 size = argument.toUtf8().size();
+        if (size >= kArgumentLimit) {
+            output = tooLongMessage(size);
+            return kLocalFailure;
+        }
+    }
+
+    std::unique_ptr<Authorization> auth = Authorization::create();
+    if (!auth->available())
+        return kLocalFailure;
+    auth->setKeepRights(true);
+    if (const qint32 refused = obtainRights(*auth))
+        return refused;
+    SavedAuthForm = auth->externalForm();
+    SavedAuth = std::move(auth);
+
+    Authorization &running = *SavedAuth;
+    running.execute(toolPath, arguments);
+    if (running.lastError() != Authorization::Success)
+        return running.lastError();
+    QByteArray answer;
+    while (!running.eofStream())
+        answer += running.readStream(kReadChunk);
+    output = UniversalExtension::EnsureUTF8EncodingQVR(answer).trimmed();
+
+    // A helper that ended badly without a word has failed, whatever it
+    // managed before; its status is the only account of what happened.
+    const qint32 status = running.toolStatus();
+    if (status != 0 && output.isEmpty())
+        return status;
+    return 0;
+}
+
+void ProcessQVRAuthHelperResultQVR(QString &output, qint32 &code)
+{
+    output = QString::fromUtf8(ToolProcess::normalizedLineEnds(output.toUtf8()));
+    if (output.isEmpty())
+        return;
+    if (output.contains(QLatin1String("Fatal Error: Command Error"), Qt::CaseInsensitive)) {
+        const QString status = fieldAfter(output, QStringLiteral("Error Code:")).section(QLatin1Char('\n'), 0, 0);
+        code = UniversalExtension::ToInt32(UniversalExtension::LeadingNumber(status.trimmed()));
+        output = QStringLiteral("Command: ") + fieldAfter(output, QStringLiteral("Command: ")).trimmed();
+    } else if (output.contains(QLatin1String("Fatal Error: "), Qt::CaseInsensitive)) {
+        code = -1;
+        output = fieldAfter(output, QStringLiteral("Fatal Error: ")).trimmed();
+    }
+}
+
+} // namespace GlobalAuthorization

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/core/Authorization.h"
+
+#include <QDomDocument>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+// The privileged command channel: a batch of system commands is written as a
+// command document, run by the helper tool fl_task with administrator rights
+// after one authorisation, and its answer turned into a result code and a
+// text. Every batch calls, in this order: CreateQVRAuthHelperCommandXML,
+// AppendQVRAuthHelperCmdQVR per command, CommandDocumentArgumentsQVR,
+// DoStandardAuthWithResult, ProcessQVRAuthHelperResultQVR. Nothing here
+// shows a message or throws.
+namespace GlobalAuthorization {
+
+// The right authorised on a saved authorization.
+inline constexpr char kRightName[] = "com.vorlekhq.Ferrolin";
+
+// The authorization of the last batch that obtained rights, and its external
+// form (empty until the first success). Kept until the program ends.
+extern std::unique_ptr<Authorization> SavedAuth;
+extern QString SavedAuthForm;
+
+// A new command document: <root><commands/></root>.
+QDomDocument CreateQVRAuthHelperCommandXML();
+
+// Appends one command at the end of the document's commands: the tool's Mac
+// path, whether its failure stops the batch, and its arguments (the caller's
+// list is not changed). The document must come from
+// CreateQVRAuthHelperCommandXML.
+void AppendQVRAuthHelperCmdQVR(QDomDocument &document, bool failOnError, const QString &toolPath,
+                               const QStringList &arguments);
+
+// The helper tool's one argument: the document's text form, URL-encoded.
+QStringList CommandDocumentArgumentsQVR(const QDomDocument &document);
+
+// The one road into the helper tool: checks that the tool exists, obtains or
+// reuses the authorization (the password is asked at the first batch of a
+// run, and again only when the saved one cannot be reused), runs the tool
+// with the arguments, and reads its whole output into output (UTF-8,
+// trimmed). Returns 0 when the tool ran and ended well or answered, -3 when
+// the tool is missing, the authorization service is unusable, no
+// authorization could be made or the argument is longer than one
+// command-line argument can be here (output then says so), the service's
+// status when the authorisation or the start was refused (-60006 cancelled),
+// or the tool's own status when it ended badly without writing anything.
+// title and the four flags are accepted for the callers' sake and change
+// nothing: every caller passes "" and false.
+qint32 DoStandardAuthWithResult(const QString &title, QString &output, bool flag1, bool flag2, bool flag3, bool flag4,
+                                const QString &toolPath, const QStringList &arguments);
+
+// Turns the helper tool's text into the batch result: for a failed command
+// its status and "Command: …" and "Result: …" lines; for another failure of
+// the tool -1 and the text after "Fatal Error: "; anything else unchanged.
+// Line ends become "\n".
+void ProcessQVRAuthHelperResultQVR(QString &output, qint32 &code);
+
+} // namespace GlobalAuthorization

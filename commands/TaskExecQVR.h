@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace GlobalMethods {
+
+// Runs one tool as the current user (no shell: the arguments reach it as
+// given), waits for its end and returns its termination status, or -1 when
+// the tool is not found or cannot be started. output is replaced: the
+// tool's standard output, or its error output when the status is not 0 and
+// it wrote nothing else; for -1 the reason (see ToolRun::Outcome). convert
+// declares the text UTF-8 and normalises its line ends.
+qint32 TaskExecQVR(const QString &path, const QStringList &arguments, QString &output, bool convert);
+
+} // namespace GlobalMethods

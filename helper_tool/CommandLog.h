@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The helper tool's account of the commands it runs. Its log goes to
+// standard error only: standard output is the tool's answer.
+namespace CommandLog {
+
+// The command line as it is logged and reported: the tool path, a space and
+// the arguments joined by single spaces. Once an argument names a secret
+// attribute (its name holds Password, passwd, Hash, Shadow or Hint in any
+// letter case), every later argument reads "********".
+QString describe(const QString &toolPath, const QStringList &arguments);
+
+// One line on standard error.
+void write(const QString &line);
+
+} // namespace CommandLog

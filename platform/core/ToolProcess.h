@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// Runs one Mac command line through the tool resolver, as the current user,
+// and collects both output streams. No shell is involved; both pipes are
+// drained while the tool runs, so a tool that writes much to either never
+// blocks. Standard input is the null device.
+namespace ToolProcess {
+
+struct Result
+{
+    enum Outcome {
+        NotFound,      // the path is not in the tool table, or its executable is missing
+        FailedToStart, // the executable exists but could not be started
+        Finished,      // the tool ran and ended
+    };
+    Outcome outcome = NotFound;
+    // Finished: the exit status, or the number of the signal that ended the
+    // tool (never 0 then). -1 otherwise.
+    qint32 status = -1;
+    QByteArray standardOutput;
+    QByteArray standardError;
+    // Why the tool did not run, and the kind of failure.
+    QString errorReason;
+    QString errorName;
+};
+
+Result run(const QString &macPath, const QStringList &arguments);
+
+// The bytes with every CR LF, lone CR and lone LF made the platform line end
+// ("\n"); every other byte unchanged.
+QByteArray normalizedLineEnds(const QByteArray &bytes);
+
+} // namespace ToolProcess

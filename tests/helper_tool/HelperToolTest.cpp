@@ -1,0 +1,302 @@
+// fl_task as a black box: the real helper in a scripted bundle, its answer
+// on standard output and its 8-bit exit status.
+#include "common/core/URLCoding.h"
+#include "tests/helper_tool/BatchDocument.h"
+#include "tests/helper_tool/ScriptedBundle.h"
+#include "tests/support/TempSystem.h"
+
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString documentArgument(const QList<BatchCommand> &commands)
+{
+    return batchArguments(commands).first();
+}
+
+QString encoded(const QString &text)
+{
+    return URLCoding::encode(text);
+}
+
+// The exit status as Linux hands it back: its low 8 bits.
+int eightBit(qint32 status)
+{
+    return status & 0xff;
+}
+
+struct HelperRun
+{
+    QByteArray output;
+    QByteArray log;
+    int status = -1;
+};
+
+class HelperTool : public ::testing::Test
+{
+protected:
+    HelperRun run(const QStringList &arguments)
+    {
+        QProcess helper;
+        helper.start(bundle.helperPath(), arguments);
+        EXPECT_TRUE(helper.waitForFinished(30000));
+        EXPECT_EQ(helper.exitStatus(), QProcess::NormalExit);
+        return {helper.readAllStandardOutput(), helper.readAllStandardError(), helper.exitCode()};
+    }
+
+    // A tool that notes its argument count and arguments in the work log,
+    // then runs the rest of the body.
+    void addRecorder(const QString &name, const QByteArray &rest = {})
+    {
+        bundle.addTool(name, "printf '" + name.toUtf8() + " %s:%s\\n' \"$#\" \"$*\" >> '" + logPath().toUtf8() + "'\n" +
+                                 rest);
+    }
+
+    QString logPath() const { return work.path() + QStringLiteral("/ran"); }
+    QStringList ran() const
+    {
+        QFile file(logPath());
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    TempSystem system;
+    ScriptedBundle bundle;
+    QTemporaryDir work;
+};
+
+TEST_F(HelperTool, ArgumentsAndDocumentsAreCheckedBeforeAnythingRuns)
+{
+    addRecorder(QStringLiteral("chmod"));
+    const QString document = documentArgument({{true, QStringLiteral("/bin/chmod"), {QStringLiteral("a")}}});
+    const QString emptyBatch = documentArgument({});
+    const QStringList ranOnce{QStringLiteral("chmod 1:a")};
+    struct Row
+    {
+        const char *name;
+        QStringList arguments;
+        QByteArray output;
+        qint32 status;
+        QStringList ran;
+    };
+    const QList<Row> rows = {
+        {"no argument", {}, "Fatal Error: No arguments were specified.", -101, {}},
+        {"blank arguments only",
+         {QString(), QStringLiteral("  "), QStringLiteral("\t")},
+         "Fatal Error: No arguments were specified.",
+         -101,
+         {}},
+        {"two documents", {document, document}, "Fatal Error: Invalid argument count.", -102, {}},
+        {"blank arguments beside the document", {QString(), document, QStringLiteral("  ")}, "", 0, ranOnce},
+        {"surrounding whitespace is kept", {document + QStringLiteral("%20 ")}, "", 0, ranOnce},
+        {"text that is no XML", {QStringLiteral("hello")}, "Fatal Error: No commands specified", -103, {}},
+        {"unfinished XML",
+         {encoded(QStringLiteral("<root><commands>"))},
+         "Fatal Error: No commands specified",
+         -103,
+         {}},
+        {"no commands element",
+         {encoded(QStringLiteral("<?xml version=\"1.0\"?><root/>"))},
+         "Fatal Error: No commands specified",
+         -103,
+         {}},
+        {"empty batch", {emptyBatch}, "", 0, {}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        QFile::remove(logPath());
+        const HelperRun result = run(row.arguments);
+        EXPECT_EQ(result.output, row.output);
+        EXPECT_EQ(result.status, eightBit(row.status));
+        EXPECT_EQ(ran(), row.ran);
+    }
+}
+
+TEST_F(HelperTool, UnparsableDocumentIsLoggedOnStandardError)
+{
+    const HelperRun result = run({encoded(QStringLiteral("<root>"))});
+    EXPECT_EQ(result.output, "Fatal Error: No commands specified");
+    EXPECT_TRUE(result.log.contains("The string could not be parsed as XML.")) << result.log.toStdString();
+}
+
+TEST_F(HelperTool, MissingToolStopsTheBatchWithThePathAsGiven)
+{
+    addRecorder(QStringLiteral("chmod"));
+    addRecorder(QStringLiteral("chown"));
+    for (const QString &missing :
+         {QStringLiteral("/usr/bin/nonesuch"), QStringLiteral("/bin/mv"), QStringLiteral("bin/chmod"), QString()}) {
+        SCOPED_TRACE(missing.toStdString());
+        QFile::remove(logPath());
+        const HelperRun result = run({documentArgument({{true, QStringLiteral("/bin/chmod"), {QStringLiteral("1")}},
+                                                        {false, missing, {}},
+                                                        {true, QStringLiteral("/usr/sbin/chown"), {}}})});
+        EXPECT_EQ(result.output,
+                  "Fatal Error: Helper tool '" + missing.toUtf8() + "' could not be found on this system.");
+        EXPECT_EQ(result.status, eightBit(-104));
+        EXPECT_EQ(ran(), QStringList{QStringLiteral("chmod 1:1")});
+    }
+}
+
+TEST_F(HelperTool, FailingCommandsStopOnlyWhenTheyAskForIt)
+{
+    struct Row
+    {
+        const char *name;
+        bool failOnError;
+        QByteArray body;
+        QByteArray output;
+        int status;
+        bool nextRuns;
+    };
+    const QList<Row> rows = {
+        {"standard output wins over error output", true, "echo out; echo err >&2; exit 3",
+         "Fatal Error: Command Error\nError Code: 3\nCommand: /bin/chmod 755 /a folder\nResult: out\n", 3, false},
+        {"error output when standard output is empty", true, "printf oops >&2; exit 1",
+         "Fatal Error: Command Error\nError Code: 1\nCommand: /bin/chmod 755 /a folder\nResult: oops", 1, false},
+        {"line ends become the platform's", true, "printf 'a\\r\\nb\\rc\\n\\r\\n'; exit 64",
+         "Fatal Error: Command Error\nError Code: 64\nCommand: /bin/chmod 755 /a folder\nResult: a\nb\nc\n\n", 64,
+         false},
+        {"bytes that are not UTF-8 pass unchanged", true, "printf '\\377\\376x'; exit 2",
+         "Fatal Error: Command Error\nError Code: 2\nCommand: /bin/chmod 755 /a folder\nResult: \xff\xfex", 2, false},
+        {"error output with status 0 is success", true, "echo warning >&2; exit 0", "", 0, true},
+        {"a failure that may pass is passed over", false, "echo out; exit 5", "", 0, true},
+    };
+    addRecorder(QStringLiteral("chown"));
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        QFile::remove(logPath());
+        bundle.addTool(QStringLiteral("chmod"), row.body);
+        const HelperRun result = run({documentArgument(
+            {{row.failOnError, QStringLiteral("/bin/chmod"), {QStringLiteral("755"), QStringLiteral("/a folder")}},
+             {true, QStringLiteral("/usr/sbin/chown"), {}}})});
+        EXPECT_EQ(result.output, row.output);
+        EXPECT_EQ(result.status, row.status);
+        EXPECT_EQ(ran().size(), row.nextRuns ? 1 : 0);
+    }
+}
+
+TEST_F(HelperTool, CommandThatCannotStartFailsWithAFixedNonZeroStatus)
+{
+    bundle.addScript(QStringLiteral("Platform/bin/chmod"), "#!/nonexistent/interpreter\n");
+    const HelperRun result = run({documentArgument({{true, QStringLiteral("/bin/chmod"), {}}})});
+    EXPECT_TRUE(result.output.startsWith("Fatal Error: Command Error\nError Code: 126\nCommand: /bin/chmod \n"
+                                         "Result: ToolLaunchException\n\n"))
+        << result.output.toStdString();
+    EXPECT_EQ(result.status, 126);
+}
+
+TEST_F(HelperTool, ArgumentsArriveExactlyAndInOrder)
+{
+    bundle.addTool(QStringLiteral("defaults"), "printf '%s|' \"$@\"; exit 1");
+    const QStringList arguments = {
+        QStringLiteral("<a>"),  QStringLiteral("&amp;"), QStringLiteral("\"q' "),   QStringLiteral("a b"),
+        QStringLiteral("100%"), QStringLiteral("%41+"),  QStringLiteral("Grüße ✓"), QString(),
+        QStringLiteral("-x"),   QStringLiteral("v9"),    QStringLiteral("last")};
+    ASSERT_EQ(arguments.size(), 11);
+    const HelperRun result = run({documentArgument({{true, QStringLiteral("/usr/bin/defaults"), arguments}})});
+    EXPECT_TRUE(result.output.endsWith("\nResult: " + (arguments.join(QLatin1Char('|')) + QLatin1Char('|')).toUtf8()))
+        << result.output.toStdString();
+}
+
+TEST_F(HelperTool, ReaderFollowsTheDocumentNotItsNumbering)
+{
+    addRecorder(QStringLiteral("chmod"));
+    addRecorder(QStringLiteral("mv"), "exit 1");
+    addRecorder(QStringLiteral("chown"));
+    const QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><root><commands>"
+                                       "<note/>"
+                                       "<command><tool_path>%1</tool_path><fail_on_error>True</fail_on_error>"
+                                       "<arguments><Item5><value>%2</value></Item5><other/><Item0><value/></Item0>"
+                                       "<x><value>%3</value></x></arguments></command>"
+                                       "<command><tool_path>%4</tool_path></command>"
+                                       "<command><tool_path>%5</tool_path><fail_on_error>0</fail_on_error>"
+                                       "</command>"
+                                       "</commands></root>")
+                            .arg(encoded(QStringLiteral("/bin/chmod")), encoded(QStringLiteral("first")),
+                                 encoded(QStringLiteral("last")), encoded(QStringLiteral("/bin/mv")),
+                                 encoded(QStringLiteral("/usr/sbin/chown")));
+    const HelperRun result = run({encoded(xml)});
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(ran(), (QStringList{QStringLiteral("chmod 4:first   last"), QStringLiteral("mv 0:"),
+                                  QStringLiteral("chown 0:")}));
+}
+
+TEST_F(HelperTool, SudoRunsOnlyAToolOfTheTableAsRoot)
+{
+    addRecorder(QStringLiteral("synchronize-shares"));
+    addRecorder(QStringLiteral("chmod"));
+    const QString sudo = QStringLiteral("/usr/bin/sudo");
+    const HelperRun allowed = run(
+        {documentArgument({{true,
+                            sudo,
+                            {QStringLiteral("-u"), QStringLiteral("root"),
+                             QStringLiteral("/usr/libexec/samba/synchronize-shares"), QStringLiteral("--verbose")}}})});
+    EXPECT_EQ(allowed.output, "");
+    EXPECT_EQ(ran(), QStringList{QStringLiteral("synchronize-shares 1:--verbose")});
+
+    const QList<QStringList> refused = {
+        {QStringLiteral("-u"), QStringLiteral("admin"), QStringLiteral("/bin/chmod")},
+        {QStringLiteral("/bin/chmod"), QStringLiteral("644"), QStringLiteral("/x")},
+        {QStringLiteral("-u"), QStringLiteral("root"), QStringLiteral("/bin/sh"), QStringLiteral("-c"),
+         QStringLiteral("true")},
+        {QStringLiteral("-u"), QStringLiteral("root"), sudo, QStringLiteral("-u"), QStringLiteral("root"),
+         QStringLiteral("/bin/chmod")},
+    };
+    for (const QStringList &arguments : refused) {
+        SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
+        const HelperRun result = run({documentArgument({{true, sudo, arguments}})});
+        EXPECT_EQ(result.output, "Fatal Error: Helper tool '/usr/bin/sudo' could not be found on this system.");
+        EXPECT_EQ(result.status, eightBit(-104));
+    }
+    EXPECT_EQ(ran().size(), 1);
+}
+
+TEST_F(HelperTool, SecretValuesNeverAppearInTheLogOrTheAnswer)
+{
+    bundle.addTool(QStringLiteral("dscl"), "exit 1");
+    const QList<QStringList> commands = {
+        {QStringLiteral("localhost"), QStringLiteral("-create"), QStringLiteral("/Local/Default/Users/bob"),
+         QStringLiteral("Password"), QStringLiteral("s3cret")},
+        {QStringLiteral("localhost"), QStringLiteral("-append"), QStringLiteral("/Local/Default/Users/bob"),
+         QStringLiteral("dsAttrTypeStandard:AuthenticationHint"), QStringLiteral("s3cret")},
+        {QStringLiteral("localhost"), QStringLiteral("-create"), QStringLiteral("/Local/Default/Users/bob"),
+         QStringLiteral("ShadowHashData"), QStringLiteral("s3cret"), QStringLiteral("s3cret")},
+    };
+    for (const QStringList &arguments : commands) {
+        SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
+        const HelperRun result = run({documentArgument({{true, QStringLiteral("/usr/bin/dscl"), arguments}})});
+        EXPECT_TRUE(result.output.contains("/Local/Default/Users/bob " + arguments[3].toUtf8() + " ********"))
+            << result.output.toStdString();
+        EXPECT_FALSE(result.output.contains("s3cret"));
+        EXPECT_TRUE(result.log.contains(arguments[3].toUtf8() + " ********")) << result.log.toStdString();
+        EXPECT_FALSE(result.log.contains("s3cret"));
+    }
+}
+
+TEST_F(HelperTool, ToolsSeeTheCallersSystemRoot)
+{
+    bundle.addTool(QStringLiteral("chmod"), "printf '%s' \"$FERROLIN_SYSTEM_ROOT\"; exit 1");
+    const HelperRun result = run({documentArgument({{true, QStringLiteral("/bin/chmod"), {}}})});
+    EXPECT_TRUE(result.output.endsWith("\nResult: " + system.root().toUtf8())) << result.output.toStdString();
+}
+
+TEST_F(HelperTool, UnderPolkitTheSystemRootComesOnlyFromItsConfiguration)
+{
+    if (QFileInfo::exists(QStringLiteral("/etc/ferrolin/system-root")))
+        GTEST_SKIP() << "this host has a configured system root";
+    QProcess helper;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PKEXEC_UID"), QStringLiteral("1000"));
+    helper.setProcessEnvironment(environment);
+    helper.start(bundle.helperPath(), {documentArgument({})});
+    ASSERT_TRUE(helper.waitForFinished(30000));
+    EXPECT_EQ(helper.readAllStandardOutput(),
+              "Fatal Error: The system root is not configured in /etc/ferrolin/system-root.");
+    EXPECT_EQ(helper.exitCode(), eightBit(-1));
+}
+
+} // namespace
