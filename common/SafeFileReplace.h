@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QIODevice>
+#include <QString>
+
+// Replacing a file so that it is never missing or half written: the new
+// content goes into a file created exclusively beside the target, which takes
+// the target's owner, group and mode (special bits included), is flushed to
+// disk and then renamed over the target in one step. A reader sees the old
+// file or the new one, never a mix; on any failure the target is untouched
+// and the fresh file is removed.
+namespace SafeFileReplace {
+
+enum class Step {
+    None,    // success
+    Write,   // creating, writing or flushing the new file failed
+    Replace, // putting the new file in the target's place failed
+};
+
+struct Outcome
+{
+    Step failedStep = Step::None;
+    int error = 0; // errno of the failed step
+    bool ok() const { return failedStep == Step::None; }
+};
+
+// Writes everything `source` holds from its position on. A target that does
+// not exist yet (or is not a regular file) gets `newMode`, less the umask.
+Outcome replace(const QString &target, QIODevice &source, int newMode = 0666);
+
+} // namespace SafeFileReplace
