@@ -1,0 +1,145 @@
+#pragma once
+
+#include "platform/core/FolderItem.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QNetworkReply>
+#include <QObject>
+#include <QPair>
+#include <QPointer>
+#include <QString>
+#include <QStringDecoder>
+
+#include <memory>
+
+class QAuthenticator;
+class QNetworkAccessManager;
+class QSaveFile;
+
+// The HTTP client every network request of the program goes through, one
+// request at a time. Before each request it applies the user's proxy
+// preferences (SetProxyQVR). Its outcome arrives as events: the protected
+// virtual functions below, which a subclass overrides; an event that no
+// subclass implements is dropped (the two that answer then answer false).
+// After CloseQVR no event reaches the subclass any more.
+//
+// A reply that carries an HTTP status is a page, whatever the status: a 404
+// with its body arrives in PageReceived. Failures without a reply arrive in
+// Error with a socket error code (see ErrorCodeHandler): 102 the server
+// closed the connection without answering, 103 the host name was not found,
+// and the system's own error numbers for a refused connection
+// (ECONNREFUSED) and a time-out (ETIMEDOUT); other failures of the HTTP
+// layer are 1000 plus the QNetworkReply::NetworkError number. Redirects are
+// not followed: a 301 or 302 is a page like any other.
+class HTTPSocketQVR : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Headers = QList<QPair<QByteArray, QByteArray>>;
+
+    explicit HTTPSocketQVR(QObject *parent = nullptr);
+    // Closes the socket unless CloseQVR already did.
+    ~HTTPSocketQVR() override;
+
+    // Address and Port name the host that Connect opens a connection to.
+    QString Address;
+    qint32 Port = 80;
+    // Opens the connection that a following request to Address uses.
+    void Connect();
+
+    // Asynchronous requests: the reply arrives in PageReceived, or in
+    // DownloadComplete when it is written into a file. A new request drops
+    // one that is still running, without events.
+    void Get(const QString &url);
+    void Get(const QString &url, const FolderItem &file);
+    void Post(const QString &url);
+    void Post(const QString &url, const FolderItem &file);
+    // Synchronous requests: they wait, with the event loop running, at most
+    // timeoutSeconds (0: no limit). They raise the events of an
+    // asynchronous request but PageReceived and DownloadComplete; the page
+    // is the result instead ("" when none arrived), or whether the reply was
+    // written into the file.
+    QString Get(const QString &url, qint32 timeoutSeconds);
+    bool Get(const QString &url, const FolderItem &file, qint32 timeoutSeconds);
+    QString Post(const QString &url, qint32 timeoutSeconds);
+    bool Post(const QString &url, const FolderItem &file, qint32 timeoutSeconds);
+
+    // What the requests send.
+    void SetRequestHeader(const QString &name, const QString &value);
+    void ClearRequestHeaders();
+    // The body of the next posts: form fields, URL-encoded in the given order
+    // as application/x-www-form-urlencoded, or any content of a given type.
+    void SetFormData(const QList<QPair<QString, QString>> &fields);
+    void SetPostContent(const QByteArray &content, const QString &contentType);
+
+    // The HTTP proxy that requests go through. An empty address or a port
+    // outside 1-65535 sets none (address "", port 0).
+    QString HTTPProxyAddress() const { return m_proxyAddress; }
+    qint32 HTTPProxyPort() const { return m_proxyPort; }
+    void SetHTTPProxy(const QString &address, qint32 port);
+
+    // True while a request runs.
+    bool IsConnected() const;
+    // The code of the last Error event; 0 before any.
+    qint32 LastErrorCode() const { return m_lastErrorCode; }
+
+    // Abandons a running request without events, closes the connections,
+    // and passes no event on from now on; requests still run.
+    void CloseQVR();
+
+    // Applies the proxy preferences: with ProxyEnabled, a non-empty
+    // ProxyAddress and a ProxyPort within 1-65535, requests go through that
+    // proxy; otherwise through none, so turning the proxy off or clearing it
+    // takes effect on the next request of every socket.
+    virtual void SetProxyQVR();
+
+protected:
+    // The events. AuthenticationRequired answers true with the user name
+    // and password to send; SendProgress answers true to stop sending (the
+    // request then ends without further events).
+    virtual bool AuthenticationRequired(const Headers & /*headers*/, QString & /*userName*/, QString & /*password*/)
+    {
+        return false;
+    }
+    virtual void Connected() {}
+    virtual void DownloadComplete(const QString & /*url*/, qint32 /*httpStatus*/, const Headers & /*headers*/,
+                                  const FolderItem & /*file*/)
+    {
+    }
+    virtual void Error(qint32 /*code*/) {}
+    virtual void HeadersReceived(const Headers & /*headers*/, qint32 /*httpStatus*/) {}
+    virtual void PageReceived(const QString & /*url*/, qint32 /*httpStatus*/, const Headers & /*headers*/,
+                              const QString & /*content*/)
+    {
+    }
+    virtual void ReceiveProgress(qint32 /*bytesReceived*/, qint32 /*totalBytes*/, const QString & /*newData*/) {}
+    virtual bool SendProgress(qint32 /*bytesSent*/, qint32 /*bytesLeft*/) { return false; }
+
+private:
+    struct Transfer;
+
+    // Applies the proxy preferences, then starts the request.
+    void start(const QByteArray &verb, const QString &url, const FolderItem &file, bool synchronous);
+    bool wait(qint32 timeoutSeconds);
+    void abandon();
+    void onAuthentication(QNetworkReply *reply, QAuthenticator *authenticator);
+    void onRequestSent();
+    void onMetaData();
+    void onReadyRead();
+    void onUploadProgress(qint64 sent, qint64 total);
+    void onFinished();
+    void fail(qint32 code);
+    bool passesEvents() const { return !m_willBeDestroyed; }
+
+    QNetworkAccessManager *m_manager;
+    std::shared_ptr<Transfer> m_transfer;
+    Headers m_requestHeaders;
+    QByteArray m_postContent;
+    QByteArray m_postContentType;
+    QString m_proxyAddress;
+    qint32 m_proxyPort = 0;
+    qint32 m_lastErrorCode = 0;
+    bool m_willBeDestroyed = false;
+};
