@@ -1,0 +1,71 @@
+#include "common/BundlePictures.h"
+
+#include "platform/core/Bundle.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <gtest/gtest.h>
+
+TEST(BundlePictures, FileNamesOfAccessorNames)
+{
+    const struct
+    {
+        const char *name, *file;
+    } rows[] = {
+        {"picGlyphAdd", "picGlyphAdd.png"},
+        {"picGlyphAdd2x", "picGlyphAdd@2x.png"},
+        {"picIconUser482x", "picIconUser48@2x.png"},
+        {"picAppIcon_384x384", "picAppIcon_384x384.png"},
+        {"picAppIcon_384x3842x", "picAppIcon_384x384@2x.png"},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(BundlePictures::fileName(QString::fromLatin1(row.name)), QString::fromLatin1(row.file));
+}
+
+TEST(BundlePictures, ReadOnceAndMissingOnesLookedForAgain)
+{
+    const QString staged = Bundle::root();
+    QTemporaryDir bundle;
+    QDir().mkpath(bundle.filePath(QStringLiteral("Resources")));
+    Bundle::setRoot(bundle.path());
+    const QString file = bundle.filePath(QStringLiteral("Resources/picTestOnce.png"));
+
+    EXPECT_TRUE(BundlePictures::picture(QStringLiteral("picTestOnce")).isNull());
+    EXPECT_TRUE(BundlePictures::pair(QStringLiteral("picTestOnce")).isNull());
+    QImage red(6, 4, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(file));
+    const PictureQVR pair = BundlePictures::pair(QStringLiteral("picTestOnce"));
+    EXPECT_EQ(pair.Pic.size(), QSize(6, 4));
+    EXPECT_EQ(pair.Pic2x.size(), QSize(12, 8)) << "a missing 2x partner is made from the 1x picture";
+
+    QFile::remove(file);
+    EXPECT_EQ(BundlePictures::picture(QStringLiteral("picTestOnce")).size(), QSize(6, 4)) << "kept for the run";
+    Bundle::setRoot(staged);
+}
+
+// Every picture the bundle lists has its 2x partner at twice its size.
+TEST(BundlePictures, InventoryPicturesComeInPairs)
+{
+    QFile inventory(Bundle::path(QStringLiteral("Resources/ResourceInventory.txt")));
+    ASSERT_TRUE(inventory.open(QIODevice::ReadOnly | QIODevice::Text));
+    QTextStream lines(&inventory);
+    int pictures = 0;
+    while (!lines.atEnd()) {
+        const QString line = lines.readLine().trimmed();
+        if (!line.endsWith(QStringLiteral(".png")) || line.contains(QStringLiteral("@2x")))
+            continue;
+        ++pictures;
+        const QString name = line.chopped(4);
+        const QImage pic = BundlePictures::picture(name);
+        const QImage pic2x = BundlePictures::picture(name + QStringLiteral("2x"));
+        ASSERT_FALSE(pic.isNull()) << line.toStdString();
+        ASSERT_FALSE(pic2x.isNull()) << line.toStdString();
+        EXPECT_EQ(pic2x.size(), pic.size() * 2) << line.toStdString();
+        EXPECT_TRUE(pic.hasAlphaChannel()) << line.toStdString();
+    }
+    EXPECT_GT(pictures, 0);
+}
