@@ -1,6 +1,7 @@
 #include "platform/core/SystemRoot.h"
 
 #include "platform/core/Bundle.h"
+#include "platform/core/RunningAccount.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -81,7 +82,7 @@ bool seed(QString *error)
         *error = QStringLiteral("The system template %1 is missing").arg(templateFolder);
         return false;
     }
-    return copyTree(templateFolder, folder, error);
+    return copyTree(templateFolder, folder, error) && RunningAccount::fillIn(folder, error);
 }
 
 } // namespace SystemRoot

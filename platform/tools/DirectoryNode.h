@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/core/PlistValue.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// One record node of the local directory (/Local/Default/Users, Groups or
+// SharePoints), kept as the Mac keeps it: one property-list file per record,
+// <root>/var/db/dslocal/nodes/Default/<users|groups|sharepoints>/<name>.plist,
+// each a dictionary from native attribute names to arrays of values.
+//
+// Readers hold a shared and writers an exclusive flock on the node folder;
+// a record file is only ever replaced whole by renaming a new copy over it,
+// so a reader never sees half a record.
+class DirectoryNode
+{
+public:
+    struct Record
+    {
+        QString fileName;      // "<name>.plist"
+        PlistValue attributes; // native key -> array of values
+        QStringList names() const;
+    };
+
+    // The record's attributes as they are changed: native key -> array.
+    using Change = std::function<bool(PlistValue &attributes, QString *error)>;
+    enum class IfMissing { Fail, Create };
+
+    // A node by its path ("/Local/Default/Users") or bare name ("Users"),
+    // letter case ignored. False with a message for any other name.
+    static bool open(const QString &nameOrPath, DirectoryNode *node, QString *error);
+
+    // Record names must be non-empty, at most 249 bytes of UTF-8 (the file
+    // name adds ".plist"), hold no "/" and no control character, and not be
+    // "." or "..".
+    static bool checkRecordName(const QString &name, QString *error);
+
+    QString name() const { return m_name; }                                     // "Users"
+    QString path() const { return QStringLiteral("/Local/Default/") + m_name; } // "/Local/Default/Users"
+    QString recordType() const { return QStringLiteral("dsRecTypeStandard:") + m_name; }
+    QString folder() const; // host folder of the record files
+    bool generatesUID() const { return m_name != QLatin1String("SharePoints"); }
+
+    // Every record, sorted by name. Fails, naming the record, when one
+    // record file cannot be read: a record is never left out silently.
+    bool readAll(QList<Record> *records, QString *error) const;
+    // One record by any of its names (letter case ignored). *missing is
+    // set when there is no such record.
+    bool read(const QString &name, Record *record, QString *error, bool *missing = nullptr) const;
+    // Applies the change to the record under the exclusive lock and writes
+    // the record back when it changed. A missing record fails, or starts as
+    // a new record named `name` (with a generated UID for users and groups).
+    bool update(const QString &name, IfMissing ifMissing, const Change &change, QString *error) const;
+    // Deletes the record; a record file that cannot be read can be deleted.
+    bool remove(const QString &name, QString *error, bool *missing = nullptr) const;
+
+private:
+    QString findFile(const QString &name) const;
+    bool load(const QString &fileName, Record *record, QString *error) const;
+    QString m_name;
+};

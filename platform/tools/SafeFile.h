@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <sys/stat.h>
+
+// File access of the tools that run with administrator rights: nothing here
+// follows a symbolic link in the last component of a path, and a file is
+// replaced only by renaming a complete new copy over it.
+namespace SafeFile {
+
+bool isAbsolute(const QByteArray &path);
+
+// Opens the path itself (O_PATH, not following a link there) and fills in
+// what it is. Returns the descriptor, or -1 with a message; a symbolic link
+// is refused.
+int openItem(const QByteArray &path, struct stat *info, QString *error);
+
+// The path through which a descriptor of openItem() can be changed by
+// chmod(2) or chown(2) without another look-up of its name.
+QByteArray descriptorPath(int fd);
+
+// Checks that the path is absolute, opens it with openItem() and calls
+// change with the descriptor path; change returns 0 or sets errno.
+bool changeItem(const QString &path, const std::function<int(const char *)> &change, QString *error);
+
+// Reads an open file to its end; false (errno set) on a read error.
+bool readAll(int fd, QByteArray *bytes);
+
+// Reads a whole regular file; a link or any other kind of item is refused.
+// *missing tells a file that does not exist from one that cannot be read.
+bool read(const QString &path, QByteArray *bytes, QString *error, bool *missing = nullptr);
+
+// Replaces (or creates) the file with the bytes: a new file written next to
+// it, flushed to disk and renamed into place. The new file takes its mode
+// and, where the rights allow, its owner from `like` when given, else from
+// the file it replaces; a file that did not exist gets mode 0644.
+bool write(const QString &path, const QByteArray &bytes, QString *error, const struct stat *like = nullptr);
+
+// The system's message for the current errno.
+QString lastError();
+
+} // namespace SafeFile

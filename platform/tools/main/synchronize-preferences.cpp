@@ -1,0 +1,217 @@
+// Writes the [global] section of <root>/var/db/samba/smb.conf from the SMB
+// server's settings (or, without them, the server's defaults) and includes
+// the shares file of synchronize-shares. A setting that cannot be written
+// safely is left out with a warning on standard error.
+#include "common/core/GlobalMethods.h"
+#include "platform/core/PlistValue.h"
+#include "platform/core/SystemRoot.h"
+#include "platform/tools/SambaConfig.h"
+#include "platform/tools/ToolSupport.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+constexpr char Tool[] = "synchronize-preferences";
+constexpr char Settings[] = "/Library/Preferences/SystemConfiguration/com.apple.smb.server.plist";
+constexpr char ServerMarker[] = "/System/Library/CoreServices/ServerVersion.plist";
+constexpr char Defaults[] = "/System/Library/CoreServices/SmbFileServer.bundle/Versions/A/Resources/%1Defaults.plist";
+
+struct TextSetting
+{
+    const char *key;
+    const char *parameter;
+    const char *pattern; // what a usable value looks like
+};
+
+constexpr TextSetting TextSettings[] = {
+    {"Workgroup", "workgroup", "^[^\\[\\]]{1,15}$"},       {"NetBIOSName", "netbios name", "^[^\\[\\]]{1,15}$"},
+    {"ServerDescription", "server string", "^.+$"},        {"MaxClients", "max smbd processes", "^[0-9]{1,6}$"},
+    {"LoggingLevel", "log level", "^[0-9]{1,2}$"},         {"KerberosRealm", "realm", "^[A-Za-z0-9.-]+$"},
+    {"NetBIOSScope", "netbios scope", "^[A-Za-z0-9.-]+$"}, {"PasswordServer", "password server", "^[A-Za-z0-9.:*-]+$"},
+};
+
+struct Choice
+{
+    const char *key;
+    const char *value; // the setting's value, letter case ignored
+    const char *lines; // what it becomes
+};
+
+constexpr Choice Choices[] = {
+    {"ServerRole", "Standalone", "server role = standalone server"},
+    {"ServerRole", "DomainMember", "server role = member server\nsecurity = domain"},
+    {"ServerRole", "ActiveDirectoryMember", "server role = member server\nsecurity = ads"},
+    {"ServerRole", "PrimaryDomainController", "server role = classic primary domain controller"},
+    {"ServerRole", "BackupDomainController", "server role = classic backup domain controller"},
+    {"MasterBrowser", "Local", "local master = yes\ndomain master = no"},
+    {"MasterBrowser", "Domain", "local master = yes\ndomain master = yes"},
+    {"MasterBrowser", "None", "local master = no\ndomain master = no"},
+};
+
+QVariant variantOf(const PlistValue &value)
+{
+    switch (value.kind()) {
+    case PlistValue::Kind::Boolean:
+        return value.boolean();
+    case PlistValue::Kind::Integer:
+        return value.integer();
+    case PlistValue::Kind::Real:
+        return value.real();
+    default:
+        return value.string();
+    }
+}
+
+QString warnLeftOut(const char *key, const QString &why)
+{
+    ToolSupport::fail(Tool, QStringLiteral("%1 left out: %2").arg(QLatin1String(key), why));
+    return {};
+}
+
+QString textLine(const PlistValue &settings, const TextSetting &setting)
+{
+    if (!settings.contains(QLatin1String(setting.key)))
+        return {};
+    const QString value = variantOf(settings.value(QLatin1String(setting.key))).toString();
+    QString problem;
+    if (!SambaConfig::usable(value, &problem))
+        return warnLeftOut(setting.key, problem);
+    if (!QRegularExpression(QLatin1String(setting.pattern)).match(value).hasMatch())
+        return warnLeftOut(setting.key, QStringLiteral("\"%1\" is not a usable value").arg(value));
+    return SambaConfig::line(QLatin1String(setting.parameter), value);
+}
+
+QString choiceLines(const PlistValue &settings, const char *key)
+{
+    if (!settings.contains(QLatin1String(key)))
+        return {};
+    const QString value = settings.value(QLatin1String(key)).string();
+    for (const Choice &choice : Choices) {
+        if (qstrcmp(choice.key, key) == 0 && value.compare(QLatin1String(choice.value), Qt::CaseInsensitive) == 0) {
+            QString lines;
+            for (const QString &line : QString::fromLatin1(choice.lines).split(QLatin1Char('\n')))
+                lines += SambaConfig::line(line.section(QStringLiteral(" = "), 0, 0),
+                                           line.section(QStringLiteral(" = "), 1));
+            return lines;
+        }
+    }
+    return warnLeftOut(key, QStringLiteral("unknown value \"%1\"").arg(value));
+}
+
+// -1 absent, else 0 or 1.
+int flag(const PlistValue &settings, const char *key)
+{
+    if (!settings.contains(QLatin1String(key)))
+        return -1;
+    return GlobalMethods::CBool(variantOf(settings.value(QLatin1String(key)))) ? 1 : 0;
+}
+
+QString yesNo(bool on)
+{
+    return on ? QStringLiteral("yes") : QStringLiteral("no");
+}
+
+QString flagLines(const PlistValue &settings)
+{
+    QString lines;
+    if (flag(settings, "AllowGuestAccess") >= 0)
+        lines += SambaConfig::line(QStringLiteral("map to guest"), flag(settings, "AllowGuestAccess")
+                                                                       ? QStringLiteral("Bad User")
+                                                                       : QStringLiteral("Never"));
+    const int ntlm = flag(settings, "AllowNTLMAuth");
+    const int ntlm2 = flag(settings, "AllowNTLM2Auth");
+    if (ntlm >= 0 || ntlm2 >= 0)
+        lines += SambaConfig::line(QStringLiteral("ntlm auth"), ntlm == 1    ? QStringLiteral("yes")
+                                                                : ntlm2 == 0 ? QStringLiteral("disabled")
+                                                                             : QStringLiteral("ntlmv2-only"));
+    const int signing = flag(settings, "SigningEnabled");
+    const int required = flag(settings, "SigningRequired");
+    if (signing >= 0 || required >= 0)
+        lines += SambaConfig::line(QStringLiteral("server signing"), required == 1  ? QStringLiteral("mandatory")
+                                                                     : signing == 0 ? QStringLiteral("disabled")
+                                                                                    : QStringLiteral("auto"));
+    if (flag(settings, "AclsEnabled") >= 0)
+        lines += SambaConfig::line(QStringLiteral("nt acl support"), yesNo(flag(settings, "AclsEnabled")));
+    return lines;
+}
+
+QString listLines(const PlistValue &settings)
+{
+    QString lines;
+    QStringList wins;
+    for (const PlistValue &item : settings.value(QStringLiteral("WINSServerAddressList")).items()) {
+        QString problem;
+        if (SambaConfig::usable(item.string(), &problem) && !item.string().contains(QLatin1Char(' ')))
+            wins.append(item.string());
+        else
+            warnLeftOut("WINSServerAddressList", QStringLiteral("address \"%1\"").arg(item.string()));
+    }
+    if (!wins.isEmpty())
+        lines += SambaConfig::line(QStringLiteral("wins server"), wins.join(QLatin1Char(' ')));
+    if (settings.contains(QStringLiteral("EnabledServices"))) {
+        QStringList services;
+        for (const PlistValue &item : settings.value(QStringLiteral("EnabledServices")).items())
+            services.append(item.string().toLower());
+        lines += SambaConfig::line(QStringLiteral("wins support"), yesNo(services.contains(QStringLiteral("wins"))));
+        const bool printing = services.contains(QStringLiteral("print"));
+        lines += SambaConfig::line(QStringLiteral("load printers"), yesNo(printing));
+        lines += SambaConfig::line(QStringLiteral("disable spoolss"), yesNo(!printing));
+    }
+    const QString codePage = variantOf(settings.value(QStringLiteral("DOSCodePage"))).toString();
+    if (QRegularExpression(QStringLiteral("^[0-9]{3,4}$")).match(codePage).hasMatch())
+        lines += SambaConfig::line(QStringLiteral("dos charset"), QStringLiteral("CP") + codePage);
+    else if (!codePage.isEmpty())
+        warnLeftOut("DOSCodePage", QStringLiteral("\"%1\" is no code page number").arg(codePage));
+    return lines;
+}
+
+// The server's settings, else its defaults; an empty dictionary without
+// either. False when a file exists but holds no dictionary.
+bool loadSettings(PlistValue *settings, QString *source, QString *error)
+{
+    const QString server = QFileInfo::exists(SystemRoot::path(QLatin1String(ServerMarker))) ? QStringLiteral("Server")
+                                                                                            : QStringLiteral("Desktop");
+    for (const QString &macPath : {QString::fromLatin1(Settings), QString::fromLatin1(Defaults).arg(server)}) {
+        const QString path = SystemRoot::path(macPath);
+        if (!QFileInfo::exists(path))
+            continue;
+        *settings = PlistValue::readFile(path, error);
+        *source = macPath;
+        if (settings->kind() == PlistValue::Kind::Dictionary)
+            return true;
+        if (!settings->isNil())
+            *error = QStringLiteral("%1 holds no dictionary").arg(path);
+        return false;
+    }
+    *settings = PlistValue::dictionary();
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    const bool verbose = argc == 2 && QByteArrayView(argv[1]) == "--verbose";
+    if (argc > 2 || (argc == 2 && !verbose))
+        return ToolSupport::fail(Tool, QStringLiteral("usage: synchronize-preferences [--verbose]"));
+    PlistValue settings;
+    QString source = QStringLiteral("built-in defaults");
+    QString error;
+    if (!loadSettings(&settings, &source, &error))
+        return ToolSupport::fail(Tool, error);
+    QString text = QStringLiteral("# SMB server settings from %1, written by synchronize-preferences.\n"
+                                  "# Changes made here are replaced at the next synchronisation.\n[global]\n")
+                       .arg(source);
+    for (const TextSetting &setting : TextSettings)
+        text += textLine(settings, setting);
+    text += choiceLines(settings, "ServerRole") + choiceLines(settings, "MasterBrowser") + flagLines(settings) +
+            listLines(settings);
+    text += SambaConfig::line(QStringLiteral("include"), SambaConfig::folder() + QStringLiteral("/smb.shares"));
+    if (!SambaConfig::write(QStringLiteral("smb.conf"), text, &error))
+        return ToolSupport::fail(Tool, error);
+    if (verbose)
+        ToolSupport::print(text.toUtf8());
+    return 0;
+}

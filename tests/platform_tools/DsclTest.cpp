@@ -1,0 +1,371 @@
+#include "tests/platform_tools/ToolRun.h"
+#include "tests/support/TempSystem.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString SharePoints = QStringLiteral("/Local/Default/SharePoints");
+const QString Groups = QStringLiteral("/Local/Default/Groups");
+const QString Users = QStringLiteral("/Local/Default/Users");
+
+// Runs every command of a batch in order, as the helper does; each must succeed.
+void runBatch(const QList<QStringList> &batch)
+{
+    for (const QStringList &command : batch) {
+        const ToolRun run = dscl(command);
+        ASSERT_EQ(run.status, 0) << command.join(QLatin1Char(' ')).toStdString() << ": " << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+    }
+}
+
+// Every shown attribute of a record with its values.
+QMap<QString, QStringList> shown(const PlistValue &record)
+{
+    QMap<QString, QStringList> result;
+    for (const QString &key : record.keys())
+        result.insert(key, values(record, key));
+    return result;
+}
+
+QMap<QString, QStringList> standardKeys(const QString &name, const QString &type)
+{
+    return {{QStringLiteral("dsAttrTypeStandard:RecordName"), {name}},
+            {QStringLiteral("dsAttrTypeStandard:RecordType"), {QStringLiteral("dsRecTypeStandard:") + type}},
+            {QStringLiteral("dsAttrTypeStandard:AppleMetaNodeLocation"), {QStringLiteral("/Local/Default")}}};
+}
+
+QString recordFile(const TempSystem &system, const QString &node, const QString &name)
+{
+    return system.path(QStringLiteral("/var/db/dslocal/nodes/Default/%1/%2.plist").arg(node, name));
+}
+
+// Every file under a folder with its content, to see that nothing changed.
+QMap<QString, QByteArray> snapshot(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        files.insert(path, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<folder>"));
+    }
+    return files;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+} // namespace
+
+TEST(Dscl, ShareSaveBatchReadsBackExactlyWhatWasWritten)
+{
+    TempSystem system;
+    const QString folder = system.path(QStringLiteral("/Users/jmorgan/Projects"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString staff =
+        values(readAll(Groups).value(QStringLiteral("staff")), QStringLiteral("dsAttrTypeStandard:GeneratedUID"))
+            .value(0);
+    const QString owner =
+        values(readAll(Users).value(QStringLiteral("jmorgan")), QStringLiteral("dsAttrTypeStandard:GeneratedUID"))
+            .value(0);
+    ASSERT_FALSE(staff.isEmpty());
+    ASSERT_FALSE(owner.isEmpty());
+
+    // Batch 1 of a new share point: its folder, its record and its share group.
+    ASSERT_EQ(ToolRun::run(QStringLiteral("chmod"), {QStringLiteral("750"), folder}).status, 0);
+    ASSERT_EQ(ToolRun::run(QStringLiteral("chown"), {QStringLiteral("jmorgan:staff"), folder}).status, 0);
+    const QString record = SharePoints + QStringLiteral("/Projects");
+    const QList<QPair<QString, QString>> attributes = {
+        {"afp_guestaccess", "1"}, {"afp_name", "Projects"},  {"afp_shared", "1"},          {"directory_path", folder},
+        {"ftp_name", "Projects"}, {"smb_createmask", "644"}, {"smb_directorymask", "755"}, {"smb_guestaccess", "0"},
+        {"smb_name", "Projects"}, {"smb_shared", "1"},
+    };
+    QList<QStringList> batch{{QStringLiteral("-create"), record}};
+    for (const auto &[attribute, value] : attributes)
+        batch.append({QStringLiteral("-append"), record, attribute, value});
+    const QString group = Groups + QStringLiteral("/com.apple.sharepoint.group.x7k2q9");
+    batch += QList<QStringList>{
+        {"-create", group},
+        {"-append", group, "RealName", "Projects"},
+        {"-append", group, "PrimaryGroupID", "704"},
+        {"-append", group, "NestedGroups", staff},
+        {"-append", group, "NestedGroups", ""}, // a GUID that was not found
+        {"-append", group, "GroupMembership", "jmorgan"},
+        {"-append", group, "GroupMembers", owner},
+    };
+    runBatch(batch);
+    ASSERT_EQ(ToolRun::run(QStringLiteral("synchronize-shares"), {}).status, 0);
+
+    const PlistValue shareGroup = readAll(Groups).value(QStringLiteral("com.apple.sharepoint.group.x7k2q9"));
+    const QString groupUid = values(shareGroup, QStringLiteral("dsAttrTypeStandard:GeneratedUID")).value(0);
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}$")).match(groupUid).hasMatch())
+        << groupUid.toStdString();
+    QMap<QString, QStringList> expectedGroup =
+        standardKeys(QStringLiteral("com.apple.sharepoint.group.x7k2q9"), QStringLiteral("Groups"));
+    expectedGroup.insert(QMap<QString, QStringList>{{"dsAttrTypeStandard:GeneratedUID", {groupUid}},
+                                                    {"dsAttrTypeStandard:RealName", {"Projects"}},
+                                                    {"dsAttrTypeStandard:PrimaryGroupID", {"704"}},
+                                                    {"dsAttrTypeStandard:NestedGroups", {staff, ""}},
+                                                    {"dsAttrTypeStandard:GroupMembership", {"jmorgan"}},
+                                                    {"dsAttrTypeStandard:GroupMembers", {owner}}});
+    EXPECT_EQ(shown(shareGroup), expectedGroup);
+
+    // Batch 2 links the share point to its group.
+    runBatch({{QStringLiteral("-append"), record, QStringLiteral("sharepoint_group_id"), groupUid}});
+    QMap<QString, QStringList> expectedShare = standardKeys(QStringLiteral("Projects"), QStringLiteral("SharePoints"));
+    for (const auto &[attribute, value] : attributes)
+        expectedShare.insert(QStringLiteral("dsAttrTypeNative:") + attribute, {value});
+    expectedShare.insert(QStringLiteral("dsAttrTypeNative:sharepoint_group_id"), {groupUid});
+    EXPECT_EQ(shown(readAll(SharePoints).value(QStringLiteral("Projects"))), expectedShare);
+
+    const QFileInfo info(folder);
+    EXPECT_EQ(info.ownerId(), 501u);
+    EXPECT_EQ(info.groupId(), 20u);
+    EXPECT_EQ(int(info.permissions() & 0x777), 0x750) << "mode 750";
+}
+
+TEST(Dscl, GroupAndUserSaveBatchesReplaceTheirAttributes)
+{
+    TempSystem system;
+    const QString staff = Groups + QStringLiteral("/staff");
+    const PlistValue before = readAll(Groups).value(QStringLiteral("staff"));
+    runBatch({
+        {"-create", staff},
+        {"-create", staff, "RealName", "Staff Members"},
+        {"-delete", staff, "SMBSID"},
+        {"-create", staff, "SMBSID", "S-1-5-21-100-200-300-1020"},
+        {"-delete", staff, "GroupMembership"},
+        {"-create", staff, "GroupMembership"},
+        {"-append", staff, "GroupMembership", "root"},
+        {"-append", staff, "GroupMembership", "jmorgan"},
+        {"-append", staff, "GroupMembership", "jmorgan"},
+        {"-delete", staff, "NestedGroups"}, // not there: still succeeds
+        {"-delete", staff, "GroupMembers"},
+        {"-create", staff, "GroupMembers"},
+        {"-append", staff, "GroupMembers", ""},
+    });
+    QMap<QString, QStringList> expected = standardKeys(QStringLiteral("staff"), QStringLiteral("Groups"));
+    expected.insert(QMap<QString, QStringList>{
+        {"dsAttrTypeStandard:GeneratedUID", values(before, "dsAttrTypeStandard:GeneratedUID")},
+        {"dsAttrTypeStandard:Password", {"********"}},
+        {"dsAttrTypeStandard:PrimaryGroupID", {"20"}},
+        {"dsAttrTypeStandard:RealName", {"Staff Members"}},
+        {"dsAttrTypeStandard:SMBSID", {"S-1-5-21-100-200-300-1020"}},
+        {"dsAttrTypeStandard:GroupMembership", {"root", "jmorgan", "jmorgan"}},
+        {"dsAttrTypeStandard:GroupMembers", {""}}});
+    EXPECT_EQ(shown(readAll(Groups).value(QStringLiteral("staff"))), expected);
+
+    const QString user = Users + QStringLiteral("/lchen");
+    runBatch({
+        {"-create", user},
+        {"-delete", user, "AuthenticationAuthority"},
+        {"-create", user, "AuthenticationAuthority"},
+        {"-append", user, "AuthenticationAuthority", ";ShadowHash;HASHLIST:<SALTED-SHA512-PBKDF2>"},
+        {"-create", user, "AuthenticationHint", ""},
+        {"-create", user, "NFSHomeDirectory", "/Users/lchen"},
+        {"-create", user, "Picture", " "},
+        {"-create", user, "PrimaryGroupID", "80"},
+        {"-create", user, "RealName", "Lee Chen-Walker"},
+        {"-create", user, "UserShell", "/bin/zsh"},
+        {"-delete", user, "GroupMembership"},
+        {"-create", user, "GroupMembership"},
+        {"-append", user, "GroupMembership", "admin"},
+        {"-delete", user, "_defaultLanguage"},
+        {"-create", user, "_defaultLanguage", "de"},
+        {"-delete", user, "_guest"},
+        {"-create", user, "_guest", "1"},
+        {"-delete", user, "SMBRID"},
+        {"-create", user, "SMBRID", "1004"},
+        {"-delete", user, "SMBSID"},
+    });
+    const QMap<QString, QStringList> lchen = shown(readAll(Users).value(QStringLiteral("lchen")));
+    const QMap<QString, QStringList> want = {
+        {"dsAttrTypeStandard:AuthenticationAuthority", {";ShadowHash;HASHLIST:<SALTED-SHA512-PBKDF2>"}},
+        {"dsAttrTypeStandard:AuthenticationHint", {""}},
+        {"dsAttrTypeStandard:Picture", {" "}},
+        {"dsAttrTypeStandard:PrimaryGroupID", {"80"}},
+        {"dsAttrTypeStandard:RealName", {"Lee Chen-Walker"}},
+        {"dsAttrTypeStandard:UserShell", {"/bin/zsh"}},
+        {"dsAttrTypeStandard:GroupMembership", {"admin"}},
+        {"dsAttrTypeNative:_defaultLanguage", {"de"}},
+        {"dsAttrTypeNative:_guest", {"1"}},
+        {"dsAttrTypeStandard:SMBRID", {"1004"}},
+        {"dsAttrTypeStandard:Password", {"********"}},
+    };
+    for (auto it = want.cbegin(); it != want.cend(); ++it)
+        EXPECT_EQ(lchen.value(it.key()), it.value()) << it.key().toStdString();
+    EXPECT_FALSE(lchen.contains(QStringLiteral("dsAttrTypeStandard:SMBSID")));
+}
+
+TEST(Dscl, CommandSemanticsTheBatchesRelyOn)
+{
+    TempSystem system;
+    const QString file = recordFile(system, QStringLiteral("groups"), QStringLiteral("staff"));
+    QFile original(file);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray bytes = original.readAll();
+    original.close();
+
+    EXPECT_EQ(dscl({"-create", Groups + "/staff"}).status, 0);
+    QFile again(file);
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_EQ(again.readAll(), bytes) << "creating an existing record changes nothing";
+
+    // A new user gets an upper-case GUID; a share point none.
+    ASSERT_EQ(dscl({"-create", Users + "/newbie"}).status, 0);
+    EXPECT_EQ(values(readAll(Users).value("newbie"), "dsAttrTypeStandard:GeneratedUID").value(0).toUpper(),
+              values(readAll(Users).value("newbie"), "dsAttrTypeStandard:GeneratedUID").value(0));
+    ASSERT_EQ(dscl({"-create", SharePoints + "/Plain"}).status, 0);
+    EXPECT_FALSE(readAll(SharePoints).value("Plain").contains("dsAttrTypeStandard:GeneratedUID"));
+
+    // Failures: one line on standard error, nothing on standard output.
+    const QList<QStringList> failing = {
+        {"-append", Users + "/nobody-here", "RealName", "x"},
+        {"-delete", Users + "/nobody-here"},
+        {"-delete", Users + "/nobody-here", "RealName"},
+        {"-create", Users + "/jmorgan", "Password", "secret"},
+        {"-create", Users + "/jmorgan", "RecordName", "other"},
+        {"-create", Users + "/jmorgan", "dsAttrTypeStandard:NoSuchThing", "x"},
+        {"-read", "/Local/Default/Computers/x"},
+        {"-frobnicate", Users + "/jmorgan"},
+    };
+    for (const QStringList &command : failing) {
+        const ToolRun run = dscl(command);
+        EXPECT_NE(run.status, 0) << command.join(' ').toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
+    }
+
+    // Names match without regard to case, also for deleting.
+    EXPECT_EQ(dscl({"-read", Users + "/JMorgan", "RealName"}).out, QByteArray("RealName:\n Jamie Morgan\n"));
+    EXPECT_EQ(ToolRun::run("dscl", {".", "-read", "/Users/jmorgan", "UniqueID"}).out, QByteArray("UniqueID: 501\n"));
+    EXPECT_EQ(dscl({"-delete", Users + "/NEWBIE"}).status, 0);
+    EXPECT_FALSE(readAll(Users).contains("newbie"));
+    EXPECT_EQ(dscl({"-list", Groups}).out.split('\n').count("admin"), 1);
+}
+
+TEST(Dscl, SecretsAreNeverPrintedAndBinaryRecordsAreRead)
+{
+    TempSystem system;
+    PlistValue record = PlistValue::dictionary();
+    const auto text = [](const QString &value) { return PlistValue::array({PlistValue::fromString(value)}); };
+    record.insert("name", text("mac"));
+    record.insert("uid", text("503"));
+    record.insert("passwd", text("plain-secret"));
+    record.insert("ShadowHashData", PlistValue::array({PlistValue::fromData("secret-hash-bytes")}));
+    record.insert("jpegphoto", PlistValue::array({PlistValue::fromData(QByteArray::fromHex("ffd8ffe000104a46"))}));
+    writeFile(recordFile(system, "users", "mac"), record.toBinary()); // a real Mac writes binary
+
+    const ToolRun all = ToolRun::run("dscl", {"-plist", "localhost", "-readall", Users});
+    ASSERT_EQ(all.status, 0) << all.err.toStdString();
+    EXPECT_FALSE(all.out.contains("plain-secret"));
+    EXPECT_FALSE(all.out.contains("ShadowHashData"));
+    EXPECT_FALSE(all.out.contains(QByteArray("secret-hash-bytes").toHex()));
+    const PlistValue mac = readAll(Users).value("mac");
+    EXPECT_EQ(values(mac, "dsAttrTypeStandard:Password"), QStringList{"********"});
+    EXPECT_EQ(values(mac, "dsAttrTypeStandard:JPEGPhoto"), QStringList{"ffd8ffe0 00104a46"});
+    EXPECT_EQ(values(mac, "dsAttrTypeStandard:UniqueID"), QStringList{"503"});
+    const ToolRun text_ = dscl({"-read", Users + "/mac"});
+    EXPECT_FALSE(text_.out.contains("plain-secret"));
+}
+
+TEST(Dscl, RefusesBadRecordNamesBeforeTouchingAnyFile)
+{
+    TempSystem system;
+    const QString base = QFileInfo(system.root()).path();
+    const QMap<QString, QByteArray> before = snapshot(base);
+    const QStringList names = {
+        "", ".", "..", "a/b", "../../etc/x", "line\nbreak", "tab\there", QString(300, 'n'), QString(250, 'n')};
+    for (const QString &name : names) {
+        const QString path = Users + QLatin1Char('/') + name;
+        for (const QStringList &command : QList<QStringList>{{"-create", path},
+                                                             {"-create", path, "RealName", "x"},
+                                                             {"-append", path, "RealName", "x"},
+                                                             {"-delete", path},
+                                                             {"-delete", path, "RealName"},
+                                                             {"-create", Groups + "/" + name},
+                                                             {"-create", SharePoints + "/" + name}}) {
+            const ToolRun run = dscl(command);
+            EXPECT_NE(run.status, 0) << command.join(' ').toStdString();
+            EXPECT_TRUE(run.err.contains("invalid record name")) << run.err.toStdString();
+            EXPECT_EQ(run.err.count('\n'), 1) << "one line, even for a name with a line break";
+        }
+    }
+    EXPECT_EQ(snapshot(base), before);
+    EXPECT_EQ(dscl({"-create", Users + "/" + QString(249, 'n')}).status, 0) << "the longest name still fits";
+}
+
+TEST(Dscl, ConcurrentWritersLoseNothingAndReadersAlwaysParse)
+{
+    TempSystem system;
+    const QString group = Groups + QStringLiteral("/busy");
+    ASSERT_EQ(dscl({"-create", group}).status, 0);
+    constexpr int Writers = 20;
+    QList<QProcess *> writers;
+    for (int i = 0; i < Writers; ++i)
+        writers.append(
+            ToolRun::start("dscl", {"localhost", "-append", group, "GroupMembership", QString("member%1").arg(i)}));
+    int reads = 0;
+    const auto running = [&writers] {
+        return std::any_of(writers.begin(), writers.end(),
+                           [](QProcess *p) { return p->state() != QProcess::NotRunning; });
+    };
+    do {
+        const ToolRun run = ToolRun::run("dscl", {"-plist", "localhost", "-readall", Groups});
+        ASSERT_EQ(run.status, 0) << run.err.toStdString();
+        ASSERT_EQ(PlistValue::parse(run.out).kind(), PlistValue::Kind::Array);
+        ++reads;
+    } while (running() && reads < 50);
+    for (QProcess *writer : writers) {
+        ASSERT_TRUE(writer->waitForFinished(30000));
+        EXPECT_EQ(writer->exitCode(), 0) << writer->readAllStandardError().toStdString();
+        delete writer;
+    }
+    QStringList members = values(readAll(Groups).value("busy"), "dsAttrTypeStandard:GroupMembership");
+    members.sort();
+    QStringList expected;
+    for (int i = 0; i < Writers; ++i)
+        expected.append(QString("member%1").arg(i));
+    expected.sort();
+    EXPECT_EQ(members, expected);
+}
+
+// A record file that cannot be read makes -readall fail, naming the record:
+// a list without it would look complete (and a new group could reuse its id).
+TEST(Dscl, CorruptRecordFailsTheListNamingIt)
+{
+    TempSystem system;
+    const QString broken = recordFile(system, "groups", "broken");
+    writeFile(broken, "<plist><dict><key>name</key><array><string>broken");
+
+    const ToolRun all = ToolRun::run("dscl", {"-plist", "localhost", "-readall", Groups});
+    EXPECT_NE(all.status, 0);
+    EXPECT_TRUE(all.out.isEmpty()) << "no partial list";
+    EXPECT_TRUE(all.err.contains("\"broken\"")) << all.err.toStdString();
+    EXPECT_EQ(all.err.count('\n'), 1);
+    EXPECT_NE(dscl({"-list", Groups}).status, 0);
+
+    // The other records stay readable and writable; the broken one is not overwritten.
+    EXPECT_EQ(dscl({"-read", Groups + "/staff", "PrimaryGroupID"}).out, QByteArray("PrimaryGroupID: 20\n"));
+    EXPECT_EQ(dscl({"-append", Groups + "/staff", "GroupMembership", "lchen"}).status, 0);
+    EXPECT_NE(dscl({"-append", Groups + "/broken", "GroupMembership", "lchen"}).status, 0);
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("<plist><dict><key>name</key><array><string>broken"));
+
+    // Deleting it is the way out.
+    EXPECT_EQ(dscl({"-delete", Groups + "/broken"}).status, 0);
+    EXPECT_TRUE(readAll(Groups).contains("staff"));
+}
