@@ -1,4 +1,8 @@
 #include "common/core/GlobalMethods.h"
+#include "platform/core/PlistValue.h"
+#include "tests/support/TempSystem.h"
+
+#include <QFile>
 
 #include <QRegularExpression>
 
@@ -102,4 +106,53 @@ TEST(GlobalMethodsDeathTest, ForceQuitEndsTheProcess)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(ForceQuit(), ::testing::ExitedWithCode(0), "");
+}
+
+namespace {
+
+// Writes the system version the OS tests read; an empty text writes a
+// SystemVersion.plist without ProductVersion, nullptr removes the file.
+void setSystemVersion(const TempSystem &system, const char *version)
+{
+    const QString file = system.path(QStringLiteral("/System/Library/CoreServices/SystemVersion.plist"));
+    QFile::remove(file);
+    if (!version)
+        return;
+    PlistValue info = PlistValue::dictionary();
+    info.insert(QStringLiteral("ProductName"), PlistValue::fromString(QStringLiteral("Mac OS X")));
+    if (*version)
+        info.insert(QStringLiteral("ProductVersion"), PlistValue::fromString(QLatin1String(version)));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(info.toXml());
+}
+
+} // namespace
+
+TEST(GlobalMethods, OperatingSystemTests)
+{
+    TempSystem system;
+    const struct
+    {
+        const char *version;
+        bool atLeast106;
+        bool from106To11;
+        bool supported;
+    } cases[] = {
+        {"10.6", true, true, true},       {"10.6.0", true, true, true}, {"10.9.5", true, true, true},
+        {"10.5.8", false, false, false},  {"11.0", true, false, true},  {"11.0.1", true, false, true},
+        {"10.4", false, false, false},    {"", false, false, false},    {nullptr, false, false, false},
+        {"garbage", false, false, false},
+    };
+    for (const auto &c : cases) {
+        setSystemVersion(system, c.version);
+        const char *name = c.version ? c.version : "(no file)";
+        EXPECT_EQ(IsAtLeastOS(0x1060), c.atLeast106) << name;
+        EXPECT_EQ(IsAtleastOSButNot(0x1060, 0x1100), c.from106To11) << name;
+        EXPECT_EQ(IsSupportedOnOS(), c.supported) << name;
+    }
+    setSystemVersion(system, "10.7");
+    EXPECT_TRUE(IsAtLeastOS(0x1070));
+    EXPECT_FALSE(IsAtLeastOS(0x1071));
+    EXPECT_FALSE(IsAtleastOSButNot(0x1060, 0x1070)) << "the upper limit itself is outside";
 }
