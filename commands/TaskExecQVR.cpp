@@ -1,6 +1,8 @@
 #include "commands/TaskExecQVR.h"
 
 #include "commands/ToolRun.h"
+#include "common/GlobalMethodsDebugging.h"
+#include "common/core/DebugLog.h"
 
 namespace GlobalMethods {
 
@@ -9,6 +11,8 @@ qint32 TaskExecQVR(const QString &path, const QStringList &arguments, QString &o
     output.clear();
     const ToolRun::Outcome outcome = ToolRun::run(path, arguments, convert);
     output = outcome.output;
+    if (!outcome.found && DebuggingEnabledQVR())
+        DebugLog::write(output);
     return outcome.status;
 }
 

@@ -10,7 +10,8 @@ namespace GlobalMethods {
 // the tool is not found or cannot be started. output is replaced: the
 // tool's standard output, or its error output when the status is not 0 and
 // it wrote nothing else; for -1 the reason (see ToolRun::Outcome). convert
-// declares the text UTF-8 and normalises its line ends.
+// declares the text UTF-8 and normalises its line ends. A missing tool is
+// also written to the debug log in debugging mode.
 qint32 TaskExecQVR(const QString &path, const QStringList &arguments, QString &output, bool convert);
 
 } // namespace GlobalMethods

@@ -22,9 +22,11 @@ Outcome run(const QString &path, const QStringList &arguments, bool convert)
         outcome.output = QStringLiteral("Failed to execute the command was the tool was not found: ") + path;
         break;
     case ToolProcess::Result::FailedToStart:
+        outcome.found = true;
         outcome.output = result.errorReason + QStringLiteral("\n\n") + result.errorName;
         break;
     case ToolProcess::Result::Finished:
+        outcome.found = true;
         outcome.ran = true;
         outcome.status = result.status;
         outcome.output = toText(result.standardOutput, convert);

@@ -10,6 +10,8 @@ namespace ToolRun {
 
 struct Outcome
 {
+    // False when the tool is not on this system.
+    bool found = false;
     // False when the tool was not found or could not be started.
     bool ran = false;
     // The tool's termination status; -1 when it did not run.

@@ -6,6 +6,7 @@
 #include "platform/core/FakeAuthorization.h"
 #include "platform/core/FolderItem.h"
 #include "platform/core/PolkitAuthorization.h"
+#include "tests/helper_tool/AuthorizationScope.h"
 #include "tests/helper_tool/BatchDocument.h"
 #include "tests/helper_tool/ScriptedBundle.h"
 #include "tests/support/TempSystem.h"
@@ -26,23 +27,6 @@ qint32 runBatch(const QString &tool, const QStringList &arguments, QString &outp
 class BatchRun : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        forgetAuthorization();
-        Authorization::setFactory(FakeAuthorization::factory(script));
-    }
-    void TearDown() override
-    {
-        forgetAuthorization();
-        Authorization::setFactory({});
-    }
-    // As at the start of a run.
-    static void forgetAuthorization()
-    {
-        GlobalAuthorization::SavedAuth.reset();
-        GlobalAuthorization::SavedAuthForm.clear();
-    }
-
     qint32 run(const QList<BatchCommand> &commands, QString &output)
     {
         return runBatch(bundle.helperPath(), batchArguments(commands), output);
@@ -53,6 +37,7 @@ protected:
     TempSystem system;
     ScriptedBundle bundle;
     std::shared_ptr<FakeAuthorization::Script> script = std::make_shared<FakeAuthorization::Script>();
+    AuthorizationScope authorization{FakeAuthorization::factory(script)};
 };
 
 TEST_F(BatchRun, OutcomesThroughTheRealHelper)
@@ -137,7 +122,7 @@ TEST_F(BatchRun, CancelOrRefusalChangesNothingAndTheNextBatchAsksAgain)
     };
     for (const Row &row : {Row{"cancelled", Authorization::Canceled}, Row{"refused", Authorization::Denied}}) {
         SCOPED_TRACE(row.name);
-        forgetAuthorization();
+        AuthorizationScope::forget();
         *script = {};
         script->dialogAnswer = row.answer;
         QString output = QStringLiteral("stale");

@@ -1,6 +1,8 @@
 // The two runners of the application, on real processes of a scripted bundle.
 #include "commands/NSTaskQVR.h"
 #include "commands/TaskExecQVR.h"
+#include "common/CorePreferences.h"
+#include "common/core/DebugLog.h"
 #include "tests/helper_tool/ScriptedBundle.h"
 
 #include <QThread>
@@ -84,6 +86,26 @@ TEST_F(ToolRunners, MissingToolsAreNotStarted)
         EXPECT_EQ(NSTaskQVR::Run(path, {}, result, true), -1);
         EXPECT_EQ(result, QLatin1String(kNotFound) + path);
     }
+}
+
+TEST_F(ToolRunners, AMissingToolIsLoggedOnlyInDebuggingMode)
+{
+    CorePreferences::Load();
+    QStringList lines;
+    DebugLog::setObserver([&lines](const QString &line) { lines.append(line); });
+    for (const bool debugging : {false, true}) {
+        SCOPED_TRACE(debugging);
+        CorePreferences::SetPrefsValue(QStringLiteral("ShowDebugMenu"), debugging, false);
+        lines.clear();
+        QString output;
+        GlobalMethods::TaskExecQVR(QStringLiteral("/nowhere"), {}, output, true);
+        NSTaskQVR::Run(QStringLiteral("/nowhere"), {}, output, true);
+        EXPECT_EQ(lines,
+                  debugging ? QStringList{QLatin1String(kNotFound) + QStringLiteral("/nowhere")} : QStringList());
+    }
+    DebugLog::setObserver({});
+    CorePreferences::SetPrefsValue(QStringLiteral("ShowDebugMenu"), false, true);
+    CorePreferences::Unload();
 }
 
 TEST_F(ToolRunners, AToolThatCannotStartGivesTheReasonAndName)
