@@ -145,7 +145,7 @@ QImage ScaleQVR(const QImage &picture, qint32 width, qint32 height, bool allowEn
     return ScalePictureWithMask(picture, width, height, allowEnlarge, center, exactSize, highQuality);
 }
 
-QImage ChangeBrightnessLinear(const QImage &picture, qint32 amount)
+QImage ChangeBrightnessLinear(const QImage &picture, qint32 amount, qint32 maskAmount)
 {
     if (picture.isNull())
         return {};
@@ -156,7 +156,7 @@ QImage ChangeBrightnessLinear(const QImage &picture, qint32 amount)
         for (int x = 0; x < copy.width(); ++x) {
             const QRgb p = row[x];
             row[x] = qRgba(std::clamp(qRed(p) + amount, 0, 255), std::clamp(qGreen(p) + amount, 0, 255),
-                           std::clamp(qBlue(p) + amount, 0, 255), qAlpha(p));
+                           std::clamp(qBlue(p) + amount, 0, 255), std::clamp(qAlpha(p) - maskAmount, 0, 255));
         }
     }
     return copy.convertToFormat(QImage::Format_ARGB32_Premultiplied);

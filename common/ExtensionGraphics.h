@@ -42,9 +42,9 @@ QImage ScaleQVR(const QImage &picture, qint32 width, qint32 height, bool allowEn
 // alpha channel is kept.
 QImage MakeDisabledQVR(const QImage &picture, qint32 level);
 
-// A copy whose colour channels are raised by amount (clipped to 0 ... 255),
-// alpha kept.
-QImage ChangeBrightnessLinear(const QImage &picture, qint32 amount);
+// A copy whose colour channels are raised by amount and whose mask is made
+// lighter (the alpha lowered) by maskAmount, each clipped to 0 ... 255.
+QImage ChangeBrightnessLinear(const QImage &picture, qint32 amount, qint32 maskAmount = 0);
 
 // Draws the pair's 2x picture when scale is 2, else its 1x picture, at (x, y)
 // into its pixel size divided by scale; an empty pair or a missing picture

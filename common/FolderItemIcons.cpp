@@ -1,6 +1,5 @@
 #include "common/FolderItemIcons.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileIconProvider>

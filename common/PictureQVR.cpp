@@ -6,8 +6,6 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
-#include <cmath>
-
 namespace {
 
 constexpr int kDisabledMaskFade = 150;
@@ -22,20 +20,6 @@ QImage paintable(const QImage &picture)
                       : picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     copy.setDevicePixelRatio(1.0);
     return copy;
-}
-
-// Alpha lowered by amount: a mask made lighter.
-QImage fadedMask(const QImage &picture, int amount)
-{
-    if (picture.isNull())
-        return {};
-    QImage copy = picture.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < copy.height(); ++y) {
-        auto *row = reinterpret_cast<QRgb *>(copy.scanLine(y));
-        for (int x = 0; x < copy.width(); ++x)
-            row[x] = qRgba(qRed(row[x]), qGreen(row[x]), qBlue(row[x]), qMax(0, qAlpha(row[x]) - amount));
-    }
-    return copy.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 QImage mirrored(const QImage &picture)
@@ -133,7 +117,9 @@ qint32 PictureQVR::TextAscentQVR() const
 
 PictureQVR PictureQVR::CreateDisabledQVR() const
 {
-    return PictureQVR(fadedMask(Pic, kDisabledMaskFade), fadedMask(Pic2x, kDisabledMaskFade));
+    using ExtensionGraphics::ChangeBrightnessLinear;
+    return PictureQVR(ChangeBrightnessLinear(Pic, 0, kDisabledMaskFade),
+                      ChangeBrightnessLinear(Pic2x, 0, kDisabledMaskFade));
 }
 
 PictureQVR PictureQVR::HMirrorQVR() const
