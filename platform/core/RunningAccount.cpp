@@ -53,37 +53,52 @@ QMap<QString, PlistValue> records(const QString &folder)
     return result;
 }
 
-// True when a record of the folder has the name or the number.
-bool taken(const QMap<QString, PlistValue> &existing, const QString &name, const QString &numberKey,
-           const QString &number)
+PlistValue newRecord(const QString &name, const QList<QPair<QString, QStringList>> &attributes)
 {
-    for (const PlistValue &record : existing) {
-        if (first(record, QStringLiteral("name")).compare(name, Qt::CaseInsensitive) == 0 ||
-            first(record, numberKey) == number)
-            return true;
-    }
-    return false;
-}
-
-// Adds a record of the account unless its name or number is in use; *uid
-// is the new record's generated UID, or "" when none was added.
-bool addRecord(const QString &folder, const QString &name, const QString &numberKey, const QString &number,
-               const QList<QPair<QString, QStringList>> &attributes, QString *uid, QString *error)
-{
-    uid->clear();
-    if (taken(records(folder), name, numberKey, number))
-        return true;
-    const QString generated = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     PlistValue record = PlistValue::dictionary();
     record.insert(QStringLiteral("name"), texts({name}));
-    record.insert(numberKey, texts({number}));
-    record.insert(QStringLiteral("generateduid"), texts({generated}));
+    record.insert(QStringLiteral("generateduid"),
+                  texts({QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()}));
     for (const auto &attribute : attributes)
         record.insert(attribute.first, texts(attribute.second));
-    if (!save(folder + QLatin1Char('/') + name + QStringLiteral(".plist"), record, error))
-        return false;
-    *uid = generated;
-    return true;
+    return record;
+}
+
+// The account's user record: the template's record of that name given the
+// account's id, or a new one. *uid is its generated UID.
+bool placeUser(const QString &users, const Account &account, QString *uid, QString *error)
+{
+    const QString path = users + QLatin1Char('/') + account.name + QStringLiteral(".plist");
+    PlistValue record = PlistValue::readFile(path);
+    if (record.kind() != PlistValue::Kind::Dictionary) {
+        const QString home = QStringLiteral("/Users/") + account.name;
+        record = newRecord(account.name, {{QStringLiteral("realname"), {account.realName}},
+                                          {QStringLiteral("gid"), {account.groupId}},
+                                          {QStringLiteral("home"), {home}},
+                                          {QStringLiteral("shell"), {QStringLiteral("/bin/bash")}},
+                                          {QStringLiteral("authentication_authority"),
+                                           {QStringLiteral(";ShadowHash;HASHLIST:<SALTED-SHA512-PBKDF2>")}},
+                                          {QStringLiteral("passwd"), {QStringLiteral("********")}}});
+    }
+    record.insert(QStringLiteral("uid"), texts({account.id}));
+    *uid = first(record, QStringLiteral("generateduid"));
+    return save(path, record, error);
+}
+
+// The account's primary group, unless the template has a group of that
+// name or number.
+bool placeGroup(const QString &groups, const QString &name, const Account &account, QString *error)
+{
+    const QMap<QString, PlistValue> existing = records(groups);
+    for (const PlistValue &record : existing) {
+        if (first(record, QStringLiteral("name")).compare(name, Qt::CaseInsensitive) == 0 ||
+            first(record, QStringLiteral("gid")) == account.groupId)
+            return true;
+    }
+    const PlistValue record = newRecord(name, {{QStringLiteral("realname"), {name}},
+                                               {QStringLiteral("gid"), {account.groupId}},
+                                               {QStringLiteral("users"), {account.name}}});
+    return save(groups + QLatin1Char('/') + name + QStringLiteral(".plist"), record, error);
 }
 
 bool joinAdmin(const QString &groups, const QString &login, const QString &uid, QString *error)
@@ -95,6 +110,8 @@ bool joinAdmin(const QString &groups, const QString &login, const QString &uid, 
     for (const auto &[key, value] :
          {qMakePair(QStringLiteral("users"), login), qMakePair(QStringLiteral("groupmembers"), uid)}) {
         PlistValue values = admin.value(key).kind() == PlistValue::Kind::Array ? admin.value(key) : PlistValue::array();
+        if (values.items().contains(PlistValue::fromString(value)))
+            continue;
         values.append(PlistValue::fromString(value));
         admin.insert(key, values);
     }
@@ -143,20 +160,8 @@ bool fillIn(const QString &root, QString *error)
         return false;
     }
     QString uid;
-    QString groupUid;
-    const bool added = addRecord(users, account.name, QStringLiteral("uid"), account.id,
-                                 {{QStringLiteral("realname"), {account.realName}},
-                                  {QStringLiteral("gid"), {account.groupId}},
-                                  {QStringLiteral("home"), {QStringLiteral("/Users/") + account.name}},
-                                  {QStringLiteral("shell"), {QStringLiteral("/bin/bash")}},
-                                  {QStringLiteral("authentication_authority"),
-                                   {QStringLiteral(";ShadowHash;HASHLIST:<SALTED-SHA512-PBKDF2>")}},
-                                  {QStringLiteral("passwd"), {QStringLiteral("********")}}},
-                                 &uid, error) &&
-                       addRecord(groups, groupName, QStringLiteral("gid"), account.groupId,
-                                 {{QStringLiteral("realname"), {groupName}}, {QStringLiteral("users"), {account.name}}},
-                                 &groupUid, error);
-    if (!added || (!uid.isEmpty() && !joinAdmin(groups, account.name, uid, error)) || !placeSharePoints(root, error))
+    if (!placeUser(users, account, &uid, error) || !placeGroup(groups, groupName, account, error) ||
+        !joinAdmin(groups, account.name, uid, error) || !placeSharePoints(root, error))
         return false;
     const QString home = QStringLiteral("/Users/") + account.name + QStringLiteral("/Library/");
     for (const QString &folder :

@@ -1,0 +1,115 @@
+#include "tests/platform_tools/ToolRun.h"
+#include "tests/support/TempSystem.h"
+
+#include <QFile>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString text(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// testparm's verdict on a generated file; skipped where samba-common-bin is
+// not installed.
+void expectSambaAccepts(const QString &path)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("testparm")).isEmpty())
+        return;
+    QProcess testparm;
+    testparm.start(QStringLiteral("testparm"), {QStringLiteral("-s"), path});
+    ASSERT_TRUE(testparm.waitForFinished(30000));
+    EXPECT_EQ(testparm.exitCode(), 0) << testparm.readAllStandardError().toStdString();
+}
+
+} // namespace
+
+TEST(SambaSync, SharesOfTheDirectoryBecomeSections)
+{
+    TempSystem system;
+    // A share point whose texts would rewrite the configuration is left out.
+    const QString evil = QStringLiteral("/Local/Default/SharePoints/Evil");
+    for (const QStringList &command :
+         QList<QStringList>{{"-create", evil, "smb_name", "x]\n[global]\nroot preexec = /bin/sh"},
+                            {"-create", evil, "smb_shared", "1"},
+                            {"-create", evil, "directory_path", "/tmp"}})
+        ASSERT_EQ(dscl(command).status, 0);
+    const QString percent = QStringLiteral("/Local/Default/SharePoints/Percent");
+    for (const QStringList &command : QList<QStringList>{{"-create", percent, "smb_name", "Percent"},
+                                                         {"-create", percent, "smb_shared", "yes"},
+                                                         {"-create", percent, "directory_path", "/home/%U"}})
+        ASSERT_EQ(dscl(command).status, 0);
+
+    const ToolRun run = ToolRun::run(QStringLiteral("synchronize-shares"), {});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("\"Evil\" left out")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("\"Percent\" left out")) << run.err.toStdString();
+    const QString shares = text(system.path(QStringLiteral("/var/db/samba/smb.shares")));
+    const QString folder = system.path(QStringLiteral("/Users/Shared"));
+    EXPECT_TRUE(shares.contains(QStringLiteral("[Shared Folder]\n\tpath = %1\n\tguest ok = yes\n\tread only = no\n"
+                                               "\tcreate mask = 0644\n\tdirectory mask = 0755\n")
+                                    .arg(folder)))
+        << shares.toStdString();
+    EXPECT_TRUE(shares.contains(QStringLiteral("[Jamie Morgan's Public Folder]")));
+    EXPECT_FALSE(shares.contains(QStringLiteral("Lee Chen"))) << "SMB sharing is off for it";
+    EXPECT_FALSE(shares.contains(QStringLiteral("preexec")));
+    EXPECT_FALSE(shares.contains(QStringLiteral("%U")));
+    expectSambaAccepts(system.path(QStringLiteral("/var/db/samba/smb.shares")));
+}
+
+TEST(SambaSync, PreferencesBecomeTheGlobalSection)
+{
+    TempSystem system;
+    ASSERT_EQ(ToolRun::run(QStringLiteral("synchronize-shares"), {}).status, 0);
+    const ToolRun run = ToolRun::run(QStringLiteral("synchronize-preferences"), {QStringLiteral("--verbose")});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QString conf = text(system.path(QStringLiteral("/var/db/samba/smb.conf")));
+    EXPECT_EQ(run.out, conf.toUtf8()) << "--verbose shows what was written";
+    for (const char *line :
+         {"[global]\n", "\tworkgroup = WORKGROUP\n", "\tnetbios name = DEMO-MAC\n", "\tmax smbd processes = 10\n",
+          "\tserver role = standalone server\n", "\tmap to guest = Bad User\n", "\tntlm auth = ntlmv2-only\n",
+          "\tdos charset = CP437\n", "\twins server = 192.168.1.2\n"})
+        EXPECT_TRUE(conf.contains(QLatin1String(line))) << line << "\n" << conf.toStdString();
+    EXPECT_TRUE(
+        conf.contains(QStringLiteral("\tinclude = %1\n").arg(system.path(QStringLiteral("/var/db/samba/smb.shares")))));
+    expectSambaAccepts(system.path(QStringLiteral("/var/db/samba/smb.conf")));
+
+    // A value that would add a line of its own is left out with a warning.
+    const QString settings =
+        system.path(QStringLiteral("/Library/Preferences/SystemConfiguration/com.apple.smb.server"));
+    ASSERT_EQ(
+        ToolRun::run(QStringLiteral("defaults"), {"write", settings, "Workgroup", "WORK\nguest account = root"}).status,
+        0);
+    const ToolRun injected = ToolRun::run(QStringLiteral("synchronize-preferences"), {});
+    EXPECT_EQ(injected.status, 0);
+    EXPECT_TRUE(injected.err.contains("Workgroup left out"));
+    EXPECT_FALSE(text(system.path(QStringLiteral("/var/db/samba/smb.conf"))).contains(QStringLiteral("guest account")));
+
+    // Without settings the server's defaults serve: the desktop ones, or the
+    // server ones on a server.
+    ASSERT_EQ(ToolRun::run(QStringLiteral("defaults"), {"delete", settings}).status, 0);
+    ASSERT_EQ(ToolRun::run(QStringLiteral("synchronize-preferences"), {}).status, 0);
+    EXPECT_TRUE(
+        text(system.path(QStringLiteral("/var/db/samba/smb.conf"))).contains(QStringLiteral("DesktopDefaults.plist")));
+    QFile marker(system.path(QStringLiteral("/System/Library/CoreServices/ServerVersion.plist")));
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    ASSERT_EQ(ToolRun::run(QStringLiteral("synchronize-preferences"), {}).status, 0);
+    const QString server = text(system.path(QStringLiteral("/var/db/samba/smb.conf")));
+    EXPECT_TRUE(server.contains(QStringLiteral("ServerDefaults.plist")));
+    EXPECT_TRUE(server.contains(QStringLiteral("\tload printers = yes\n")));
+    expectSambaAccepts(system.path(QStringLiteral("/var/db/samba/smb.conf")));
+
+    // Settings that are no property list: nothing is written.
+    QFile corrupt(settings + QStringLiteral(".plist"));
+    ASSERT_TRUE(corrupt.open(QIODevice::WriteOnly));
+    corrupt.write("garbage");
+    corrupt.close();
+    const ToolRun failed = ToolRun::run(QStringLiteral("synchronize-preferences"), {});
+    EXPECT_NE(failed.status, 0);
+    EXPECT_EQ(text(system.path(QStringLiteral("/var/db/samba/smb.conf"))), server);
+}
