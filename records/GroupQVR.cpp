@@ -2,6 +2,10 @@
 
 #include "records/DirectoryLoader.h"
 
+#include "common/BundlePictures.h"
+
+#include <stdexcept>
+
 namespace {
 
 const DirectoryAttributeTable<GroupQVR> &attributes()
@@ -46,6 +50,15 @@ QString GroupQVR::RecordName() const
 QString GroupQVR::GetNiceName() const
 {
     return RealName.isEmpty() ? RecordName() : RealName;
+}
+
+PictureQVR GroupQVR::GetIcon(qint32 size) const
+{
+    if (size == 16)
+        return BundlePictures::pair(QStringLiteral("picIconGroup"));
+    if (size == 48)
+        return BundlePictures::pair(QStringLiteral("picIconGroup48"));
+    throw std::out_of_range("a group icon is 16 or 48 points");
 }
 
 bool GroupQVR::LoadGroupArrayQVR(QList<GroupQVR> &groups)

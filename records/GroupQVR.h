@@ -1,5 +1,8 @@
 #pragma once
 
+#include "common/DirectoryRecordNames.h"
+#include "common/PictureQVR.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -7,7 +10,7 @@
 // One group of the local directory (/Local/Default/Groups), as loaded. The
 // program never makes a group record of its own; every one comes from the
 // loader.
-class GroupQVR
+class GroupQVR : public DirectoryRecordNames
 {
 public:
     QString AppleMetaNodeLocation;
@@ -26,6 +29,13 @@ public:
     QString RecordName() const;
     // The full name, else the record name.
     QString GetNiceName() const;
+    // The group icon of 16 or 48 points; any other size throws
+    // std::out_of_range.
+    PictureQVR GetIcon(qint32 size) const;
+
+    QString GeneratedUIDForLookup() const override { return GenerateUID; }
+    QString RealNameForLookup() const override { return RealName; }
+    QStringList RecordNamesForLookup() const override { return RecordNames; }
 
     // Replaces groups with the groups of the local directory, in directory
     // order. False, with groups empty, when the directory cannot be read (a

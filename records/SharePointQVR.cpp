@@ -1,6 +1,9 @@
 #include "records/SharePointQVR.h"
 
 #include "records/DirectoryLoader.h"
+
+#include "common/BundlePictures.h"
+#include "common/FolderItemIcons.h"
 #include "records/ShareRemoval.h"
 #include "records/ShareSave.h"
 
@@ -75,6 +78,25 @@ SharePointQVR::SharePointQVR(const FolderItem &folder)
     SMBName = name;
     SMBShared = true;
     UniqueID = -1;
+}
+
+PictureQVR SharePointQVR::Icon16() const
+{
+    const FolderItem folder(DirectoryPath);
+    if (folder.exists()) {
+        const PictureQVR icon(FolderItemExtension::IconQVR(folder, 16, false, -1),
+                              FolderItemExtension::IconQVR(folder, 32, false, -1));
+        if (!icon.isNull())
+            return icon;
+    }
+    return BundlePictures::pair(QStringLiteral("picGenericShareIconSmall"));
+}
+
+QImage SharePointQVR::Icon48() const
+{
+    const FolderItem folder(DirectoryPath);
+    const QImage icon = folder.exists() ? FolderItemExtension::IconQVR(folder, 48, false, -1) : QImage();
+    return icon.isNull() ? BundlePictures::picture(QStringLiteral("picGenericShareIcon")) : icon;
 }
 
 bool SharePointQVR::LoadShareArrayQVR(QList<SharePointQVR> &shares)

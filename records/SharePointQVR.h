@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/PictureQVR.h"
 #include "platform/core/FolderItem.h"
 
 #include <QList>
@@ -37,6 +38,12 @@ public:
     QString Save_POSIXGroup;
     QString Save_POSIXOwner;
     QString Save_POSIXPermissions; // octal digits without a leading zero: "755"
+
+    // The folder's icon at 16 points (32 for the 2x picture), or the stock
+    // share icon when the folder is missing or has none.
+    PictureQVR Icon16() const;
+    // The folder's icon at 48 points, or the stock share icon.
+    QImage Icon48() const;
 
     // Every share group identifier the record holds, in directory order
     // (SharePointGroupUUID is the first); removal deletes all their groups.

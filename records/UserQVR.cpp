@@ -2,6 +2,12 @@
 
 #include "records/DirectoryLoader.h"
 
+#include "common/BundlePictures.h"
+#include "common/ExtensionGraphics.h"
+#include "platform/core/SystemRoot.h"
+
+#include <stdexcept>
+
 namespace {
 
 void readPhoto(UserQVR &user, const PlistValue &values)
@@ -71,6 +77,22 @@ QString UserQVR::RecordName() const
 QString UserQVR::GetNiceName() const
 {
     return RealName.isEmpty() ? RecordName() : RealName;
+}
+
+PictureQVR UserQVR::GetIcon(qint32 size) const
+{
+    QImage picture = JPEGPhoto;
+    if (picture.isNull() && !PicturePath.isEmpty())
+        picture = QImage(SystemRoot::path(PicturePath));
+    if (!picture.isNull()) {
+        const QImage pic2x = ExtensionGraphics::ScaleQVR(picture, 2 * size, 2 * size, false, false, false, true);
+        return PictureQVR(ExtensionGraphics::ScaleQVR(picture, size, size, false, false, false, true), pic2x);
+    }
+    if (size == 16)
+        return BundlePictures::pair(QStringLiteral("picIconUser"));
+    if (size == 48)
+        return BundlePictures::pair(QStringLiteral("picIconUser48"));
+    throw std::out_of_range("a user icon without a picture is 16 or 48 points");
 }
 
 bool UserQVR::LoadUserArrayQVR(QList<UserQVR> &users)

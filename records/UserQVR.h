@@ -1,5 +1,8 @@
 #pragma once
 
+#include "common/DirectoryRecordNames.h"
+#include "common/PictureQVR.h"
+
 #include <QImage>
 #include <QList>
 #include <QString>
@@ -7,7 +10,7 @@
 
 // One user of the local directory (/Local/Default/Users), as loaded. Never
 // written back by this class.
-class UserQVR
+class UserQVR : public DirectoryRecordNames
 {
 public:
     QString _writers_LinkedIdentity;
@@ -41,6 +44,15 @@ public:
     QString RecordName() const;
     // The full name, else the record name.
     QString GetNiceName() const;
+    // The record's photo, else the picture file at PicturePath on the system,
+    // fitted into size points (and twice that for the 2x picture); without a
+    // picture the user icon of 16 or 48 points, and for any other size
+    // std::out_of_range.
+    PictureQVR GetIcon(qint32 size) const;
+
+    QString GeneratedUIDForLookup() const override { return GeneratedUID; }
+    QString RealNameForLookup() const override { return RealName; }
+    QStringList RecordNamesForLookup() const override { return RecordNames; }
 
     // Replaces users with the users of the local directory, in directory
     // order. False, with users empty, when the directory cannot be read (a
