@@ -1,6 +1,8 @@
 #include "commands/GlobalAuthorization.h"
 #include "common/core/URLCoding.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -43,10 +45,8 @@ TEST(CommandDocument, TheArgumentEncodesTheMarkupOnceAndEveryValueTwice)
                                                    {QStringLiteral("755")});
     const QString argument = GlobalAuthorization::CommandDocumentArgumentsQVR(document).first();
     EXPECT_TRUE(argument.contains(QStringLiteral("%3Ctool_path%3E%252Fbin%252Fchmod%3C%2Ftool_path%3E")));
-    for (const QChar c : argument)
-        EXPECT_TRUE(c.isLetterOrNumber() && c.unicode() < 128 || c == QLatin1Char('-') || c == QLatin1Char('_') ||
-                    c == QLatin1Char('%'))
-            << "unexpected character " << c.toLatin1();
+    static const QRegularExpression token(QStringLiteral("^[A-Za-z0-9_%-]+$"));
+    EXPECT_TRUE(token.match(argument).hasMatch()) << argument.toStdString();
 }
 
 TEST(CommandDocument, ElevenArgumentsAreNumberedZeroToTen)
