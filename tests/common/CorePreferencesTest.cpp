@@ -2,12 +2,14 @@
 
 #include "common/CFPreferences.h"
 #include "common/PreferenceKeys.h"
+#include "platform/core/Bundle.h"
 #include "tests/common/Recorders.h"
 #include "tests/common/TestFiles.h"
 #include "tests/support/TempSystem.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QProcess>
 
 #include <atomic>
 #include <gtest/gtest.h>
@@ -164,6 +166,17 @@ TEST_F(PreferencesTest, ValuesSurviveANewStoreInAValidPropertyList)
     EXPECT_EQ(root.value(Keys::WindowMain).value(QStringLiteral("ToolbarViewSize")).kind(), PlistValue::Kind::Integer);
     EXPECT_EQ(CFPreferences::copyApplicationList(), QStringList{ApplicationId});
     EXPECT_TRUE(recorders.log.isEmpty()) << recorders.log.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(PreferencesTest, TheDefaultsToolReadsTheStoredDomain)
+{
+    SetPrefsValue(Keys::ProxyAddress, QStringLiteral("proxy.example"));
+    QProcess tool;
+    tool.start(Bundle::path(QStringLiteral("Platform/bin/defaults")),
+               {QStringLiteral("read"), ApplicationId, QString(Keys::ProxyAddress)});
+    ASSERT_TRUE(tool.waitForFinished(10000));
+    EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    EXPECT_EQ(tool.readAllStandardOutput().trimmed(), QByteArray("proxy.example"));
 }
 
 TEST_F(PreferencesTest, EmptyValuesRemoveTheirKeys)
