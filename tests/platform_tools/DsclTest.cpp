@@ -84,7 +84,8 @@ TEST(Dscl, ShareSaveBatchReadsBackExactlyWhatWasWritten)
 
     // Batch 1 of a new share point: its folder, its record and its share group.
     ASSERT_EQ(ToolRun::run(QStringLiteral("chmod"), {QStringLiteral("750"), folder}).status, 0);
-    ASSERT_EQ(ToolRun::run(QStringLiteral("chown"), {QStringLiteral("jmorgan:staff"), folder}).status, 0);
+    if (mayChangeOwners())
+        ASSERT_EQ(ToolRun::run(QStringLiteral("chown"), {QStringLiteral("jmorgan:staff"), folder}).status, 0);
     const QString record = SharePoints + QStringLiteral("/Projects");
     const QList<QPair<QString, QString>> attributes = {
         {"afp_guestaccess", "1"}, {"afp_name", "Projects"},  {"afp_shared", "1"},          {"directory_path", folder},
@@ -131,9 +132,11 @@ TEST(Dscl, ShareSaveBatchReadsBackExactlyWhatWasWritten)
     EXPECT_EQ(shown(readAll(SharePoints).value(QStringLiteral("Projects"))), expectedShare);
 
     const QFileInfo info(folder);
-    EXPECT_EQ(info.ownerId(), 501u);
-    EXPECT_EQ(info.groupId(), 20u);
     EXPECT_EQ(int(info.permissions() & 0x777), 0x750) << "mode 750";
+    if (mayChangeOwners()) {
+        EXPECT_EQ(info.ownerId(), 501u);
+        EXPECT_EQ(info.groupId(), 20u);
+    }
 }
 
 TEST(Dscl, GroupAndUserSaveBatchesReplaceTheirAttributes)

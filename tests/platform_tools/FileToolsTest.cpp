@@ -69,14 +69,18 @@ TEST(FileTools, SettingsBatchReplacesEachFile)
             {"chown", {"root:wheel", path + ".plist"}},
         };
         for (const auto &[tool, arguments] : batch) {
+            if (tool == QLatin1String("chown") && !mayChangeOwners())
+                continue;
             const ToolRun run = ToolRun::run(tool, arguments);
             EXPECT_EQ(run.status, 0) << tool.toStdString() << ": " << run.err.toStdString();
         }
         EXPECT_EQ(PlistValue::readFile(path + ".plist"), dict) << domain.toStdString();
         const struct stat info = statOf(path + ".plist");
         EXPECT_EQ(info.st_mode & 07777, 0644u);
-        EXPECT_EQ(info.st_uid, 0u);
-        EXPECT_EQ(info.st_gid, 0u);
+        if (mayChangeOwners()) {
+            EXPECT_EQ(info.st_uid, 0u);
+            EXPECT_EQ(info.st_gid, 0u);
+        }
         EXPECT_FALSE(QFileInfo::exists(source));
         // The domain is gone now that it was removed again: a second
         // removal fails, as the batches expect (they mark it non-fatal).
@@ -156,9 +160,12 @@ TEST(FileTools, ModesNamesAndPathsAreChecked)
     }
     EXPECT_EQ(statOf(file).st_mode & 07777, 0600u);
 
-    // Names resolve through the simulated directory first, then the host.
     EXPECT_EQ(ToolRun::run("chmod", {"1755", file}).status, 0);
     EXPECT_EQ(statOf(file).st_mode & 07777, 01755u);
+
+    // Names resolve through the simulated directory first, then the host.
+    if (!mayChangeOwners())
+        GTEST_SKIP() << "giving files away needs root or fakeroot";
     EXPECT_EQ(ToolRun::run("chown", {"lchen:admin", file}).status, 0);
     EXPECT_EQ(statOf(file).st_uid, 502u);
     EXPECT_EQ(statOf(file).st_gid, 80u);
@@ -200,7 +207,7 @@ TEST(FileTools, SymbolicLinkSwappedInForTheTargetIsRefused)
     }
     const struct stat info = statOf(victim);
     EXPECT_EQ(info.st_mode & 07777, 0600u);
-    EXPECT_EQ(info.st_uid, 0u);
+    EXPECT_EQ(info.st_uid, ::geteuid());
     EXPECT_EQ(contents(victim), QByteArray("precious"));
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(contents(source), QByteArray("new"));

@@ -3,6 +3,12 @@
 #include "platform/core/Bundle.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+bool mayChangeOwners()
+{
+    return ::geteuid() == 0;
+}
 
 QProcess *ToolRun::start(const QString &tool, const QStringList &arguments)
 {

@@ -20,6 +20,10 @@ struct ToolRun
     static QProcess *start(const QString &tool, const QStringList &arguments);
 };
 
+// Whether chown can give files away here: as root, or under fakeroot as
+// scripts/run and CI arrange.
+bool mayChangeOwners();
+
 // "dscl localhost <arguments>"
 ToolRun dscl(const QStringList &arguments);
 
