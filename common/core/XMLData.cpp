@@ -24,8 +24,8 @@ bool valueOf(const QDomNode &node, QString *text)
     return false;
 }
 
-// The character of one entity name ("amp", "#233", "#xE9"); null when unknown.
-QChar entityCharacter(QStringView name)
+// The text of one entity name ("amp", "#233", "#x1F600"); empty when unknown.
+QString entityText(QStringView name)
 {
     static const struct
     {
@@ -35,14 +35,15 @@ QChar entityCharacter(QStringView name)
     if (name.startsWith(u'#')) {
         const bool hex = name.size() > 1 && (name[1] == u'x' || name[1] == u'X');
         bool ok = false;
-        const uint code = name.mid(hex ? 2 : 1).toUInt(&ok, hex ? 16 : 10);
-        return ok && code > 0 && code <= 0xFFFF && !QChar::isSurrogate(code) ? QChar(code) : QChar();
+        const char32_t code = name.mid(hex ? 2 : 1).toUInt(&ok, hex ? 16 : 10);
+        const bool valid = ok && code > 0 && code <= 0x10FFFF && !QChar::isSurrogate(code);
+        return valid ? QString::fromUcs4(&code, 1) : QString();
     }
     for (const auto &entity : named) {
         if (name == QLatin1String(entity.name))
-            return QChar(entity.character);
+            return QString(QChar(entity.character));
     }
-    return QChar();
+    return QString();
 }
 
 QString decodeHtmlEntities(const QString &text)
@@ -52,11 +53,11 @@ QString decodeHtmlEntities(const QString &text)
     qsizetype i = 0;
     while (i < text.size()) {
         const qsizetype end = text[i] == u'&' ? text.indexOf(QLatin1Char(';'), i) : -1;
-        const QChar character = end > i + 1 ? entityCharacter(QStringView(text).mid(i + 1, end - i - 1)) : QChar();
-        if (character.isNull()) {
+        const QString decoded = end > i + 1 ? entityText(QStringView(text).mid(i + 1, end - i - 1)) : QString();
+        if (decoded.isEmpty()) {
             result.append(text[i++]);
         } else {
-            result.append(character);
+            result.append(decoded);
             i = end + 1;
         }
     }

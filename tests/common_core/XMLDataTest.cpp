@@ -19,7 +19,7 @@ const char *const kSample = R"(<root version="2" empty="">
   <twice/>
   <twice>second</twice>
   <date>3000000000</date>
-  <html>caf&amp;eacute; &amp;lt;b&amp;gt; &amp;#233;&amp;#xE9; &amp;bogus; &amp;</html>
+  <html>caf&amp;eacute; &amp;lt;b&amp;gt; &amp;#233;&amp;#xE9;&amp;#x1F600; &amp;bogus; &amp;#xD800; &amp;</html>
   <encoded>%2Fbin%2Fchmod%20%C3%A9</encoded>
   <latin>caf%E9</latin>
   <nuls>h%00i%00</nuls>
@@ -80,7 +80,7 @@ TEST(XMLData, TypedGettersConvertTheFirstMatch)
     EXPECT_EQ(view.GetDate(QStringLiteral("date"), QDateTime()),
               QDateTime(QDate(1999, 1, 24), QTime(5, 20), QTimeZone::utc()));
     EXPECT_EQ(view.GetHTMLDecodedString(QStringLiteral("html"), QString()),
-              QStringLiteral("caf&eacute; <b> éé &bogus; &"));
+              QStringLiteral("caf&eacute; <b> éé\U0001F600 &bogus; &#xD800; &"));
     EXPECT_EQ(view.GetRawString(QStringLiteral("nested/inner"), QString()), QStringLiteral("deep"));
     EXPECT_EQ(view.GetInteger(QStringLiteral("nested/inner/@id"), 0), 7);
     EXPECT_EQ(view.GetRawString(QStringLiteral("@version"), QString()), QStringLiteral("2"));
