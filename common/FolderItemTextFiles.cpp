@@ -51,11 +51,11 @@ void report(const QString &text, bool show)
         UserMessages::ShowPlain(text);
 }
 
+// The platform line end is "\n": CR LF and lone CRs become it.
 QString normalisedLineEnds(QString text)
 {
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return text.replace(QLatin1Char('\n'), LineEnd);
+    text.replace(QLatin1String("\r\n"), LineEnd);
+    return text.replace(QLatin1Char('\r'), LineEnd);
 }
 
 void normalise(EncodedText &text)
@@ -63,7 +63,6 @@ void normalise(EncodedText &text)
     if (!text.encoding) {
         // Unknown encoding: the line ends are the ASCII bytes themselves.
         text.bytes.replace("\r\n", "\n").replace('\r', '\n');
-        text.bytes.replace("\n", LineEnd.toUtf8());
         return;
     }
     QStringEncoder encoder(*text.encoding, QStringConverter::Flag::Stateless);
