@@ -1,0 +1,97 @@
+#include "kit/AnchorLayout.h"
+
+#include <QWidget>
+
+#include <algorithm>
+
+namespace {
+
+// One axis: the start and length of a widget whose design span is
+// (start, length) in a container grown by delta.
+std::pair<int, int> placeAxis(int start, int length, bool lockStart, bool lockEnd, int delta)
+{
+    if (lockEnd && lockStart)
+        return {start, std::max(0, length + delta)};
+    if (lockEnd)
+        return {start + delta, length};
+    return {start, length};
+}
+
+} // namespace
+
+AnchorLayout::AnchorLayout(QWidget *container, QSize designSize) : QLayout(container), m_designSize(designSize)
+{
+    setContentsMargins(0, 0, 0, 0);
+}
+
+AnchorLayout::~AnchorLayout()
+{
+    for (const Entry &entry : std::as_const(m_entries))
+        delete entry.item;
+}
+
+void AnchorLayout::addAnchored(QWidget *widget, const QRect &design, Locks locks)
+{
+    addChildWidget(widget);
+    m_entries.append({new QWidgetItem(widget), design, locks});
+    widget->setGeometry(placed(design, locks, geometry().isValid() ? geometry().size() : m_designSize));
+    invalidate();
+}
+
+QRect AnchorLayout::placed(const QRect &design, Locks locks, QSize size) const
+{
+    const auto [x, width] = placeAxis(design.x(), design.width(), locks.testFlag(LockLeft), locks.testFlag(LockRight),
+                                      size.width() - m_designSize.width());
+    const auto [y, height] = placeAxis(design.y(), design.height(), locks.testFlag(LockTop), locks.testFlag(LockBottom),
+                                       size.height() - m_designSize.height());
+    return QRect(x, y, width, height);
+}
+
+void AnchorLayout::addItem(QLayoutItem *item)
+{
+    // Items added without a design rectangle stay where they are.
+    m_entries.append({item, item->geometry(), LockTopLeft});
+}
+
+QLayoutItem *AnchorLayout::itemAt(int index) const
+{
+    return index >= 0 && index < m_entries.size() ? m_entries.at(index).item : nullptr;
+}
+
+QLayoutItem *AnchorLayout::takeAt(int index)
+{
+    if (index < 0 || index >= m_entries.size())
+        return nullptr;
+    return m_entries.takeAt(index).item;
+}
+
+int AnchorLayout::count() const
+{
+    return int(m_entries.size());
+}
+
+QSize AnchorLayout::sizeHint() const
+{
+    return m_designSize;
+}
+
+QSize AnchorLayout::minimumSize() const
+{
+    return QSize(0, 0);
+}
+
+void AnchorLayout::setGeometry(const QRect &rect)
+{
+    QLayout::setGeometry(rect);
+    // Design rectangles are in the container's own coordinates, whatever
+    // margins its frame or title keeps.
+    const QRect area = parentWidget() ? parentWidget()->rect() : rect;
+    for (const Entry &entry : std::as_const(m_entries)) {
+        const QRect target = placed(entry.design, entry.locks, area.size()).translated(area.topLeft());
+        // Set on the widget itself: a layout item skips hidden widgets.
+        if (QWidget *widget = entry.item->widget())
+            widget->setGeometry(target);
+        else
+            entry.item->setGeometry(target);
+    }
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QLayout>
+#include <QList>
+#include <QPointer>
+#include <QRect>
+
+// Places the widgets of one container by their design rectangle and edge
+// locks, as the window and pane layouts are drawn: each rectangle is given
+// for the container at its design size, and on every resize
+//   - locked left and right: the widget keeps both margins and stretches;
+//   - locked right only: it keeps its right margin and moves;
+//   - neither: it keeps its left position and width (locked left alone
+//     means the same);
+// and likewise from top to bottom. A widget never gets a negative size.
+// Hidden widgets are placed too, so they stand right when shown.
+class AnchorLayout : public QLayout
+{
+    Q_OBJECT
+public:
+    enum Lock {
+        LockLeft = 0x1,
+        LockTop = 0x2,
+        LockRight = 0x4,
+        LockBottom = 0x8,
+        LockTopLeft = LockTop | LockLeft,
+        LockAll = LockLeft | LockTop | LockRight | LockBottom,
+    };
+    Q_DECLARE_FLAGS(Locks, Lock)
+
+    // The layout of container, whose design size is designSize.
+    AnchorLayout(QWidget *container, QSize designSize);
+    ~AnchorLayout() override;
+
+    // Places widget (made a child of the container) at design in the
+    // container's design coordinates, held by locks.
+    void addAnchored(QWidget *widget, const QRect &design, Locks locks);
+
+    // Where a widget designed at design with locks stands in a container of
+    // the given size.
+    QRect placed(const QRect &design, Locks locks, QSize size) const;
+
+    QSize designSize() const { return m_designSize; }
+
+    void addItem(QLayoutItem *item) override;
+    QLayoutItem *itemAt(int index) const override;
+    QLayoutItem *takeAt(int index) override;
+    int count() const override;
+    QSize sizeHint() const override;
+    QSize minimumSize() const override;
+    void setGeometry(const QRect &rect) override;
+
+private:
+    struct Entry
+    {
+        QLayoutItem *item;
+        QRect design;
+        Locks locks;
+    };
+    QSize m_designSize;
+    QList<Entry> m_entries;
+};
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(AnchorLayout::Locks)

@@ -1,0 +1,42 @@
+#include "kit/ControlFont.h"
+
+#include <QApplication>
+#include <QWidget>
+
+namespace {
+
+const char *const NameProperty = "TextFont";
+const char *const SizeProperty = "TextSize";
+
+// Regular and small control fonts, in points.
+constexpr double RegularPoints = 13.0;
+constexpr double SmallPoints = 11.0;
+
+} // namespace
+
+namespace ControlFont {
+
+void Apply(QWidget *widget, const QString &name, int size)
+{
+    widget->setProperty(NameProperty, name);
+    widget->setProperty(SizeProperty, size);
+    QFont font = QApplication::font(widget);
+    if (size > 0)
+        font.setPointSizeF(size);
+    else if (name.compare(SmallSystem, Qt::CaseInsensitive) == 0 && font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * SmallPoints / RegularPoints);
+    widget->setFont(font);
+}
+
+QString Name(const QWidget *widget)
+{
+    const QVariant name = widget->property(NameProperty);
+    return name.isValid() ? name.toString() : System;
+}
+
+int Size(const QWidget *widget)
+{
+    return widget->property(SizeProperty).toInt();
+}
+
+} // namespace ControlFont

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// The two named fonts of the control layouts: "System", the application's
+// font, and "SmallSystem", the same family at the small control size (11
+// points to the regular 13). A text size of 0 is the font's default size.
+// The name and size given are kept on the widget, so that checks of the
+// layout can read them back.
+namespace ControlFont {
+
+inline const QString System = QStringLiteral("System");
+inline const QString SmallSystem = QStringLiteral("SmallSystem");
+
+void Apply(QWidget *widget, const QString &name, int size = 0);
+
+// The font name given to the widget, "System" when none was.
+QString Name(const QWidget *widget);
+// The text size given to the widget, 0 (default) when none was.
+int Size(const QWidget *widget);
+
+} // namespace ControlFont

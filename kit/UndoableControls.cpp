@@ -1,0 +1,24 @@
+#include "kit/UndoableControls.h"
+
+#include "kit/ComboBoxUndo.h"
+#include "kit/ControlOrder.h"
+#include "kit/TextAreaUndo.h"
+#include "kit/TextFieldUndo.h"
+
+namespace UndoableControls {
+
+void ResetUndo(const QWidget *root)
+{
+    for (QWidget *control : ControlOrder::Controls(root)) {
+        if (auto *field = qobject_cast<TextFieldUndo *>(control)) {
+            field->ResetHistory();
+        } else if (auto *area = qobject_cast<TextAreaUndo *>(control)) {
+            area->ResetHistory();
+        } else if (auto *combo = qobject_cast<ComboBoxUndo *>(control)) {
+            combo->ResetHistory();
+            combo->ForceCheckTextChanged();
+        }
+    }
+}
+
+} // namespace UndoableControls

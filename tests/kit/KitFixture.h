@@ -1,0 +1,49 @@
+#pragma once
+
+#include "common/CorePreferences.h"
+#include "common/core/DebugLog.h"
+#include "tests/support/TempSystem.h"
+
+#include <QApplication>
+#include <QRect>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+inline void PrintTo(const QRect &rect, std::ostream *out)
+{
+    *out << "QRect(" << rect.x() << ", " << rect.y() << ", " << rect.width() << ", " << rect.height() << ")";
+}
+
+// A fresh system root and preferences store for each test, the debug log
+// recorded, debugging mode off unless the test turns it on.
+class KitFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CorePreferences::Unload();
+        CorePreferences::Load();
+        DebugLog::setObserver([this](const QString &line) { log.append(line); });
+    }
+
+    void TearDown() override
+    {
+        DebugLog::setObserver(nullptr);
+        // Windows closed by a test go with their deferred deletion.
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CorePreferences::Unload();
+    }
+
+    static void SetDebugging(bool on) { CorePreferences::SetPrefsValue(QStringLiteral("ShowDebugMenu"), on, false); }
+
+    TempSystem system;
+    QStringList log;
+};
