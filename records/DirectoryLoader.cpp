@@ -9,12 +9,84 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <memory>
+#include <plist/plist.h>
 
 namespace DirectoryLoader {
 
 namespace {
+
 bool s_busy = false;
+
+struct PlistFree
+{
+    void operator()(void *node) const { plist_free(plist_t(node)); }
+};
+
+// One value of the output. dscl writes text; any other kind goes through the
+// property-list value layer.
+PlistValue scalar(plist_t node)
+{
+    if (plist_get_node_type(node) == PLIST_STRING) {
+        uint64_t length = 0;
+        const char *text = plist_get_string_ptr(node, &length);
+        return PlistValue::fromString(QString::fromUtf8(text, qsizetype(length)));
+    }
+    char *xml = nullptr;
+    uint32_t length = 0;
+    plist_to_xml(node, &xml, &length);
+    const PlistValue value = PlistValue::parse(QByteArray(xml, qsizetype(length)));
+    plist_to_xml_free(xml);
+    return value;
 }
+
+QList<PlistValue> values(plist_t array, uint32_t count)
+{
+    QList<PlistValue> list;
+    list.reserve(count);
+    for (uint32_t i = 0; i < count; ++i)
+        list.append(scalar(plist_array_get_item(array, i)));
+    return list;
+}
+
+void readAttribute(const char *key, plist_t item, const DirectoryNode &node, RecordSink &sink)
+{
+    if (plist_get_node_type(item) != PLIST_ARRAY)
+        return;
+    const uint32_t count = plist_array_get_size(item);
+    if (count == 0)
+        return;
+    if (count > 1 && node.reportMultiValued) {
+        const QString name = QString::fromUtf8(key);
+        if (!node.listKeys.contains(name, Qt::CaseInsensitive))
+            reportMultiValued(name, values(item, count));
+    }
+    const qsizetype row = sink.row(QByteArray(key).toLower());
+    if (row >= 0)
+        sink.setField(row, values(item, count));
+}
+
+void readRecord(plist_t dictionary, const DirectoryNode &node, RecordSink &sink)
+{
+    sink.beginRecord();
+    plist_dict_iter it = nullptr;
+    plist_dict_new_iter(dictionary, &it);
+    for (;;) {
+        char *key = nullptr;
+        plist_t item = nullptr;
+        plist_dict_next_item(dictionary, it, &key, &item);
+        if (!item) {
+            free(key);
+            break;
+        }
+        if (key)
+            readAttribute(key, item, node, sink);
+        free(key);
+    }
+    free(it);
+}
+
+} // namespace
 
 bool busy()
 {
@@ -38,31 +110,41 @@ qint32 readNode(const QString &nodePath, QString *output)
         {QStringLiteral("-plist"), QStringLiteral("localhost"), QStringLiteral("-readall"), nodePath}, *output, true);
 }
 
-PlistValue recordArray(const DirectoryNode &node, qint32 status, const QString &output)
+bool parseRecords(const QString &output, const DirectoryNode &node, RecordSink &sink)
 {
-    if (status != 0) {
-        UserMessages::ShowMessage(node.failureHeader, QStringLiteral("Code: ") + QString::number(status) +
-                                                          QStringLiteral("\nMessage: ") + output);
-        return {};
+    const QByteArray xml = output.toUtf8();
+    if (xml.isEmpty())
+        return false;
+    plist_t parsed = nullptr;
+    plist_from_xml(xml.constData(), uint32_t(xml.size()), &parsed);
+    const std::unique_ptr<void, PlistFree> root(parsed);
+    if (!parsed || plist_get_node_type(parsed) != PLIST_ARRAY)
+        return false;
+    const uint32_t count = plist_array_get_size(parsed);
+    for (uint32_t i = 0; i < count; ++i) {
+        const plist_t element = plist_array_get_item(parsed, i);
+        if (element && plist_get_node_type(element) == PLIST_DICT)
+            readRecord(element, node, sink);
     }
-    const QByteArray bytes = output.toUtf8();
-    if (bytes.isEmpty())
-        return {};
-    const PlistValue root = PlistValue::parse(bytes);
-    return root.kind() == PlistValue::Kind::Array ? root : PlistValue();
+    return true;
 }
 
-void reportMultiValued(const QString &key, const PlistValue &values)
+void showFailure(const DirectoryNode &node, qint32 status, const QString &output)
+{
+    UserMessages::ShowMessage(node.failureHeader, QStringLiteral("Code: ") + QString::number(status) +
+                                                      QStringLiteral("\nMessage: ") + output);
+}
+
+void reportMultiValued(const QString &key, const QList<PlistValue> &values)
 {
     static const QRegularExpression secret(QStringLiteral("password|passwd|hash|shadow|hint"),
                                            QRegularExpression::CaseInsensitiveOption);
     const bool masked = secret.match(key).hasMatch();
-    QString text = QStringLiteral("<CFArray>{key = %1, count = %2, values = (\n").arg(key).arg(values.count());
-    for (int i = 0; i < values.count(); ++i) {
-        const PlistValue value = values.at(i);
+    QString text = QStringLiteral("<CFArray>{key = %1, count = %2, values = (\n").arg(key).arg(values.size());
+    for (qsizetype i = 0; i < values.size(); ++i) {
         text += QStringLiteral("\t%1 : <%2>{contents = \"%3\"}\n")
                     .arg(i)
-                    .arg(value.typeDescription(), masked ? QStringLiteral("********") : toText(value));
+                    .arg(values.at(i).typeDescription(), masked ? QStringLiteral("********") : toText(values.at(i)));
     }
     text += QStringLiteral(")}\n");
     std::fputs(text.toUtf8().constData(), stderr);

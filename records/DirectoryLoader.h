@@ -3,11 +3,13 @@
 #include "platform/core/PlistValue.h"
 #include "records/EventLoopYield.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <initializer_list>
 #include <variant>
 
@@ -17,7 +19,7 @@
 // value array.
 template <class R> struct DirectoryAttribute
 {
-    using Decoder = void (*)(R &record, const PlistValue &values);
+    using Decoder = void (*)(R &record, const QList<PlistValue> &values);
     const char *key;
     std::variant<QString R::*, bool R::*, qint32 R::*, QStringList R::*, Decoder> field;
 };
@@ -29,18 +31,16 @@ public:
     DirectoryAttributeTable(std::initializer_list<DirectoryAttribute<R>> rows) : m_rows(rows)
     {
         for (qsizetype i = 0; i < m_rows.size(); ++i)
-            m_index.insert(QString::fromLatin1(m_rows.at(i).key).toCaseFolded(), i);
+            m_index.insert(QByteArray(m_rows.at(i).key).toLower(), i);
     }
 
-    const DirectoryAttribute<R> *find(const QString &key) const
-    {
-        const auto it = m_index.constFind(key.toCaseFolded());
-        return it == m_index.cend() ? nullptr : &m_rows.at(*it);
-    }
+    // The row of a key in lower case, or -1.
+    qsizetype row(const QByteArray &lowerKey) const { return m_index.value(lowerKey, -1); }
+    const DirectoryAttribute<R> &at(qsizetype row) const { return m_rows.at(row); }
 
 private:
     QList<DirectoryAttribute<R>> m_rows;
-    QHash<QString, qsizetype> m_index;
+    QHash<QByteArray, qsizetype> m_index;
 };
 
 // What a loader fixes besides its attribute table.
@@ -56,22 +56,40 @@ struct DirectoryNode
 
 // Reads the records of one node of the local directory: one run of
 // "dscl -plist localhost -readall <node>" as the user, its output parsed as a
-// property-list array, one record per record dictionary. Runs on the main
-// thread and lets the event loop turn during long loads; a load asked for
+// property-list array, one record per record dictionary. The run and the
+// parsing happen aside while the event loop keeps turning; a load asked for
 // while another one runs (from an event handled meanwhile) is refused.
 namespace DirectoryLoader {
 
 // Runs dscl for the node; the tool's status, its output in *output.
 qint32 readNode(const QString &nodePath, QString *output);
 
-// The records of a run's output: the root array of record dictionaries, or
-// nil when the status is not 0 (after the failure message has been shown),
-// when the output is no property list, or when its root is not an array.
-PlistValue recordArray(const DirectoryNode &node, qint32 status, const QString &output);
+// Receives the record dictionaries of a parsed output, in order.
+class RecordSink
+{
+public:
+    virtual ~RecordSink() = default;
+    virtual void beginRecord() = 0;
+    // The row of the attribute table for a key in lower case, or -1.
+    virtual qsizetype row(const QByteArray &lowerKey) const = 0;
+    // A known attribute with its values (at least one).
+    virtual void setField(qsizetype row, const QList<PlistValue> &values) = 0;
+};
+
+// Parses dscl's output and hands every record dictionary of its root array
+// to sink; elements that are no dictionary are passed over, and so are
+// attributes whose value is not a non-empty array. False, with nothing
+// handed over, when the output is no property list or its root is not an
+// array. Attributes holding several values that the node does not expect
+// are reported on standard error.
+bool parseRecords(const QString &output, const DirectoryNode &node, RecordSink &sink);
+
+// Shows the node's failure message for a failed dscl run.
+void showFailure(const DirectoryNode &node, qint32 status, const QString &output);
 
 // Writes the value array of an attribute that should hold one value to
 // standard error, with secret values masked.
-void reportMultiValued(const QString &key, const PlistValue &values);
+void reportMultiValued(const QString &key, const QList<PlistValue> &values);
 
 // Field conversions of the loaders.
 QString toText(const PlistValue &value);
@@ -89,100 +107,86 @@ public:
     BusyGuard &operator=(const BusyGuard &) = delete;
 };
 
-template <class R>
-void setField(R &record, const DirectoryAttribute<R> &row, const PlistValue &values, EventLoopYield &yield)
+// Builds records of type R from the attribute table.
+template <class R> class TableSink : public RecordSink
 {
-    const PlistValue first = values.at(0);
-    std::visit(
-        [&](auto field) {
-            using Field = decltype(field);
-            if constexpr (std::is_same_v<Field, QString R::*>) {
-                record.*field = toText(first);
-            } else if constexpr (std::is_same_v<Field, bool R::*>) {
-                record.*field = toBoolean(first);
-            } else if constexpr (std::is_same_v<Field, qint32 R::*>) {
-                record.*field = toInt32(first);
-            } else if constexpr (std::is_same_v<Field, QStringList R::*>) {
-                for (const PlistValue &value : values.items()) {
-                    (record.*field).append(toText(value));
-                    yield();
-                }
-            } else {
-                field(record, values);
-            }
-        },
-        row.field);
-}
+public:
+    explicit TableSink(const DirectoryAttributeTable<R> &table) : m_table(table) {}
 
-template <class R>
-R readRecord(const PlistValue &dictionary, const DirectoryNode &node, const DirectoryAttributeTable<R> &table,
-             EventLoopYield &yield)
-{
-    R record;
-    const QStringList keys = dictionary.keys();
-    for (qsizetype i = 0; i < keys.size(); ++i) {
-        const PlistValue values = dictionary.at(int(i));
-        if (values.kind() == PlistValue::Kind::Array && values.count() > 0) {
-            const QString &key = keys.at(i);
-            if (node.reportMultiValued && values.count() > 1 && !node.listKeys.contains(key, Qt::CaseInsensitive))
-                reportMultiValued(key, values);
-            if (const DirectoryAttribute<R> *row = table.find(key))
-                setField(record, *row, values, yield);
-        }
-        yield();
+    void beginRecord() override { records.emplaceBack(); }
+    qsizetype row(const QByteArray &lowerKey) const override { return m_table.row(lowerKey); }
+    void setField(qsizetype row, const QList<PlistValue> &values) override
+    {
+        R &record = records.last();
+        std::visit(
+            [&](auto field) {
+                using Field = decltype(field);
+                if constexpr (std::is_same_v<Field, QString R::*>)
+                    record.*field = toText(values.first());
+                else if constexpr (std::is_same_v<Field, bool R::*>)
+                    record.*field = toBoolean(values.first());
+                else if constexpr (std::is_same_v<Field, qint32 R::*>)
+                    record.*field = toInt32(values.first());
+                else if constexpr (std::is_same_v<Field, QStringList R::*>)
+                    for (const PlistValue &value : values)
+                        (record.*field).append(toText(value));
+                else
+                    field(record, values);
+            },
+            m_table.at(row).field);
     }
-    return record;
-}
 
-// Appends one record per record dictionary of a run's output to records and
-// returns true, or returns false and adds nothing.
-template <class R>
-bool fill(QList<R> &records, const DirectoryNode &node, const DirectoryAttributeTable<R> &table, qint32 status,
-          const QString &output)
-{
-    const PlistValue root = recordArray(node, status, output);
-    if (root.isNil())
-        return false;
-    EventLoopYield yield;
-    const int count = root.count();
-    records.reserve(records.size() + count);
-    for (int i = 0; i < count; ++i) {
-        const PlistValue element = root.at(i);
-        if (element.kind() == PlistValue::Kind::Dictionary)
-            records.append(readRecord(element, node, table, yield));
-        yield();
-    }
-    return true;
-}
+    QList<R> records;
 
-// A load from the status and output of a dscl run: refused (false, records
-// untouched) while another load runs; else records is emptied when asked and
-// the output filled in as above.
+private:
+    const DirectoryAttributeTable<R> &m_table;
+};
+
+// One load of the node, with run giving dscl's status and output: refused
+// (false, records untouched) while another load runs. Otherwise records is
+// emptied when asked; a failed run shows its message and gives false, output
+// that is no record array gives false; else one record per record
+// dictionary is appended to records and the result is true.
 template <class R>
 bool load(QList<R> &records, const DirectoryNode &node, const DirectoryAttributeTable<R> &table, bool emptyFirst,
-          qint32 status, const QString &output)
+          const std::function<qint32(QString *output)> &run)
 {
     if (busy())
         return false;
     BusyGuard guard;
     if (emptyFirst)
         records.clear();
-    return fill(records, node, table, status, output);
+    qint32 status = 0;
+    QString output;
+    TableSink<R> sink(table);
+    bool parsed = false;
+    EventLoopYield::whileRunning([&] {
+        status = run(&output);
+        parsed = status == 0 && parseRecords(output, node, sink);
+    });
+    if (status != 0)
+        showFailure(node, status, output);
+    if (parsed)
+        records.append(std::move(sink.records));
+    return parsed;
 }
 
-// One load of the node: the tool is run, then its output loaded as above.
+// One load that runs dscl.
 template <class R>
 bool load(QList<R> &records, const DirectoryNode &node, const DirectoryAttributeTable<R> &table, bool emptyFirst)
 {
-    if (busy())
-        return false;
-    QString output;
-    qint32 status = 0;
-    {
-        BusyGuard guard;
-        status = readNode(node.path, &output);
-    }
-    return load(records, node, table, emptyFirst, status, output);
+    return load(records, node, table, emptyFirst, [&](QString *output) { return readNode(node.path, output); });
+}
+
+// One load from the status and output of a dscl run that already happened.
+template <class R>
+bool load(QList<R> &records, const DirectoryNode &node, const DirectoryAttributeTable<R> &table, bool emptyFirst,
+          qint32 status, const QString &output)
+{
+    return load(records, node, table, emptyFirst, [&](QString *out) {
+        *out = output;
+        return status;
+    });
 }
 
 } // namespace DirectoryLoader

@@ -1,16 +1,19 @@
 #include "records/EventLoopYield.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
 
-EventLoopYield::EventLoopYield()
+#include <memory>
+
+namespace EventLoopYield {
+
+void whileRunning(const std::function<void()> &work)
 {
-    m_sinceTurn.start();
+    const std::unique_ptr<QThread> thread(QThread::create(work));
+    thread->start();
+    while (!thread->wait(QDeadlineTimer(kSliceMs)))
+        QCoreApplication::processEvents();
 }
 
-void EventLoopYield::operator()()
-{
-    if (m_sinceTurn.elapsed() < kSliceMs)
-        return;
-    QCoreApplication::processEvents();
-    m_sinceTurn.restart();
-}
+} // namespace EventLoopYield

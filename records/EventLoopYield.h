@@ -1,20 +1,16 @@
 #pragma once
 
-#include <QElapsedTimer>
+#include <functional>
 
-// Lets the event loop turn during a long load on the main thread, so that
-// windows repaint, but at most once per slice, so that the load does not pay
-// for a turn of the event loop on every small step.
-class EventLoopYield
-{
-public:
-    static constexpr int kSliceMs = 15;
+// Keeps the windows alive during a long load on the main thread.
+namespace EventLoopYield {
 
-    EventLoopYield();
+// The longest the event loop waits for a turn while work runs.
+inline constexpr int kSliceMs = 15;
 
-    // Processes pending events when a slice has passed since the last turn.
-    void operator()();
+// Runs work on a thread of its own and lets the event loop of the calling
+// thread turn at least every slice until the work has ended. The work must
+// not touch widgets or objects of the calling thread.
+void whileRunning(const std::function<void()> &work);
 
-private:
-    QElapsedTimer m_sinceTurn;
-};
+} // namespace EventLoopYield

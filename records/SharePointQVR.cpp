@@ -12,10 +12,10 @@ namespace {
 // Both attribute names under which the directory may hold the share group:
 // the first value is the record's share group, and every value is kept for
 // the removal.
-void readGroupIds(SharePointQVR &share, const PlistValue &values)
+void readGroupIds(SharePointQVR &share, const QList<PlistValue> &values)
 {
     share.SharePointGroupUUID = DirectoryLoader::toText(values.at(0));
-    for (const PlistValue &value : values.items())
+    for (const PlistValue &value : values)
         share.SharePointGroupUUIDs.append(DirectoryLoader::toText(value));
 }
 

@@ -10,7 +10,7 @@
 
 namespace {
 
-void readPhoto(UserQVR &user, const PlistValue &values)
+void readPhoto(UserQVR &user, const QList<PlistValue> &values)
 {
     user.JPEGPhoto = UserQVR::DecodeJPEGPhoto(DirectoryLoader::toText(values.at(0)));
 }

@@ -1,0 +1,227 @@
+// Loads a generated directory of 10,000 users, 10,000 groups and 1,000 share
+// points and reports, per node, the time of the dscl -readall run, of the
+// loader's parsing and record building, and of a raw libplist parse of the
+// same output; and the longest time the event loop went without a turn
+// during a whole load.
+#include "platform/core/Bundle.h"
+#include "platform/core/PlistValue.h"
+#include "records/DirectoryLoader.h"
+#include "records/GroupQVR.h"
+#include "records/SharePointQVR.h"
+#include "records/UserQVR.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+#include <plist/plist.h>
+
+namespace {
+
+constexpr int kUsers = 10000;
+constexpr int kGroups = 10000;
+constexpr int kShares = 1000;
+constexpr int kRounds = 3; // each time is the best of this many runs
+
+QString uid(int kind, int i)
+{
+    return QStringLiteral("%1-0000-4000-8000-%2")
+        .arg(kind, 8, 16, QLatin1Char('0'))
+        .arg(i, 12, 16, QLatin1Char('0'))
+        .toUpper();
+}
+
+void writeRecord(const QString &folder, const QString &name,
+                 const QList<std::pair<const char *, QStringList>> &attributes)
+{
+    PlistValue record = PlistValue::dictionary();
+    record.insert(QStringLiteral("name"), PlistValue::array({PlistValue::fromString(name)}));
+    for (const auto &[key, values] : attributes) {
+        PlistValue array = PlistValue::array();
+        for (const QString &value : values)
+            array.append(PlistValue::fromString(value));
+        record.insert(QString::fromLatin1(key), array);
+    }
+    QFile file(folder + QLatin1Char('/') + name + QStringLiteral(".plist"));
+    if (!file.open(QIODevice::WriteOnly) || file.write(record.toXml()) < 0)
+        qFatal("cannot write %s", qPrintable(file.fileName()));
+}
+
+// The store of a busy server, in the Mac's own layout under root.
+void generateStore(const QString &root)
+{
+    const QString base = root + QStringLiteral("/var/db/dslocal/nodes/Default/");
+    for (const char *node : {"users", "groups", "sharepoints"})
+        QDir().mkpath(base + QLatin1String(node));
+    for (int i = 0; i < kUsers; ++i) {
+        const QString name = QStringLiteral("user%1").arg(i, 5, 10, QLatin1Char('0'));
+        writeRecord(base + QStringLiteral("users"), name,
+                    {{"realname", {QStringLiteral("User Number %1").arg(i)}},
+                     {"uid", {QString::number(1000 + i)}},
+                     {"gid", {QStringLiteral("20")}},
+                     {"home", {QStringLiteral("/Users/") + name}},
+                     {"shell", {QStringLiteral("/bin/bash")}},
+                     {"generateduid", {uid(1, i)}},
+                     {"authentication_authority",
+                      {QStringLiteral(";ShadowHash;HASHLIST:<SALTED-SHA512-PBKDF2>"),
+                       QStringLiteral(";Kerberosv5;;%1@LKDC:SHA1.0;").arg(name)}},
+                     {"passwd", {QStringLiteral("********")}},
+                     {"picture", {QStringLiteral("/Library/User Pictures/Animals/Eagle.tif")}},
+                     {"hint", {QString()}},
+                     {"_writers_passwd", {name}},
+                     {"_writers_realname", {name}},
+                     {"_writers_picture", {name}}});
+    }
+    for (int i = 0; i < kGroups; ++i) {
+        const QString name = QStringLiteral("group%1").arg(i, 5, 10, QLatin1Char('0'));
+        QStringList members;
+        for (int m = 0; m < 5; ++m)
+            members.append(QStringLiteral("user%1").arg((i * 7 + m) % kUsers, 5, 10, QLatin1Char('0')));
+        writeRecord(base + QStringLiteral("groups"), name,
+                    {{"realname", {QStringLiteral("Group Number %1").arg(i)}},
+                     {"gid", {QString::number(1000 + i)}},
+                     {"generateduid", {uid(2, i)}},
+                     {"passwd", {QStringLiteral("*")}},
+                     {"users", members},
+                     {"groupmembers", {uid(1, i % kUsers), uid(1, (i + 1) % kUsers)}},
+                     {"nestedgroups", {uid(2, (i + 1) % kGroups)}},
+                     {"comment", {QStringLiteral("Generated group")}}});
+    }
+    for (int i = 0; i < kShares; ++i) {
+        const QString name = QStringLiteral("Share %1").arg(i, 4, 10, QLatin1Char('0'));
+        writeRecord(base + QStringLiteral("sharepoints"), name,
+                    {{"directory_path", {QStringLiteral("/Volumes/Data/") + name}},
+                     {"afp_name", {name}},
+                     {"afp_shared", {QStringLiteral("1")}},
+                     {"afp_guestaccess", {QStringLiteral("0")}},
+                     {"smb_name", {name}},
+                     {"smb_shared", {QStringLiteral("1")}},
+                     {"smb_guestaccess", {QStringLiteral("0")}},
+                     {"smb_createmask", {QStringLiteral("644")}},
+                     {"smb_directorymask", {QStringLiteral("755")}},
+                     {"ftp_name", {name}},
+                     {"sharepoint_group_id", {uid(2, i)}}});
+    }
+}
+
+// The best time of kRounds runs, in milliseconds.
+double best(const std::function<void()> &work)
+{
+    double fastest = 1e12;
+    for (int round = 0; round < kRounds; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        fastest = std::min(fastest, timer.nsecsElapsed() / 1e6);
+    }
+    return fastest;
+}
+
+// The longest gap, in milliseconds, between turns of the event loop while
+// the work runs.
+double longestGap(const std::function<void()> &work)
+{
+    QElapsedTimer sinceTurn;
+    qint64 longest = 0;
+    QTimer turns;
+    turns.setInterval(0);
+    QObject::connect(&turns, &QTimer::timeout, [&] {
+        longest = std::max(longest, sinceTurn.nsecsElapsed());
+        sinceTurn.restart();
+    });
+    turns.start();
+    sinceTurn.start();
+    work();
+    longest = std::max(longest, sinceTurn.nsecsElapsed());
+    return longest / 1e6;
+}
+
+// Takes the records of a parse but none of their attributes: the parse
+// alone.
+class NoFields : public DirectoryLoader::RecordSink
+{
+public:
+    void beginRecord() override {}
+    qsizetype row(const QByteArray &) const override { return -1; }
+    void setField(qsizetype, const QList<PlistValue> &) override {}
+};
+
+struct Node
+{
+    const char *name;
+    QString path;
+    int records;
+    std::function<bool(qint32, const QString &)> loadOutput; // the loader's own work
+    std::function<bool()> load;                              // the whole load
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Bundle::setRoot(QStringLiteral(FERROLIN_BENCH_BUNDLE_DIR));
+    QTemporaryDir root;
+    qputenv("FERROLIN_SYSTEM_ROOT", root.path().toUtf8());
+    std::printf("Generating %d users, %d groups and %d share points in %s\n", kUsers, kGroups, kShares,
+                qPrintable(root.path()));
+    generateStore(root.path());
+
+    QList<UserQVR> users;
+    QList<GroupQVR> groups;
+    QList<SharePointQVR> shares;
+    const Node nodes[] = {
+        {"Users", QStringLiteral("/Local/Default/Users"), kUsers,
+         [&](qint32 s, const QString &o) { return UserQVR::LoadUserArrayQVR(users, s, o); },
+         [&] { return UserQVR::LoadUserArrayQVR(users); }},
+        {"Groups", QStringLiteral("/Local/Default/Groups"), kGroups,
+         [&](qint32 s, const QString &o) { return GroupQVR::LoadGroupArrayQVR(groups, s, o); },
+         [&] { return GroupQVR::LoadGroupArrayQVR(groups); }},
+        {"SharePoints", QStringLiteral("/Local/Default/SharePoints"), kShares,
+         [&](qint32 s, const QString &o) {
+             shares.clear();
+             return SharePointQVR::LoadShareArrayQVR(shares, s, o);
+         },
+         [&] {
+             shares.clear();
+             return SharePointQVR::LoadShareArrayQVR(shares);
+         }},
+    };
+
+    std::printf("\n%-12s %8s %10s %10s %10s %10s %10s %8s %10s\n", "node", "records", "dscl ms", "raw ms", "parse ms",
+                "build ms", "own ms", "own/raw", "gap ms");
+    bool ok = true;
+    for (const Node &node : nodes) {
+        QString output;
+        const double dscl = best([&] { ok = DirectoryLoader::readNode(node.path, &output) == 0 && ok; });
+        const QByteArray bytes = output.toUtf8();
+        const double raw = best([&] {
+            plist_t plist = nullptr;
+            plist_from_xml(bytes.constData(), uint32_t(bytes.size()), &plist);
+            ok = plist != nullptr && ok;
+            plist_free(plist);
+        });
+        const DirectoryNode parseOnly{node.path, QString(), {}, false};
+        NoFields noFields;
+        const double parse = best([&] { ok = DirectoryLoader::parseRecords(output, parseOnly, noFields) && ok; });
+        const double own = best([&] { ok = node.loadOutput(0, output) && ok; });
+        const double gap = longestGap([&] { ok = node.load() && ok; });
+        std::printf("%-12s %8d %10.1f %10.1f %10.1f %10.1f %10.1f %8.2f %10.1f\n", node.name, node.records, dscl, raw,
+                    parse, own - parse, own, own / raw, gap);
+    }
+    ok = ok && users.size() == kUsers && groups.size() == kGroups && shares.size() == kShares;
+    std::printf("\nown = the loader's parsing and record building of the dscl output (parse + build); raw =\n"
+                "libplist's parse of the same output alone; gap = the longest the event loop waited for a turn during "
+                "a whole load\n"
+                "(dscl run included). Best of %d runs each.\n",
+                kRounds);
+    if (!ok)
+        std::printf("A load failed or gave the wrong number of records.\n");
+    return ok ? 0 : 1;
+}
