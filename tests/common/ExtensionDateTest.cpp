@@ -1,5 +1,5 @@
 #include "common/ExtensionDate.h"
-#include "tests/common/QStringPrinter.h"
+#include "tests/common/TestPrinters.h"
 
 #include <QLocale>
 

@@ -3,7 +3,7 @@
 #include "common/core/DebugLog.h"
 #include "platform/core/PlistValue.h"
 #include "platform/core/SystemInformation.h"
-#include "tests/common/QStringPrinter.h"
+#include "tests/common/TestPrinters.h"
 #include "tests/support/TempSystem.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 #include "common/CorePreferences.h"
 #include "common/ErrorCodeHandler.h"
 #include "common/PreferenceKeys.h"
-#include "tests/common/QStringPrinter.h"
+#include "tests/common/TestPrinters.h"
 #include "tests/support/TempSystem.h"
 
 #include <QElapsedTimer>
