@@ -42,6 +42,8 @@ public:
     // Each request as received: request line, headers and body.
     QList<QByteArray> requests;
     int connections = 0;
+    // Ends each connection after its answer (a reply without a length).
+    bool closeAfterAnswer = false;
     // Answers by request number (from 0) when set; otherwise the fixed reply.
     std::function<QByteArray(int index, const QByteArray &request)> answer;
 
@@ -84,6 +86,8 @@ private:
             if (m_mode == Mode::NeverAnswer)
                 return;
             socket->write(answer ? answer(int(requests.size()) - 1, request) : m_reply);
+            if (closeAfterAnswer)
+                socket->disconnectFromHost();
         });
     }
 
@@ -183,6 +187,43 @@ TEST(HTTPSocketQVR, ANormalReplyArrivesAsAPage)
     EXPECT_EQ(socket.LastErrorCode(), 0);
     ASSERT_EQ(server.requests.size(), 1);
     EXPECT_TRUE(server.requests[0].startsWith("GET /versions.php?fullappname=Ferrolin%202 HTTP/1.1\r\n"));
+}
+
+TEST(HTTPSocketQVR, ProgressCountsTheBytesAgainstTheAnnouncedLength)
+{
+    // No Content-Length: the total is 0 and the page ends with the connection.
+    ScriptedServer server;
+    server.answer = [](int, const QByteArray &) { return QByteArray("HTTP/1.0 200 OK\r\n\r\nabcdef"); };
+    server.closeAfterAnswer = true;
+    RecordingSocket socket;
+    socket.Get(server.url(QStringLiteral("/p")));
+    ASSERT_TRUE(socket.waitForEnd());
+    const QStringList progress = socket.events.filter(QStringLiteral("Progress"));
+    ASSERT_FALSE(progress.isEmpty());
+    EXPECT_TRUE(progress.last().startsWith(QLatin1String("Progress 6/0 "))) << progress.last().toStdString();
+    EXPECT_EQ(socket.lastContent, QStringLiteral("abcdef"));
+}
+
+TEST(HTTPSocketQVR, SendProgressAnsweringTrueStopsTheRequest)
+{
+    class Stopping : public RecordingSocket
+    {
+    protected:
+        bool SendProgress(qint32 sent, qint32 left) override
+        {
+            RecordingSocket::SendProgress(sent, left);
+            return true;
+        }
+    };
+    ScriptedServer server(ScriptedServer::Mode::NeverAnswer);
+    Stopping socket;
+    socket.SetPostContent(QByteArray(256 * 1024, 'x'), QStringLiteral("application/octet-stream"));
+    socket.Post(server.url(QStringLiteral("/upload")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !socket.events.filter(QStringLiteral("Sent")).isEmpty(); }, 10000));
+    EXPECT_FALSE(socket.IsConnected());
+    QTest::qWait(200);
+    EXPECT_EQ(socket.events.filter(QStringLiteral("Sent")).size(), 1);
+    EXPECT_TRUE(socket.events.filter(QStringLiteral("Error")).isEmpty());
 }
 
 TEST(HTTPSocketQVR, AnHTTPErrorStatusStillDeliversItsBody)
