@@ -226,6 +226,21 @@ TEST(HTTPSocketQVR, SendProgressAnsweringTrueStopsTheRequest)
     EXPECT_TRUE(socket.events.filter(QStringLiteral("Error")).isEmpty());
 }
 
+TEST(HTTPSocketQVR, ConnectOpensTheConnectionTheNextRequestUses)
+{
+    ScriptedServer server(ScriptedServer::Mode::Answer, ScriptedServer::reply(200, "OK", "ok"));
+    RecordingSocket socket;
+    socket.Address = QStringLiteral("127.0.0.1");
+    socket.Port = server.port();
+    socket.Connect();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.connections == 1; }, 10000));
+    EXPECT_TRUE(server.requests.isEmpty());
+    socket.Get(server.url(QStringLiteral("/after-connect")));
+    ASSERT_TRUE(socket.waitForEnd());
+    EXPECT_EQ(server.connections, 1);
+    EXPECT_EQ(server.requests.size(), 1);
+}
+
 TEST(HTTPSocketQVR, AnHTTPErrorStatusStillDeliversItsBody)
 {
     struct Case
