@@ -110,14 +110,14 @@ PlistValue plistOf(const Attributes &attributes)
 // line when none holds blanks, otherwise one per line.
 QByteArray textOf(const Attributes &attributes)
 {
+    static const QRegularExpression blank(QStringLiteral("\\s"));
     QString text;
     for (auto it = attributes.cbegin(); it != attributes.cend(); ++it) {
         QString name = it.key();
         if (name.startsWith(QLatin1String(DirectoryAttributes::StandardPrefix)))
             name = name.mid(int(sizeof DirectoryAttributes::StandardPrefix - 1));
-        const bool plain = std::none_of(it.value().begin(), it.value().end(), [](const QString &v) {
-            return v.isEmpty() || v.contains(QRegularExpression(QStringLiteral("\\s")));
-        });
+        const bool plain = std::none_of(it.value().begin(), it.value().end(),
+                                        [](const QString &v) { return v.isEmpty() || v.contains(blank); });
         text += name + QLatin1Char(':');
         for (const QString &value : it.value())
             text += (plain ? QStringLiteral(" ") : QStringLiteral("\n ")) + ToolSupport::printable(value);
