@@ -351,6 +351,7 @@ void WindowQVR::ShowModalWithin(QWidget *parent)
     setWindowModality(Qt::WindowModal);
     QEventLoop loop;
     connect(this, &WindowQVR::windowClosed, &loop, &QEventLoop::quit);
+    connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
     show();
     loop.exec();
 }

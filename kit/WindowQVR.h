@@ -53,7 +53,8 @@ public:
     // icon (Info.plist NSUIElement) brings all its windows to the front.
     void Show(bool activate);
     // Shown as a sheet of parent's window (window-modal): hides the floating
-    // windows first. ShowModalWithin returns when the window has closed.
+    // windows first. ShowModalWithin returns when the window has closed
+    // (and is about to be deleted).
     void ShowModalWithin(QWidget *parent);
     void ShowWithin(QWidget *parent);
 

@@ -18,6 +18,12 @@ std::function<double()> &clockOverride()
     return function;
 }
 
+std::optional<bool> &placesOverride()
+{
+    static std::optional<bool> places;
+    return places;
+}
+
 } // namespace
 
 namespace WindowSystem {
@@ -49,6 +55,8 @@ double Seconds()
 
 bool PlacesWindows()
 {
+    if (placesOverride())
+        return *placesOverride();
     return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
@@ -60,6 +68,11 @@ void SetScreens(std::function<QList<Screen>()> screens)
 void SetClock(std::function<double()> clock)
 {
     clockOverride() = std::move(clock);
+}
+
+void SetPlacesWindows(std::optional<bool> places)
+{
+    placesOverride() = places;
 }
 
 } // namespace WindowSystem

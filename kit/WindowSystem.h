@@ -4,6 +4,7 @@
 #include <QRect>
 
 #include <functional>
+#include <optional>
 
 // What the window frame operations ask of the window system: the screens,
 // a clock for the wait on a requested frame, and whether windows can place
@@ -26,8 +27,10 @@ double Seconds();
 // requested position then counts as reached at once.
 bool PlacesWindows();
 
-// An empty function restores the real screens or clock.
+// An empty function (or value) restores the real screens, clock or
+// window system.
 void SetScreens(std::function<QList<Screen>()> screens);
 void SetClock(std::function<double()> clock);
+void SetPlacesWindows(std::optional<bool> places);
 
 } // namespace WindowSystem

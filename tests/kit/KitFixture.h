@@ -5,6 +5,7 @@
 #include "tests/support/TempSystem.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QRect>
 #include <QStringList>
 
@@ -22,13 +23,18 @@ inline void PrintTo(const QRect &rect, std::ostream *out)
     *out << "QRect(" << rect.x() << ", " << rect.y() << ", " << rect.width() << ", " << rect.height() << ")";
 }
 
-// A fresh system root and preferences store for each test, the debug log
-// recorded, debugging mode off unless the test turns it on.
+// One system root for all the tests here (they only read it), a fresh
+// preferences store for each test, the debug log recorded, debugging mode
+// off unless the test turns it on.
 class KitFixture : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
+        static TempSystem shared;
+        QDir preferences(shared.preferences());
+        preferences.removeRecursively();
+        preferences.mkpath(QStringLiteral("."));
         CorePreferences::Unload();
         CorePreferences::Load();
         DebugLog::setObserver([this](const QString &line) { log.append(line); });
@@ -44,6 +50,5 @@ protected:
 
     static void SetDebugging(bool on) { CorePreferences::SetPrefsValue(QStringLiteral("ShowDebugMenu"), on, false); }
 
-    TempSystem system;
     QStringList log;
 };

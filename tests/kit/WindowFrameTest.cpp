@@ -16,14 +16,21 @@ namespace {
 class FrameWindow : public WindowQVR
 {
 public:
+    using WindowQVR::Left;
     using WindowQVR::Width;
     void Width(qint32 value) override
     {
         if (!refuseWidth)
             WindowQVR::Width(value);
     }
+    void Left(qint32 value) override
+    {
+        if (!refuseLeft)
+            WindowQVR::Left(value);
+    }
 
     bool refuseWidth = false;
+    bool refuseLeft = false;
     int completed = 0;
 
 protected:
@@ -48,6 +55,7 @@ protected:
         delete window;
         WindowSystem::SetClock(nullptr);
         WindowSystem::SetScreens(nullptr);
+        WindowSystem::SetPlacesWindows(std::nullopt);
         KitFixture::TearDown();
     }
 
@@ -164,6 +172,25 @@ TEST_F(WindowFrameTest, StopsWaitingAfterFiveSecondsWhenTheSizeIsNeverGranted)
                                          : QStringList{};
         EXPECT_EQ(log, expected);
     }
+}
+
+TEST_F(WindowFrameTest, WhereTheWindowSystemPlacesWindowsAPositionCountsAsReachedAtOnce)
+{
+    window->refuseLeft = true;
+    WindowSystem::SetPlacesWindows(false);
+    window->PositionWindowStrQVR(QStringLiteral("300"), QStringLiteral("100"), QStringLiteral("700"), QString());
+    runPasses();
+    EXPECT_EQ(window->completed, 1);
+    EXPECT_EQ(window->Width(), 700);
+
+    // A window system that places windows where asked is waited for.
+    WindowSystem::SetPlacesWindows(true);
+    window->PositionWindowStrQVR(QStringLiteral("300"), QStringLiteral("50"), QString(), QString());
+    runPasses();
+    EXPECT_EQ(window->completed, 1);
+    now += 5;
+    runPasses();
+    EXPECT_EQ(window->completed, 2);
 }
 
 TEST_F(WindowFrameTest, ANewRequestDuringAWaitRestartsItAndCompletesOnce)

@@ -432,7 +432,7 @@ TEST_F(WindowQVRTest, ShowBringsAllWindowsForwardOnlyForAProgramWithoutDockIcon)
 TEST_F(WindowQVRTest, KeepsTheFileItWasGiven)
 {
     EXPECT_TRUE(window->GetWindowFileQVR().isNull());
-    const FolderItem file(system.root() + QStringLiteral("/Users/Shared"));
+    const FolderItem file(QStringLiteral("/tmp/report.txt"));
     window->SetWindowFileQVR(file);
     EXPECT_EQ(window->GetWindowFileQVR(), file);
     CorePreferences::SetPrefsValue(QStringLiteral("ResolveFileLocationsExtensively"), true, false);
