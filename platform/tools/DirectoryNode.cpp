@@ -159,6 +159,21 @@ QString DirectoryNode::findFile(const QString &name) const
     return {};
 }
 
+// The file of the record while the node is locked; "" with a message when
+// there is no such record (*missing set) or the node could not be locked.
+QString DirectoryNode::lockedFile(const QString &name, bool lockHeld, QString *error, bool *missing) const
+{
+    const QString file = lockHeld ? findFile(name) : QString();
+    const bool absent = lockHeld ? file.isEmpty() : !QFileInfo::exists(folder());
+    if (missing)
+        *missing = absent;
+    if (absent)
+        *error = QStringLiteral("no record \"%1\" in %2").arg(name, path());
+    else if (!lockHeld)
+        *error = QStringLiteral("%1: cannot lock %2: %3").arg(path(), folder(), SafeFile::lastError());
+    return file;
+}
+
 bool DirectoryNode::readAll(QList<Record> *records, QString *error) const
 {
     records->clear();
@@ -188,14 +203,8 @@ bool DirectoryNode::read(const QString &name, Record *record, QString *error, bo
     if (!checkRecordName(name, error))
         return false;
     const NodeLock lock(folder(), LOCK_SH);
-    const QString file = lock.held() ? findFile(name) : QString();
-    if (file.isEmpty()) {
-        if (missing)
-            *missing = true;
-        *error = QStringLiteral("no record \"%1\" in %2").arg(name, path());
-        return false;
-    }
-    return load(file, record, error);
+    const QString file = lockedFile(name, lock.held(), error, missing);
+    return !file.isEmpty() && load(file, record, error);
 }
 
 bool DirectoryNode::update(const QString &name, IfMissing ifMissing, const Change &change, QString *error) const
@@ -207,14 +216,14 @@ bool DirectoryNode::update(const QString &name, IfMissing ifMissing, const Chang
         return false;
     }
     const NodeLock lock(folder(), LOCK_EX);
-    const QString file = lock.held() ? findFile(name) : QString();
+    bool missing = false;
+    const QString file = lockedFile(name, lock.held(), error, &missing);
     Record record;
     bool changed = false;
     if (!file.isEmpty()) {
         if (!load(file, &record, error))
             return false;
-    } else if (ifMissing == IfMissing::Fail || !lock.held()) {
-        *error = QStringLiteral("no record \"%1\" in %2").arg(name, path());
+    } else if (ifMissing == IfMissing::Fail || !missing || !lock.held()) {
         return false;
     } else {
         record.fileName = name + QLatin1String(Suffix);
@@ -241,13 +250,9 @@ bool DirectoryNode::remove(const QString &name, QString *error, bool *missing) c
     if (!checkRecordName(name, error))
         return false;
     const NodeLock lock(folder(), LOCK_EX);
-    const QString file = lock.held() ? findFile(name) : QString();
-    if (file.isEmpty()) {
-        if (missing)
-            *missing = true;
-        *error = QStringLiteral("no record \"%1\" in %2").arg(name, path());
+    const QString file = lockedFile(name, lock.held(), error, missing);
+    if (file.isEmpty())
         return false;
-    }
     if (::unlink(QFile::encodeName(folder() + QLatin1Char('/') + file).constData()) != 0) {
         *error = QStringLiteral("%1: cannot delete \"%2\": %3").arg(path(), name, SafeFile::lastError());
         return false;

@@ -60,6 +60,7 @@ public:
 
 private:
     QString findFile(const QString &name) const;
+    QString lockedFile(const QString &name, bool lockHeld, QString *error, bool *missing) const;
     bool load(const QString &fileName, Record *record, QString *error) const;
     QString m_name;
 };
