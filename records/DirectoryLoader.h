@@ -154,19 +154,25 @@ bool load(QList<R> &records, const DirectoryNode &node, const DirectoryAttribute
     if (busy())
         return false;
     BusyGuard guard;
+    // The records of an earlier load are let go aside too: thousands of
+    // them take a while.
+    QList<R> earlier;
     if (emptyFirst)
-        records.clear();
+        earlier.swap(records);
     qint32 status = 0;
     QString output;
     TableSink<R> sink(table);
     bool parsed = false;
     EventLoopYield::whileRunning([&] {
+        earlier = QList<R>();
         status = run(&output);
         parsed = status == 0 && parseRecords(output, node, sink);
     });
     if (status != 0)
         showFailure(node, status, output);
-    if (parsed)
+    if (parsed && records.isEmpty())
+        records = std::move(sink.records);
+    else if (parsed)
         records.append(std::move(sink.records));
     return parsed;
 }

@@ -26,7 +26,7 @@ namespace {
 constexpr int kUsers = 10000;
 constexpr int kGroups = 10000;
 constexpr int kShares = 1000;
-constexpr int kRounds = 3; // each time is the best of this many runs
+constexpr int kRounds = 7; // the parse and load times are the best of this many runs
 
 QString uid(int kind, int i)
 {
@@ -109,11 +109,11 @@ void generateStore(const QString &root)
     }
 }
 
-// The best time of kRounds runs, in milliseconds.
-double best(const std::function<void()> &work)
+// The best time of a number of runs, in milliseconds.
+double best(const std::function<void()> &work, int rounds = kRounds)
 {
     double fastest = 1e12;
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         QElapsedTimer timer;
         timer.start();
         work();
@@ -167,11 +167,16 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     Bundle::setRoot(QStringLiteral(FERROLIN_BENCH_BUNDLE_DIR));
-    QTemporaryDir root;
-    qputenv("FERROLIN_SYSTEM_ROOT", root.path().toUtf8());
-    std::printf("Generating %d users, %d groups and %d share points in %s\n", kUsers, kGroups, kShares,
-                qPrintable(root.path()));
-    generateStore(root.path());
+    // A folder given on the command line keeps the generated store for the
+    // next run; without one it is generated in a temporary folder.
+    QTemporaryDir temporary;
+    const QString root = argc > 1 ? QDir(QString::fromLocal8Bit(argv[1])).absolutePath() : temporary.path();
+    qputenv("FERROLIN_SYSTEM_ROOT", root.toUtf8());
+    if (QDir(root + QStringLiteral("/var/db/dslocal/nodes/Default/users")).isEmpty()) {
+        std::printf("Generating %d users, %d groups and %d share points in %s\n", kUsers, kGroups, kShares,
+                    qPrintable(root));
+        generateStore(root);
+    }
 
     QList<UserQVR> users;
     QList<GroupQVR> groups;
@@ -194,12 +199,15 @@ int main(int argc, char *argv[])
          }},
     };
 
+    QFile loadAverage(QStringLiteral("/proc/loadavg"));
+    if (loadAverage.open(QIODevice::ReadOnly))
+        std::printf("Load average before the runs: %s", loadAverage.readLine().constData());
     std::printf("\n%-12s %8s %10s %10s %10s %10s %10s %8s %10s\n", "node", "records", "dscl ms", "raw ms", "parse ms",
                 "build ms", "own ms", "own/raw", "gap ms");
     bool ok = true;
     for (const Node &node : nodes) {
         QString output;
-        const double dscl = best([&] { ok = DirectoryLoader::readNode(node.path, &output) == 0 && ok; });
+        const double dscl = best([&] { ok = DirectoryLoader::readNode(node.path, &output) == 0 && ok; }, 1);
         const QByteArray bytes = output.toUtf8();
         const double raw = best([&] {
             plist_t plist = nullptr;
@@ -219,7 +227,7 @@ int main(int argc, char *argv[])
     std::printf("\nown = the loader's parsing and record building of the dscl output (parse + build); raw =\n"
                 "libplist's parse of the same output alone; gap = the longest the event loop waited for a turn during "
                 "a whole load\n"
-                "(dscl run included). Best of %d runs each.\n",
+                "(dscl run included). dscl and gap: one run; the others: best of %d runs.\n",
                 kRounds);
     if (!ok)
         std::printf("A load failed or gave the wrong number of records.\n");
