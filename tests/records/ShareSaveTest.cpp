@@ -3,6 +3,7 @@
 // root; the scripted authorization plays the person at the password dialog.
 #include "platform/core/FakeAuthorization.h"
 #include "platform/core/FolderItem.h"
+#include "tests/helper_tool/ScriptedBundle.h"
 #include "tests/records/DirectoryFixture.h"
 
 #include <QFile>
@@ -263,4 +264,35 @@ TEST_F(ShareSave, RefusedLinkBatchTakesBackTheShareAndItsGroup)
               QStringList({QStringLiteral("Failed to save this share (group).\n\nError Code: -60031")}));
     EXPECT_EQ(newShareCount(), 0);
     EXPECT_TRUE(newShareGroups().isEmpty()) << "the share group of the failed save is deleted too";
+}
+
+TEST_F(ShareSave, FailedGroupReloadAfterTheFirstBatchIsAFailure)
+{
+    // Every tool runs as usual, but the second reading of the groups (the
+    // one after the first batch) fails.
+    ScriptedBundle bundle;
+    for (const char *tool : {"chmod", "chown", "mv", "defaults", "synchronize-shares", "synchronize-preferences"})
+        bundle.addTool(QLatin1String(tool),
+                       "exec '" + Bundle::path(QStringLiteral("Platform/bin/") + QLatin1String(tool)).toUtf8() +
+                           "' \"$@\"");
+    const QByteArray counter = (bundle.root() + QStringLiteral("/group-reads")).toUtf8();
+    bundle.addTool(QStringLiteral("dscl"), "if [ \"$3\" = -readall ] && [ \"$4\" = /Local/Default/Groups ]; then\n"
+                                           "  n=$(( $(cat '" +
+                                               counter + "' 2>/dev/null || echo 0) + 1 )); echo $n > '" + counter +
+                                               "'\n"
+                                               "  if [ $n = 2 ]; then echo 'node unreadable' >&2; exit 56; fi\n"
+                                               "fi\n"
+                                               "exec '" +
+                                               Bundle::path(QStringLiteral("Platform/bin/dscl")).toUtf8() + "' \"$@\"");
+    {
+        BundleOverride override(bundle.root());
+        EXPECT_TRUE(SharePointQVR::SaveNewShareQVR(newShare()).isEmpty());
+    }
+    EXPECT_EQ(recorder.messages,
+              QStringList({QStringLiteral("The group list could not be loaded due to the error code below.\n\nCode: "
+                                          "56\nMessage: node unreadable\n"),
+                           QStringLiteral("Failed to save this share (group).\n\nThe share group could not be read "
+                                          "back.")}));
+    EXPECT_EQ(newShareCount(), 0) << "the share point was taken back";
+    EXPECT_TRUE(newShareGroups().isEmpty()) << "and its share group with it";
 }
