@@ -120,9 +120,13 @@ QImage ScalePictureWithMask(const QImage &picture, qint32 width, qint32 height, 
         if (!exactSize)
             return picture;
     } else {
+        // The small allowance keeps a side that the ratio gives exactly (7 / 10
+        // x 10) from losing a pixel to rounding.
         const double ratio = std::min(double(width) / std::max(w, 1), double(height) / std::max(h, 1));
-        drawn = QSize(std::max(static_cast<qint32>(std::floor(ratio * w)), 1),
-                      std::max(static_cast<qint32>(std::floor(ratio * h)), 1));
+        const auto side = [ratio](qint32 length) {
+            return std::max(static_cast<qint32>(std::floor(ratio * length + 1e-9)), 1);
+        };
+        drawn = QSize(side(w), side(h));
     }
     QImage canvas(exactSize ? QSize(width, height) : drawn, QImage::Format_ARGB32_Premultiplied);
     if (canvas.isNull())

@@ -137,12 +137,19 @@ TEST(ExtensionGraphics, ScaledSizesAndIdentity)
         bool allowEnlarge, center, exactSize;
         QSize result;
     };
+    // clang-format off
     const Row rows[] = {
-        {{100, 50}, {40, 40}, false, false, false, {40, 20}}, {{100, 50}, {40, 40}, false, false, true, {40, 40}},
-        {{256, 128}, {16, 16}, false, false, false, {16, 8}}, {{256, 128}, {32, 32}, false, false, false, {32, 16}},
-        {{10, 10}, {20, 20}, true, false, false, {20, 20}},   {{10, 10}, {20, 20}, false, true, true, {20, 20}},
-        {{1000, 1}, {10, 10}, false, false, false, {10, 1}},  {{1, 1000}, {10, 10}, false, false, false, {1, 10}},
+        {{100, 50},  {40, 40}, false, false, false, {40, 20}},
+        {{100, 50},  {40, 40}, false, false, true,  {40, 40}},
+        {{256, 128}, {16, 16}, false, false, false, {16, 8}},
+        {{256, 128}, {32, 32}, false, false, false, {32, 16}},
+        {{10, 10},   {20, 20}, true,  false, false, {20, 20}},
+        {{10, 10},   {20, 20}, false, true,  true,  {20, 20}},
+        {{1000, 1},  {10, 10}, false, false, false, {10, 1}},
+        {{1, 1000},  {10, 10}, false, false, false, {1, 10}},
+        {{22, 10},   {15, 15}, false, false, false, {15, 6}}, // 15 / 22 x 22 must not floor to 14
     };
+    // clang-format on
     for (const Row &row : rows) {
         const QImage result = ScaleQVR(filled(row.source.width(), row.source.height(), Qt::green), row.box.width(),
                                        row.box.height(), row.allowEnlarge, row.center, row.exactSize, false);
