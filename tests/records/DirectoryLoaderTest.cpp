@@ -27,6 +27,7 @@ struct UnusableOutput
 {
     const char *what;
     QString output;
+    friend void PrintTo(const UnusableOutput &case_, std::ostream *out) { *out << case_.what; }
 };
 
 class UnusableOutputTest : public ::testing::TestWithParam<UnusableOutput>
@@ -48,7 +49,7 @@ TEST_P(UnusableOutputTest, FailsSilentlyAndAddsNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Loader, UnusableOutputTest,
+    RecordLoader, UnusableOutputTest,
     ::testing::Values(UnusableOutput{"empty", QString()}, UnusableOutput{"not xml", QStringLiteral("dscl: hello")},
                       UnusableOutput{"broken plist", QStringLiteral("<?xml version=\"1.0\"?><plist><array><dict>")},
                       UnusableOutput{"dictionary root", QString::fromUtf8(PlistValue::dictionary().toXml())},
@@ -59,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
         return name.toStdString();
     });
 
-TEST(Loader, FailingToolShowsHeaderCodeAndMessage)
+TEST(RecordLoader, FailingToolShowsHeaderCodeAndMessage)
 {
     MessageRecorder recorder;
     QList<SharePointQVR> shares;
@@ -76,14 +77,14 @@ TEST(Loader, FailingToolShowsHeaderCodeAndMessage)
         QStringLiteral("The user list could not be loaded due to the error code below.\n\nCode: -1\n")));
 }
 
-TEST(Loader, EmptyArrayLoadsNothing)
+TEST(RecordLoader, EmptyArrayLoadsNothing)
 {
     QList<UserQVR> users(1);
     EXPECT_TRUE(UserQVR::LoadUserArrayQVR(users, 0, text({})));
     EXPECT_TRUE(users.isEmpty());
 }
 
-TEST(Loader, OneRecordPerDictionaryInOrderAfterWhatTheArrayHeld)
+TEST(RecordLoader, OneRecordPerDictionaryInOrderAfterWhatTheArrayHeld)
 {
     const QString output =
         text({PlistValue::fromString(QStringLiteral("stray")), record({{"dsAttrTypeStandard:RecordName", {"First"}}}),
@@ -98,7 +99,7 @@ TEST(Loader, OneRecordPerDictionaryInOrderAfterWhatTheArrayHeld)
     EXPECT_TRUE(fieldsAreInitial(shares[4])) << "an empty dictionary gives a record of initial values";
 }
 
-TEST(Loader, ShareAttributesAndConversions)
+TEST(RecordLoader, ShareAttributesAndConversions)
 {
     const QString output = text({record({
         {"dsAttrTypeNative:afp_guestaccess", {"yes"}},
@@ -138,7 +139,7 @@ TEST(Loader, ShareAttributesAndConversions)
     EXPECT_TRUE(s.Save_POSIXOwner.isEmpty());
 }
 
-TEST(Loader, FlagTexts)
+TEST(RecordLoader, FlagTexts)
 {
     const std::pair<const char *, bool> cases[] = {{"1", true},    {"0", false}, {"no", false},    {"OFF", false},
                                                    {"yes", true},  {"", false},  {"false", false}, {"True", true},
@@ -151,7 +152,7 @@ TEST(Loader, FlagTexts)
     }
 }
 
-TEST(Loader, LaterKeyForTheSameFieldWins)
+TEST(RecordLoader, LaterKeyForTheSameFieldWins)
 {
     QList<SharePointQVR> shares;
     ASSERT_TRUE(SharePointQVR::LoadShareArrayQVR(shares, 0,
@@ -161,7 +162,7 @@ TEST(Loader, LaterKeyForTheSameFieldWins)
     EXPECT_EQ(shares.first().SharePointGroupUUIDs, QStringList({"OLD", "NEW"}));
 }
 
-TEST(Loader, GroupRecords)
+TEST(RecordLoader, GroupRecords)
 {
     const QString output =
         text({record({{"dsAttrTypeStandard:RecordName", {"staff", "staff2"}},
@@ -189,7 +190,7 @@ TEST(Loader, GroupRecords)
     EXPECT_TRUE(groups[2].GetNiceName().isEmpty());
 }
 
-TEST(Loader, UnexpectedSeveralValuesAreReportedWithSecretsMasked)
+TEST(RecordLoader, UnexpectedSeveralValuesAreReportedWithSecretsMasked)
 {
     const QString output = text({record({{"dsAttrTypeStandard:RealName", {"First Name", "Second Name"}},
                                          {"dsAttrTypeStandard:Password", {"hunter2", "hunter3"}},
@@ -210,7 +211,7 @@ TEST(Loader, UnexpectedSeveralValuesAreReportedWithSecretsMasked)
     EXPECT_TRUE(::testing::internal::GetCapturedStderr().empty()) << "share points report nothing";
 }
 
-TEST(Loader, UserRecords)
+TEST(RecordLoader, UserRecords)
 {
     const QString output = text({record({
         {"dsAttrTypeStandard:RecordName", {"ann", "annie"}},
@@ -241,7 +242,7 @@ TEST(Loader, UserRecords)
     EXPECT_TRUE(u.JPEGPhoto.isNull());
 }
 
-TEST(Loader, GuestFlag)
+TEST(RecordLoader, GuestFlag)
 {
     for (const char *value : {"true", "1", "false", "no", "off", "0", ""}) {
         QList<UserQVR> users;
@@ -266,7 +267,7 @@ QString jpegHex(int width, int height)
 
 } // namespace
 
-TEST(Loader, PhotoFromHexText)
+TEST(RecordLoader, PhotoFromHexText)
 {
     const QString hex = jpegHex(10, 10);
     QString spaced;
@@ -289,7 +290,7 @@ TEST(Loader, PhotoFromHexText)
         EXPECT_TRUE(UserQVR::DecodeJPEGPhoto(text).isNull()) << what;
 }
 
-TEST(Loader, SecondLoadDuringALoadIsRefused)
+TEST(RecordLoader, SecondLoadDuringALoadIsRefused)
 {
     // Enough records that the load lets the event loop turn at least once.
     QList<PlistValue> many;
