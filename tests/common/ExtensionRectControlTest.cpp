@@ -2,9 +2,12 @@
 
 #include "tests/support/TempSystem.h"
 
+#include <QCoreApplication>
 #include <QDialog>
+#include <QFile>
 #include <QLabel>
 #include <QMainWindow>
+#include <QProcess>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -18,6 +21,46 @@ TEST(ExtensionRectControl, BackingScaleFactorOfOrdinaryScreensAndNoWindow)
     QPushButton button(&window);
     EXPECT_FLOAT_EQ(BackingScaleFactorQVR(&button), 1.0f);
     EXPECT_FLOAT_EQ(BackingScaleFactorQVR(nullptr), 1.0f);
+}
+
+namespace {
+
+void setProductVersion(const TempSystem &system, const QString &version)
+{
+    QFile file(system.path(QStringLiteral("/System/Library/CoreServices/SystemVersion.plist")));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const QByteArray plist = file.readAll().replace("10.9.5", version.toUtf8());
+    file.resize(0);
+    file.write(plist);
+}
+
+} // namespace
+
+// Runs itself again on a screen of scale 2; the child checks the factor for
+// the system version it is given.
+TEST(ExtensionRectControl, BackingScaleFactorOfHighResolutionScreens)
+{
+    const QByteArray version = qgetenv("FERROLIN_TEST_PRODUCT_VERSION");
+    if (!version.isEmpty()) {
+        TempSystem system;
+        setProductVersion(system, QString::fromUtf8(version));
+        QWidget window;
+        QPushButton button(&window);
+        EXPECT_FLOAT_EQ(BackingScaleFactorQVR(&button), version == "10.6.8" ? 1.0f : 2.0f);
+        EXPECT_FLOAT_EQ(BackingScaleFactorQVR(nullptr), 1.0f);
+        return;
+    }
+    for (const char *productVersion : {"10.9.5", "10.6.8"}) {
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
+        environment.insert(QStringLiteral("FERROLIN_TEST_PRODUCT_VERSION"), QString::fromLatin1(productVersion));
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=ExtensionRectControl.BackingScaleFactorOfHighResolutionScreens")});
+        ASSERT_TRUE(child.waitForFinished(60000));
+        EXPECT_EQ(child.exitCode(), 0) << productVersion << "\n" << child.readAll().toStdString();
+    }
 }
 
 TEST(ExtensionRectControl, BestHeightFollowsTheWrappedText)
