@@ -73,7 +73,8 @@ ScreenTotals screenTotals()
 WindowQVR::WindowQVR(QWidget *parent) : QMainWindow(parent, Qt::Window)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    InitializeWindow();
+    m_tmrWindowResizeWait = new TimerWindowResizeWait(this);
+    m_tmrWindowResizeRefresh = new TimerWindowResizeRefresh(this);
 }
 
 WindowQVR::~WindowQVR() = default;
@@ -130,7 +131,6 @@ void WindowQVR::changeEvent(QEvent *event)
         Maximize();
     } else if ((before & (Qt::WindowMinimized | Qt::WindowMaximized)) &&
                !(now & (Qt::WindowMinimized | Qt::WindowMaximized))) {
-        m_isRestoring = true;
         IsMaximizedQVR = false;
         Restore();
     }
@@ -139,7 +139,6 @@ void WindowQVR::changeEvent(QEvent *event)
 void WindowQVR::moveEvent(QMoveEvent *event)
 {
     QMainWindow::moveEvent(event);
-    m_isRestoring = false;
     Moved();
 }
 
@@ -147,7 +146,6 @@ void WindowQVR::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
     Resized();
-    InitializeWindow();
     m_tmrWindowResizeRefresh->setSingleShot(true);
     m_tmrWindowResizeRefresh->start();
 }
@@ -176,7 +174,6 @@ void WindowQVR::RunCloseSteps()
             window->show();
     }
     ClosedForSureQVR = true;
-    InitializeWindow();
     m_tmrWindowResizeRefresh->stop();
     m_tmrWindowResizeRefresh->wParent = nullptr;
     m_tmrWindowResizeWait->stop();
@@ -198,15 +195,6 @@ void WindowQVR::ActivateDeactivate()
         else if (auto *list = qobject_cast<QAbstractItemView *>(*it))
             list->viewport()->update();
     }
-}
-
-void WindowQVR::InitializeWindow()
-{
-    if (m_hasInitialized)
-        return;
-    m_hasInitialized = true;
-    m_tmrWindowResizeWait = new TimerWindowResizeWait(this);
-    m_tmrWindowResizeRefresh = new TimerWindowResizeRefresh(this);
 }
 
 // ---- menus
@@ -566,7 +554,6 @@ void WindowQVR::PositionWindowStrQVR(const QString &top, const QString &left, co
     FixWidthHeightQVR(dims);
     dims.SetWidth = !width.isEmpty();
     dims.SetHeight = !height.isEmpty();
-    InitializeWindow();
     m_tmrWindowResizeWait->BeginWaitForSize(dims);
 }
 

@@ -52,9 +52,10 @@ public:
     // Shows the window; with activate, a program that runs without a Dock
     // icon (Info.plist NSUIElement) brings all its windows to the front.
     void Show(bool activate);
-    // Shown as a sheet of parent's window (window-modal): hides the floating
-    // windows first. ShowModalWithin returns when the window has closed
-    // (and is about to be deleted).
+    // Shown as a sheet of parent's window (window-modal), with the floating
+    // windows hidden until it closes (by ShowWithin only while
+    // HideFloatersWhenShowWithin). ShowModalWithin returns when the window
+    // has closed (and is about to be deleted).
     void ShowModalWithin(QWidget *parent);
     void ShowWithin(QWidget *parent);
 
@@ -179,7 +180,6 @@ private:
     friend class TimerWindowResizeWait;
 
     void ActivateDeactivate();
-    void InitializeWindow();
     void FixTopLeftQVR(UniversalExtension::WindowDimensionsQVR &dims) const;
     void FixWidthHeightQVR(UniversalExtension::WindowDimensionsQVR &dims);
     void HideFloatingWindows();
@@ -189,8 +189,6 @@ private:
     void SetWindowFlagKeepingShown(Qt::WindowType flag, bool on);
 
     bool m_open = false;
-    bool m_isRestoring = false;
-    bool m_hasInitialized = false;
     bool m_resizable = true;
     QSize m_minimumWhileFixed;
     QSize m_maximumWhileFixed;
