@@ -34,7 +34,12 @@ void build(QWidget *container, QSize designSize, std::span<const ControlRow> row
     QHash<const QWidget *, QSize> designSizes{{container, designSize}};
     for (const ControlRow &row : rows) {
         QWidget *parent = row.parent ? made.value(QString::fromUtf8(row.parent)) : container;
-        Q_ASSERT_X(parent, "ControlTable::build", row.parent);
+        if (!parent) {
+            // A table naming a parent that no earlier row made: a mistake
+            // in the table, shown on the container rather than lost.
+            qWarning("ControlTable: %s names the unknown parent %s", row.name, row.parent);
+            parent = container;
+        }
         QWidget *widget = row.make(parent);
         const QString name = QString::fromUtf8(row.name);
         widget->setObjectName(name);

@@ -85,7 +85,7 @@ TEST(AnchorLayout, PlacesHiddenControlsSoTheyStandRightWhenShown)
 
 TEST(ControlTable, BuildsNamedControlsWithCaptionsFontsAndParents)
 {
-    const ControlRow rows[] = {
+    static constexpr ControlRow rows[] = {
         {"grpOptions", ControlTable::make<QGroupBox>, {10, 10, 380, 200}, L::LockAll, "Options"},
         {"btnInside",
          ControlTable::make<QPushButton>,
