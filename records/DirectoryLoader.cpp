@@ -5,9 +5,11 @@
 #include "common/core/UserMessages.h"
 
 #include <QRegularExpression>
+#include <QVarLengthArray>
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <plist/plist.h>
@@ -49,6 +51,16 @@ QList<PlistValue> values(plist_t array, uint32_t count)
     return list;
 }
 
+// The key in lower case; the buffer holds the letters.
+QByteArray lowerCase(const char *key, QVarLengthArray<char, 96> &buffer)
+{
+    const qsizetype length = qsizetype(std::strlen(key));
+    buffer.resize(length);
+    for (qsizetype i = 0; i < length; ++i)
+        buffer[i] = key[i] >= 'A' && key[i] <= 'Z' ? char(key[i] - 'A' + 'a') : key[i];
+    return QByteArray::fromRawData(buffer.constData(), length);
+}
+
 void readAttribute(const char *key, plist_t item, const DirectoryNode &node, RecordSink &sink)
 {
     if (plist_get_node_type(item) != PLIST_ARRAY)
@@ -61,7 +73,8 @@ void readAttribute(const char *key, plist_t item, const DirectoryNode &node, Rec
         if (!node.listKeys.contains(name, Qt::CaseInsensitive))
             reportMultiValued(name, values(item, count));
     }
-    const qsizetype row = sink.row(QByteArray(key).toLower());
+    QVarLengthArray<char, 96> buffer;
+    const qsizetype row = sink.row(lowerCase(key, buffer));
     if (row >= 0)
         sink.setField(row, values(item, count));
 }

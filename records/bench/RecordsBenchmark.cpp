@@ -109,17 +109,13 @@ void generateStore(const QString &root)
     }
 }
 
-// The best time of a number of runs, in milliseconds.
-double best(const std::function<void()> &work, int rounds = kRounds)
+// The time of one run, in milliseconds.
+double timed(const std::function<void()> &work)
 {
-    double fastest = 1e12;
-    for (int round = 0; round < rounds; ++round) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        fastest = std::min(fastest, timer.nsecsElapsed() / 1e6);
-    }
-    return fastest;
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return timer.nsecsElapsed() / 1e6;
 }
 
 // The longest gap, in milliseconds, between turns of the event loop while
@@ -207,25 +203,29 @@ int main(int argc, char *argv[])
     bool ok = true;
     for (const Node &node : nodes) {
         QString output;
-        const double dscl = best([&] { ok = DirectoryLoader::readNode(node.path, &output) == 0 && ok; }, 1);
+        const double dscl = timed([&] { ok = DirectoryLoader::readNode(node.path, &output) == 0 && ok; });
         const QByteArray bytes = output.toUtf8();
-        const double raw = best([&] {
-            plist_t plist = nullptr;
-            plist_from_xml(bytes.constData(), uint32_t(bytes.size()), &plist);
-            ok = plist != nullptr && ok;
-            plist_free(plist);
-        });
         const DirectoryNode parseOnly{node.path, QString(), {}, false};
         NoFields noFields;
-        const double parse = best([&] { ok = DirectoryLoader::parseRecords(output, parseOnly, noFields) && ok; });
-        const double own = best([&] { ok = node.loadOutput(0, output) && ok; });
+        // The three in turn, so that a busy machine slows them alike.
+        double raw = 1e12, parse = 1e12, own = 1e12;
+        for (int round = 0; round < kRounds; ++round) {
+            plist_t plist = nullptr;
+            raw = std::min(raw, timed([&] { plist_from_xml(bytes.constData(), uint32_t(bytes.size()), &plist); }));
+            ok = plist != nullptr && ok;
+            plist_free(plist);
+            parse =
+                std::min(parse, timed([&] { ok = DirectoryLoader::parseRecords(output, parseOnly, noFields) && ok; }));
+            own = std::min(own, timed([&] { ok = node.loadOutput(0, output) && ok; }));
+        }
         const double gap = longestGap([&] { ok = node.load() && ok; });
         std::printf("%-12s %8d %10.1f %10.1f %10.1f %10.1f %10.1f %8.2f %10.1f\n", node.name, node.records, dscl, raw,
                     parse, own - parse, own, own / raw, gap);
     }
     ok = ok && users.size() == kUsers && groups.size() == kGroups && shares.size() == kShares;
-    std::printf("\nown = the loader's parsing and record building of the dscl output (parse + build); raw =\n"
-                "libplist's parse of the same output alone; gap = the longest the event loop waited for a turn during "
+    std::printf("\nown = the loader's own work on the dscl output: parse (libplist's parse, the walk over the\n"
+                "records and the release of the parsed tree) + build (the records); raw = libplist's parse of the\n"
+                "same output alone, its release not counted; gap = the longest the event loop waited for a turn during "
                 "a whole load\n"
                 "(dscl run included). dscl and gap: one run; the others: best of %d runs.\n",
                 kRounds);
