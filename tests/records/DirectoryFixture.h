@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QProcess>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 // A fresh simulated Mac with the accounts the share point tests rely on, a

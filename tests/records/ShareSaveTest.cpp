@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <functional>
+
 namespace {
 
 class ShareSave : public DirectoryFixture
