@@ -1,3 +1,4 @@
+#include "common/core/GlobalMethods.h"
 #include "platform/core/Gestalt.h"
 #include "platform/core/SystemRoot.h"
 
@@ -7,6 +8,7 @@
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    GlobalMethods::NewMasterRandom();
     QTextStream out(stdout);
     QString error;
     if (!SystemRoot::seed(&error)) {
