@@ -1,10 +1,9 @@
 #include "common/CFPreferences.h"
 
-#include "common/SafeFileReplace.h"
 #include "common/core/DebugLog.h"
+#include "platform/core/SafeFileReplace.h"
 #include "platform/core/UserFolders.h"
 
-#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -125,10 +124,7 @@ bool writeDomain(const QString &applicationId, const QMap<QString, PlistValue> &
     }
     if (!QDir().mkpath(QFileInfo(path).path()))
         return false;
-    QBuffer content;
-    content.setData(domain.dictionary.toXml());
-    content.open(QIODevice::ReadOnly);
-    return SafeFileReplace::replace(path, content, 0600).ok();
+    return SafeFileReplace::replace(path, domain.dictionary.toXml(), 0600).ok();
 }
 
 } // namespace

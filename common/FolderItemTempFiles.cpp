@@ -1,10 +1,10 @@
 #include "common/FolderItemTempFiles.h"
 
 #include "common/FolderItemSupport.h"
-#include "common/SafeFileReplace.h"
 #include "common/core/DebugLog.h"
 #include "common/core/GlobalMethods.h"
 #include "common/core/UserMessages.h"
+#include "platform/core/SafeFileReplace.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
 #include "platform/tools/SafeFile.h"
 
+#include "platform/core/SafeFileReplace.h"
+
 #include <QFile>
-#include <QFileInfo>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -27,20 +27,6 @@ public:
 private:
     int m_fd;
 };
-
-bool writeAll(int fd, const QByteArray &bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -138,31 +124,20 @@ bool read(const QString &path, QByteArray *bytes, QString *error, bool *missing)
 
 bool write(const QString &path, const QByteArray &bytes, QString *error, const struct stat *like)
 {
-    const QByteArray target = QFile::encodeName(path);
     struct stat old;
-    const bool existed = ::lstat(target.constData(), &old) == 0;
-    if (existed && !S_ISREG(old.st_mode)) {
+    if (::lstat(QFile::encodeName(path).constData(), &old) == 0 && !S_ISREG(old.st_mode)) {
         *error = S_ISLNK(old.st_mode) ? QStringLiteral("%1: is a symbolic link; refused").arg(path)
                                       : QStringLiteral("%1: not a regular file").arg(path);
         return false;
     }
-    if (!like && existed)
-        like = &old;
-    QByteArray temporary = QFile::encodeName(QFileInfo(path).path()) + "/.tmp-XXXXXX";
-    const Descriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
-    if (fd.get() < 0) {
-        *error = QStringLiteral("%1: cannot create a temporary file beside it: %2").arg(path, lastError());
-        return false;
-    }
-    bool ok = writeAll(fd.get(), bytes) && ::fchmod(fd.get(), like ? (like->st_mode & 07777) : 0644) == 0;
-    if (ok && like && (like->st_uid != ::geteuid() || like->st_gid != ::getegid()))
-        (void)::fchown(fd.get(), like->st_uid, like->st_gid); // kept where the rights allow
-    ok = ok && ::fsync(fd.get()) == 0 && ::rename(temporary.constData(), target.constData()) == 0;
-    if (!ok) {
-        *error = QStringLiteral("%1: %2").arg(path, lastError());
-        ::unlink(temporary.constData());
-    }
-    return ok;
+    const SafeFileReplace::Outcome outcome = SafeFileReplace::replace(path, bytes, 0644, like);
+    if (outcome.ok())
+        return true;
+    errno = outcome.error;
+    *error = outcome.failedStep == SafeFileReplace::Step::Create
+                 ? QStringLiteral("%1: cannot create a temporary file beside it: %2").arg(path, lastError())
+                 : QStringLiteral("%1: %2").arg(path, lastError());
+    return false;
 }
 
 } // namespace SafeFile

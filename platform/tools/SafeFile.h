@@ -33,10 +33,11 @@ bool readAll(int fd, QByteArray *bytes);
 // *missing tells a file that does not exist from one that cannot be read.
 bool read(const QString &path, QByteArray *bytes, QString *error, bool *missing = nullptr);
 
-// Replaces (or creates) the file with the bytes: a new file written next to
-// it, flushed to disk and renamed into place. The new file takes its mode
-// and, where the rights allow, its owner from `like` when given, else from
-// the file it replaces; a file that did not exist gets mode 0644.
+// Replaces (or creates) the file with the bytes through SafeFileReplace;
+// a symbolic link or other item that is not a regular file is refused. The
+// new file takes its mode and, where the rights allow, its owner from `like`
+// when given, else from the file it replaces; a file that did not exist gets
+// mode 0644 less the umask.
 bool write(const QString &path, const QByteArray &bytes, QString *error, const struct stat *like = nullptr);
 
 // The system's message for the current errno.

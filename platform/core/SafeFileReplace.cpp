@@ -1,12 +1,12 @@
-#include "common/SafeFileReplace.h"
+#include "platform/core/SafeFileReplace.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -18,14 +18,18 @@ QByteArray encoded(const QString &path)
     return QFile::encodeName(path);
 }
 
+// How much of the target's name the new file's name repeats: enough to tell
+// whose it is, short enough that a target of the longest name still has one.
+constexpr qsizetype NameStart = 32;
+
 // A new file beside the target, created exclusively: the name is fresh
 // because open() refuses one that exists, never because it looked unused.
 int createBeside(const QString &target, int mode, QString *created)
 {
     const QFileInfo info(target);
     for (;;) {
-        const QString candidate = info.absolutePath() + QLatin1String("/.") + info.fileName() + QLatin1Char('.') +
-                                  QString::number(QRandomGenerator::system()->generate64(), 36);
+        const QString candidate = info.absolutePath() + QLatin1String("/.") + info.fileName().left(NameStart) +
+                                  QLatin1Char('.') + QString::number(QRandomGenerator::system()->generate64(), 36);
         const int fd =
             ::open(encoded(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
         if (fd >= 0 || errno != EEXIST) {
@@ -67,12 +71,13 @@ bool copyInto(int fd, QIODevice &source)
 }
 
 // Owner and group first: changing them can clear the set-id bits, which the
-// mode then puts back.
-void takeAttributes(int fd, const struct stat &old)
+// mode then puts back. Only the mode is required; the owner is kept where
+// the rights allow.
+bool takeAttributes(int fd, const struct stat &like)
 {
-    if (::fchown(fd, old.st_uid, old.st_gid) != 0)
-        (void)::fchown(fd, uid_t(-1), old.st_gid);
-    (void)::fchmod(fd, old.st_mode & 07777);
+    if (::fchown(fd, like.st_uid, like.st_gid) != 0)
+        (void)::fchown(fd, uid_t(-1), like.st_gid);
+    return ::fchmod(fd, like.st_mode & 07777) == 0;
 }
 
 void syncFolder(const QString &target)
@@ -95,28 +100,35 @@ SafeFileReplace::Outcome failure(SafeFileReplace::Step step, int error, const QS
 
 namespace SafeFileReplace {
 
-Outcome replace(const QString &target, QIODevice &source, int newMode)
+Outcome replace(const QString &target, QIODevice &source, int newMode, const struct stat *like)
 {
     struct stat old;
-    const bool keepAttributes = ::lstat(encoded(target).constData(), &old) == 0 && S_ISREG(old.st_mode);
+    if (!like && ::lstat(encoded(target).constData(), &old) == 0 && S_ISREG(old.st_mode))
+        like = &old;
 
     QString fresh;
-    const int fd = createBeside(target, keepAttributes ? 0600 : newMode, &fresh);
+    const int fd = createBeside(target, like ? 0600 : newMode, &fresh);
     if (fd < 0)
-        return failure(Step::Write, errno, {});
-    if (!copyInto(fd, source) || ::fsync(fd) != 0) {
+        return failure(Step::Create, errno, {});
+    if (!copyInto(fd, source) || (like && !takeAttributes(fd, *like)) || ::fsync(fd) != 0) {
         const int error = errno;
         ::close(fd);
         return failure(Step::Write, error, fresh);
     }
-    if (keepAttributes)
-        takeAttributes(fd, old);
     if (::close(fd) != 0)
         return failure(Step::Write, errno, fresh);
     if (::rename(encoded(fresh).constData(), encoded(target).constData()) != 0)
         return failure(Step::Replace, errno, fresh);
     syncFolder(target);
     return {};
+}
+
+Outcome replace(const QString &target, const QByteArray &bytes, int newMode, const struct stat *like)
+{
+    QBuffer source;
+    source.setData(bytes);
+    source.open(QIODevice::ReadOnly);
+    return replace(target, source, newMode, like);
 }
 
 } // namespace SafeFileReplace

@@ -1,0 +1,118 @@
+// Replacing a file: the new content arrives whole under the old name with the
+// old file's mode (or the given one's), a link at the target is replaced
+// rather than followed, and a failure leaves nothing behind.
+#include "platform/core/SafeFileReplace.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+void writeFile(const QString &path, const QByteArray &bytes, mode_t mode)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+}
+
+mode_t modeOf(const QString &path)
+{
+    struct stat info;
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode : 0;
+}
+
+class SafeFileReplaceTest : public ::testing::Test
+{
+protected:
+    QString path(const char *name) const { return folder.filePath(QLatin1String(name)); }
+    // Only the files the test made: no temporary file is left over.
+    QStringList entries() const
+    {
+        return QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
+    }
+
+    QTemporaryDir folder;
+};
+
+} // namespace
+
+TEST_F(SafeFileReplaceTest, KeepsTheModeOfTheFileItReplaces)
+{
+    writeFile(path("target"), "old", 02750);
+    const SafeFileReplace::Outcome outcome = SafeFileReplace::replace(path("target"), QByteArray("new"));
+    ASSERT_TRUE(outcome.ok()) << outcome.error;
+    EXPECT_EQ(contents(path("target")), "new");
+    EXPECT_EQ(modeOf(path("target")) & 07777, 02750u);
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("target")});
+}
+
+TEST_F(SafeFileReplaceTest, TakesTheAttributesOfAGivenFile)
+{
+    writeFile(path("like"), "", 0604);
+    struct stat like;
+    ASSERT_EQ(::stat(QFile::encodeName(path("like")).constData(), &like), 0);
+    writeFile(path("target"), "old", 0600);
+    ASSERT_TRUE(SafeFileReplace::replace(path("target"), QByteArray("new"), 0600, &like).ok());
+    EXPECT_EQ(modeOf(path("target")) & 07777, 0604u);
+}
+
+TEST_F(SafeFileReplaceTest, CreatesAMissingFileWithTheNewModeLessTheUmask)
+{
+    const mode_t mask = ::umask(022);
+    const bool ok = SafeFileReplace::replace(path("target"), QByteArray("new"), 0666).ok();
+    ::umask(mask);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(contents(path("target")), "new");
+    EXPECT_EQ(modeOf(path("target")) & 07777, 0644u);
+}
+
+TEST_F(SafeFileReplaceTest, ReplacesALinkInsteadOfFollowingIt)
+{
+    writeFile(path("elsewhere"), "untouched", 0644);
+    ASSERT_EQ(
+        ::symlink(QFile::encodeName(path("elsewhere")).constData(), QFile::encodeName(path("target")).constData()), 0);
+    ASSERT_TRUE(SafeFileReplace::replace(path("target"), QByteArray("new")).ok());
+    EXPECT_TRUE(S_ISREG(modeOf(path("target"))));
+    EXPECT_EQ(contents(path("target")), "new");
+    EXPECT_EQ(contents(path("elsewhere")), "untouched");
+}
+
+TEST_F(SafeFileReplaceTest, FailingToReplaceLeavesTheTargetAndNoTemporaryFile)
+{
+    // A folder cannot be replaced by a file: the rename fails.
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("target")));
+    const SafeFileReplace::Outcome outcome = SafeFileReplace::replace(path("target"), QByteArray("new"));
+    EXPECT_EQ(outcome.failedStep, SafeFileReplace::Step::Replace);
+    EXPECT_EQ(outcome.error, EISDIR);
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("target")});
+}
+
+TEST_F(SafeFileReplaceTest, AMissingFolderFailsToCreate)
+{
+    const SafeFileReplace::Outcome outcome = SafeFileReplace::replace(path("missing/target"), QByteArray("new"));
+    EXPECT_EQ(outcome.failedStep, SafeFileReplace::Step::Create);
+    EXPECT_EQ(outcome.error, ENOENT);
+}
+
+TEST_F(SafeFileReplaceTest, ATargetOfTheLongestNameCanBeReplaced)
+{
+    const QByteArray name(255, 'n');
+    writeFile(path(name.constData()), "old", 0644);
+    ASSERT_TRUE(SafeFileReplace::replace(path(name.constData()), QByteArray("new")).ok());
+    EXPECT_EQ(contents(path(name.constData())), "new");
+}
