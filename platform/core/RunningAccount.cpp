@@ -1,13 +1,12 @@
 #include "platform/core/RunningAccount.h"
 
 #include "platform/core/PlistValue.h"
+#include "platform/core/SystemInformation.h"
 
 #include <QDir>
 #include <QSaveFile>
 #include <QUuid>
 
-#include <grp.h>
-#include <pwd.h>
 #include <unistd.h>
 
 namespace {
@@ -138,10 +137,8 @@ bool placeSharePoints(const QString &root, QString *error)
 
 Account runningAccount()
 {
-    const passwd *user = ::getpwuid(::getuid());
-    const QString name = user ? QString::fromUtf8(user->pw_name) : QStringLiteral("user");
-    const QString gecos = user ? QString::fromUtf8(user->pw_gecos).section(QLatin1Char(','), 0, 0) : QString();
-    return {name, gecos.isEmpty() ? name : gecos, QString::number(::getuid()), QString::number(::getgid())};
+    return {SystemInformation::LoginName(), SystemInformation::UserName(), QString::number(::getuid()),
+            QString::number(::getgid())};
 }
 
 } // namespace
@@ -153,14 +150,13 @@ bool fillIn(const QString &root, QString *error)
     const Account account = runningAccount();
     const QString users = root + QLatin1String(Nodes) + QStringLiteral("users");
     const QString groups = root + QLatin1String(Nodes) + QStringLiteral("groups");
-    const group *primary = ::getgrgid(::getgid());
-    const QString groupName = primary ? QString::fromUtf8(primary->gr_name) : account.name;
     if (!QDir().mkpath(users) || !QDir().mkpath(groups)) {
         *error = QStringLiteral("Cannot create the directory folders under %1").arg(root);
         return false;
     }
     QString uid;
-    if (!placeUser(users, account, &uid, error) || !placeGroup(groups, groupName, account, error) ||
+    if (!placeUser(users, account, &uid, error) ||
+        !placeGroup(groups, SystemInformation::PrimaryGroupName(), account, error) ||
         !joinAdmin(groups, account.name, uid, error) || !placeSharePoints(root, error))
         return false;
     const QString home = QStringLiteral("/Users/") + account.name + QStringLiteral("/Library/");

@@ -2,6 +2,7 @@
 
 #include "platform/core/SystemRoot.h"
 
+#include <grp.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -9,16 +10,28 @@ namespace SystemInformation {
 
 QString LoginName()
 {
+    if (const passwd *account = ::getpwuid(::getuid()))
+        return QString::fromUtf8(account->pw_name);
+    const QString fromEnvironment = qEnvironmentVariable("USER");
+    return fromEnvironment.isEmpty() ? QString::number(::getuid()) : fromEnvironment;
+}
+
+QString FullName()
+{
     const passwd *account = ::getpwuid(::getuid());
-    return account ? QString::fromUtf8(account->pw_name) : qEnvironmentVariable("USER");
+    return account ? QString::fromUtf8(account->pw_gecos).section(QLatin1Char(','), 0, 0).trimmed() : QString();
 }
 
 QString UserName()
 {
-    const passwd *account = ::getpwuid(::getuid());
-    const QString fullName =
-        account ? QString::fromUtf8(account->pw_gecos).section(QLatin1Char(','), 0, 0).trimmed() : QString();
+    const QString fullName = FullName();
     return fullName.isEmpty() ? LoginName() : fullName;
+}
+
+QString PrimaryGroupName()
+{
+    const group *primary = ::getgrgid(::getgid());
+    return primary ? QString::fromUtf8(primary->gr_name) : LoginName();
 }
 
 QString HomeFolder()

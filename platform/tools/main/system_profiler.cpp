@@ -2,6 +2,7 @@
 // the Linux host's own sources. At the "mini" detail level nothing that
 // identifies the computer or its user is printed: no serial number,
 // hardware UUID, computer or user name, addresses.
+#include "platform/core/SystemInformation.h"
 #include "platform/tools/ToolSupport.h"
 
 #include <QFile>
@@ -11,7 +12,6 @@
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netdb.h>
-#include <pwd.h>
 #include <sys/sysinfo.h>
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -88,9 +88,8 @@ QList<Group> software()
     const QMap<QString, QString> release = fields(QStringLiteral("/etc/os-release"), QLatin1Char('='));
     QString system = release.value(QStringLiteral("PRETTY_NAME"), QStringLiteral("Linux"));
     system.remove(QLatin1Char('"'));
-    const passwd *user = ::getpwuid(::getuid());
-    const QString login = user ? QString::fromUtf8(user->pw_name) : QString::number(::getuid());
-    const QString fullName = user ? QString::fromUtf8(user->pw_gecos).section(QLatin1Char(','), 0, 0) : QString();
+    const QString login = SystemInformation::LoginName();
+    const QString fullName = SystemInformation::FullName();
     struct sysinfo info;
     ::sysinfo(&info);
     const long minutes = info.uptime / 60;
