@@ -6,9 +6,9 @@
 #include "platform/core/FakeAuthorization.h"
 #include "platform/core/FolderItem.h"
 #include "platform/core/PolkitAuthorization.h"
-#include "tests/helper_tool/AuthorizationScope.h"
-#include "tests/helper_tool/BatchDocument.h"
-#include "tests/helper_tool/ScriptedBundle.h"
+#include "tests/support/AuthorizationScope.h"
+#include "tests/support/BatchDocument.h"
+#include "tests/support/ScriptedBundle.h"
 #include "tests/support/TempSystem.h"
 
 #include <gtest/gtest.h>

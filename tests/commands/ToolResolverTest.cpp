@@ -1,5 +1,5 @@
 #include "platform/core/ToolResolver.h"
-#include "tests/helper_tool/ScriptedBundle.h"
+#include "tests/support/ScriptedBundle.h"
 
 #include <gtest/gtest.h>
 

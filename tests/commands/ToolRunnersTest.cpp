@@ -3,7 +3,7 @@
 #include "commands/TaskExecQVR.h"
 #include "common/CorePreferences.h"
 #include "common/core/DebugLog.h"
-#include "tests/helper_tool/ScriptedBundle.h"
+#include "tests/support/ScriptedBundle.h"
 
 #include <QThread>
 

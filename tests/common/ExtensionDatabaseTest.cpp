@@ -1,5 +1,5 @@
 #include "common/ExtensionDatabase.h"
-#include "tests/common/TestPrinters.h"
+#include "tests/support/TestPrinters.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>

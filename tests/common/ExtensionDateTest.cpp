@@ -1,5 +1,5 @@
 #include "common/ExtensionDate.h"
-#include "tests/common/TestPrinters.h"
+#include "tests/support/TestPrinters.h"
 
 #include <QLocale>
 

@@ -1,6 +1,6 @@
 #include "common/FolderItemLocators.h"
-#include "tests/common/TestPrinters.h"
 #include "tests/common/TouchFile.h"
+#include "tests/support/TestPrinters.h"
 
 #include <QDir>
 #include <QFile>

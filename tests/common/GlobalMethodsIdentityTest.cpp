@@ -3,8 +3,8 @@
 #include "common/core/DebugLog.h"
 #include "platform/core/PlistValue.h"
 #include "platform/core/SystemInformation.h"
-#include "tests/common/TestPrinters.h"
 #include "tests/support/TempSystem.h"
+#include "tests/support/TestPrinters.h"
 
 #include <QApplication>
 #include <QCryptographicHash>

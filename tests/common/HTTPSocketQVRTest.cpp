@@ -2,8 +2,8 @@
 #include "common/CorePreferences.h"
 #include "common/ErrorCodeHandler.h"
 #include "common/PreferenceKeys.h"
-#include "tests/common/TestPrinters.h"
 #include "tests/support/TempSystem.h"
+#include "tests/support/TestPrinters.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "common/SandboxQVR.h"
 #include "common/FolderItemLocators.h"
-#include "tests/common/TestPrinters.h"
 #include "tests/common/TouchFile.h"
+#include "tests/support/TestPrinters.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 #include "common/ServerAddress.h"
-#include "tests/common/TestPrinters.h"
+#include "tests/support/TestPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include "common/core/DebugLog.h"
 #include "common/core/URLCoding.h"
 #include "common/core/XMLExtension.h"
-#include "tests/common/TestPrinters.h"
 #include "tests/common/TouchFile.h"
 #include "tests/support/TempSystem.h"
+#include "tests/support/TestPrinters.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // fl_task as a black box: the real helper in a scripted bundle, its answer
 // on standard output and its 8-bit exit status.
 #include "common/core/URLCoding.h"
-#include "tests/helper_tool/BatchDocument.h"
-#include "tests/helper_tool/ScriptedBundle.h"
+#include "tests/support/BatchDocument.h"
+#include "tests/support/ScriptedBundle.h"
 #include "tests/support/TempSystem.h"
 
 #include <QProcess>

@@ -3,6 +3,7 @@
 #include "common/CorePreferences.h"
 #include "common/core/DebugLog.h"
 #include "tests/support/TempSystem.h"
+#include "tests/support/TestPrinters.h"
 
 #include <QApplication>
 #include <QDir>
@@ -12,11 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 inline void PrintTo(const QRect &rect, std::ostream *out)
 {

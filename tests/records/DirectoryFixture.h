@@ -1,12 +1,11 @@
 #pragma once
 
-#include "commands/GlobalAuthorization.h"
-#include "platform/core/Authorization.h"
 #include "platform/core/Bundle.h"
 #include "records/GroupQVR.h"
 #include "records/SharePointQVR.h"
 #include "records/UserQVR.h"
 #include "tests/records/MessageRecorder.h"
+#include "tests/support/AuthorizationScope.h"
 #include "tests/support/TempSystem.h"
 
 #include <QDir>
@@ -24,7 +23,6 @@ class DirectoryFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        forgetAuthorization();
         ensureGroup(QStringLiteral("everyone"), 12);
         ensureGroup(QStringLiteral("staff"), 20);
         ensureUser(QStringLiteral("root"), 0);
@@ -32,18 +30,6 @@ protected:
         m_baseShareGroups = shareGroupNames();
         m_baseShareCount = shares().size();
     }
-    void TearDown() override
-    {
-        forgetAuthorization();
-        Authorization::setFactory({});
-    }
-
-    static void forgetAuthorization()
-    {
-        GlobalAuthorization::SavedAuth.reset();
-        GlobalAuthorization::SavedAuthForm.clear();
-    }
-
     QString folder() const { return system.path(QStringLiteral("/Users/Shared/Projects")); }
 
     // Runs the dscl stand-in on this system; its exit status.
@@ -115,6 +101,7 @@ protected:
 
     TempSystem system;
     MessageRecorder recorder;
+    AuthorizationScope authorization;
 
 private:
     QStringList m_baseShareGroups;

@@ -3,8 +3,8 @@
 // root; the scripted authorization plays the person at the password dialog.
 #include "platform/core/FakeAuthorization.h"
 #include "platform/core/FolderItem.h"
-#include "tests/helper_tool/ScriptedBundle.h"
 #include "tests/records/DirectoryFixture.h"
+#include "tests/support/ScriptedBundle.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -224,7 +224,7 @@ TEST_F(ShareSave, CancelledPasswordDialogChangesNothingAndAsksOnce)
 TEST_F(ShareSave, RemovalFailsWhenCancelledOrDeniedAndDeletesNothing)
 {
     ASSERT_EQ(SharePointQVR::SaveNewShareQVR(newShare()), QStringLiteral("Projects"));
-    forgetAuthorization();
+    AuthorizationScope::forget();
     const auto script = useFake();
     script->dialogAnswer = Authorization::Canceled;
     EXPECT_FALSE(SharePointQVR::RemoveShareQVR(QStringLiteral("/Local/Default/SharePoints/Projects")));

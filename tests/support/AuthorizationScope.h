@@ -2,12 +2,13 @@
 
 #include "commands/GlobalAuthorization.h"
 
-// For the life of a test: the given Authorization back-end, and no
-// authorization saved from an earlier batch, before or after.
+// For the life of a test: the given Authorization back-end (none: the test
+// sets its own), and no authorization saved from an earlier batch, before or
+// after.
 class AuthorizationScope
 {
 public:
-    explicit AuthorizationScope(Authorization::Factory factory)
+    explicit AuthorizationScope(Authorization::Factory factory = {})
     {
         forget();
         Authorization::setFactory(std::move(factory));
