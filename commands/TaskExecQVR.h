@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -13,5 +14,9 @@ namespace GlobalMethods {
 // declares the text UTF-8 and normalises its line ends. A missing tool is
 // also written to the debug log in debugging mode.
 qint32 TaskExecQVR(const QString &path, const QStringList &arguments, QString &output, bool convert);
+
+// The same with the output as the tool wrote it (line ends normalised when
+// convert is set), for callers that parse bytes; the reason for -1 in UTF-8.
+qint32 TaskExecQVR(const QString &path, const QStringList &arguments, QByteArray &output, bool convert);
 
 } // namespace GlobalMethods

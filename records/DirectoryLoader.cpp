@@ -116,16 +116,17 @@ BusyGuard::~BusyGuard()
     s_busy = false;
 }
 
-qint32 readNode(const QString &nodePath, QString *output)
+qint32 readNode(const QString &nodePath, QByteArray *output)
 {
     return GlobalMethods::TaskExecQVR(
         QStringLiteral("/usr/bin/dscl"),
         {QStringLiteral("-plist"), QStringLiteral("localhost"), QStringLiteral("-readall"), nodePath}, *output, true);
 }
 
-bool parseRecords(const QString &output, const DirectoryNode &node, RecordSink &sink)
+bool parseRecords(const QByteArray &output, const DirectoryNode &node, RecordSink &sink)
 {
-    const QByteArray xml = output.toUtf8();
+    // A byte order mark is no part of the text.
+    const QByteArrayView xml = output.startsWith("\xEF\xBB\xBF") ? QByteArrayView(output).sliced(3) : output;
     if (xml.isEmpty())
         return false;
     plist_t parsed = nullptr;

@@ -61,8 +61,9 @@ struct DirectoryNode
 // while another one runs (from an event handled meanwhile) is refused.
 namespace DirectoryLoader {
 
-// Runs dscl for the node; the tool's status, its output in *output.
-qint32 readNode(const QString &nodePath, QString *output);
+// Runs dscl for the node; the tool's status, its output as it wrote it in
+// *output.
+qint32 readNode(const QString &nodePath, QByteArray *output);
 
 // Receives the record dictionaries of a parsed output, in order.
 class RecordSink
@@ -82,7 +83,7 @@ public:
 // handed over, when the output is no property list or its root is not an
 // array. Attributes holding several values that the node does not expect
 // are reported on standard error.
-bool parseRecords(const QString &output, const DirectoryNode &node, RecordSink &sink);
+bool parseRecords(const QByteArray &output, const DirectoryNode &node, RecordSink &sink);
 
 // Shows the node's failure message for a failed dscl run.
 void showFailure(const DirectoryNode &node, qint32 status, const QString &output);
@@ -149,7 +150,7 @@ private:
 // dictionary is appended to records and the result is true.
 template <class R>
 bool load(QList<R> &records, const DirectoryNode &node, const DirectoryAttributeTable<R> &table, bool emptyFirst,
-          const std::function<qint32(QString *output)> &run)
+          const std::function<qint32(QByteArray *output)> &run)
 {
     if (busy())
         return false;
@@ -160,7 +161,7 @@ bool load(QList<R> &records, const DirectoryNode &node, const DirectoryAttribute
     if (emptyFirst)
         earlier.swap(records);
     qint32 status = 0;
-    QString output;
+    QByteArray output;
     TableSink<R> sink(table);
     bool parsed = false;
     EventLoopYield::whileRunning([&] {
@@ -169,7 +170,7 @@ bool load(QList<R> &records, const DirectoryNode &node, const DirectoryAttribute
         parsed = status == 0 && parseRecords(output, node, sink);
     });
     if (status != 0)
-        showFailure(node, status, output);
+        showFailure(node, status, QString::fromUtf8(output));
     if (parsed && records.isEmpty())
         records = std::move(sink.records);
     else if (parsed)
@@ -181,18 +182,26 @@ bool load(QList<R> &records, const DirectoryNode &node, const DirectoryAttribute
 template <class R>
 bool load(QList<R> &records, const DirectoryNode &node, const DirectoryAttributeTable<R> &table, bool emptyFirst)
 {
-    return load(records, node, table, emptyFirst, [&](QString *output) { return readNode(node.path, output); });
+    return load(records, node, table, emptyFirst, [&](QByteArray *output) { return readNode(node.path, output); });
 }
 
 // One load from the status and output of a dscl run that already happened.
 template <class R>
 bool load(QList<R> &records, const DirectoryNode &node, const DirectoryAttributeTable<R> &table, bool emptyFirst,
-          qint32 status, const QString &output)
+          qint32 status, const QByteArray &output)
 {
-    return load(records, node, table, emptyFirst, [&](QString *out) {
+    return load(records, node, table, emptyFirst, [&](QByteArray *out) {
         *out = output;
         return status;
     });
+}
+
+// The same from the output as text.
+template <class R>
+bool load(QList<R> &records, const DirectoryNode &node, const DirectoryAttributeTable<R> &table, bool emptyFirst,
+          qint32 status, const QString &output)
+{
+    return load(records, node, table, emptyFirst, status, output.toUtf8());
 }
 
 } // namespace DirectoryLoader

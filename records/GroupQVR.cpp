@@ -70,3 +70,8 @@ bool GroupQVR::LoadGroupArrayQVR(QList<GroupQVR> &groups, qint32 status, const Q
 {
     return DirectoryLoader::load(groups, node(), attributes(), true, status, output);
 }
+
+bool GroupQVR::LoadGroupArrayQVR(QList<GroupQVR> &groups, qint32 status, const QByteArray &output)
+{
+    return DirectoryLoader::load(groups, node(), attributes(), true, status, output);
+}

@@ -3,6 +3,7 @@
 #include "common/DirectoryRecordNames.h"
 #include "common/PictureQVR.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -41,6 +42,8 @@ public:
     // order. False, with groups empty, when the directory cannot be read (a
     // failing tool shows its message).
     static bool LoadGroupArrayQVR(QList<GroupQVR> &groups);
-    // The same from the status and output of a dscl -readall run.
+    // The same from the status and output (text, or the bytes the tool wrote)
+    // of a dscl -readall run.
     static bool LoadGroupArrayQVR(QList<GroupQVR> &groups, qint32 status, const QString &output);
+    static bool LoadGroupArrayQVR(QList<GroupQVR> &groups, qint32 status, const QByteArray &output);
 };

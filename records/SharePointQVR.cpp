@@ -109,6 +109,11 @@ bool SharePointQVR::LoadShareArrayQVR(QList<SharePointQVR> &shares, qint32 statu
     return DirectoryLoader::load(shares, node(), attributes(), false, status, output);
 }
 
+bool SharePointQVR::LoadShareArrayQVR(QList<SharePointQVR> &shares, qint32 status, const QByteArray &output)
+{
+    return DirectoryLoader::load(shares, node(), attributes(), false, status, output);
+}
+
 QString SharePointQVR::SaveNewShareQVR(const SharePointQVR &share)
 {
     return ShareSave::save(share);

@@ -3,6 +3,7 @@
 #include "common/PictureQVR.h"
 #include "platform/core/FolderItem.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -53,8 +54,10 @@ public:
     // nothing appended, when the directory cannot be read (a failing tool
     // shows its message).
     static bool LoadShareArrayQVR(QList<SharePointQVR> &shares);
-    // The same from the status and output of a dscl -readall run.
+    // The same from the status and output (text, or the bytes the tool wrote)
+    // of a dscl -readall run.
     static bool LoadShareArrayQVR(QList<SharePointQVR> &shares, qint32 status, const QString &output);
+    static bool LoadShareArrayQVR(QList<SharePointQVR> &shares, qint32 status, const QByteArray &output);
 
     // Writes the share point as a new record with its share group; the record
     // name written, or "" when the save failed (the failure has been shown).

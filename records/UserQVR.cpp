@@ -105,6 +105,11 @@ bool UserQVR::LoadUserArrayQVR(QList<UserQVR> &users, qint32 status, const QStri
     return DirectoryLoader::load(users, node(), attributes(), true, status, output);
 }
 
+bool UserQVR::LoadUserArrayQVR(QList<UserQVR> &users, qint32 status, const QByteArray &output)
+{
+    return DirectoryLoader::load(users, node(), attributes(), true, status, output);
+}
+
 QImage UserQVR::DecodeJPEGPhoto(const QString &hexText)
 {
     QString digits = hexText;

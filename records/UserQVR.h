@@ -3,6 +3,7 @@
 #include "common/DirectoryRecordNames.h"
 #include "common/PictureQVR.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QList>
 #include <QString>
@@ -58,8 +59,10 @@ public:
     // order. False, with users empty, when the directory cannot be read (a
     // failing tool shows its message).
     static bool LoadUserArrayQVR(QList<UserQVR> &users);
-    // The same from the status and output of a dscl -readall run.
+    // The same from the status and output (text, or the bytes the tool wrote)
+    // of a dscl -readall run.
     static bool LoadUserArrayQVR(QList<UserQVR> &users, qint32 status, const QString &output);
+    static bool LoadUserArrayQVR(QList<UserQVR> &users, qint32 status, const QByteArray &output);
 
     // The picture of a JPEGPhoto value: hexadecimal digit pairs, blanks
     // between them allowed, that decode to a JPEG image. A null image for

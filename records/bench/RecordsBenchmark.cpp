@@ -152,8 +152,8 @@ struct Node
     const char *name;
     QString path;
     int records;
-    std::function<bool(qint32, const QString &)> loadOutput; // the loader's own work
-    std::function<bool()> load;                              // the whole load
+    std::function<bool(qint32, const QByteArray &)> loadOutput; // the loader's own work
+    std::function<bool()> load;                                 // the whole load
 };
 
 } // namespace
@@ -179,13 +179,13 @@ int main(int argc, char *argv[])
     QList<SharePointQVR> shares;
     const Node nodes[] = {
         {"Users", QStringLiteral("/Local/Default/Users"), kUsers,
-         [&](qint32 s, const QString &o) { return UserQVR::LoadUserArrayQVR(users, s, o); },
+         [&](qint32 s, const QByteArray &o) { return UserQVR::LoadUserArrayQVR(users, s, o); },
          [&] { return UserQVR::LoadUserArrayQVR(users); }},
         {"Groups", QStringLiteral("/Local/Default/Groups"), kGroups,
-         [&](qint32 s, const QString &o) { return GroupQVR::LoadGroupArrayQVR(groups, s, o); },
+         [&](qint32 s, const QByteArray &o) { return GroupQVR::LoadGroupArrayQVR(groups, s, o); },
          [&] { return GroupQVR::LoadGroupArrayQVR(groups); }},
         {"SharePoints", QStringLiteral("/Local/Default/SharePoints"), kShares,
-         [&](qint32 s, const QString &o) {
+         [&](qint32 s, const QByteArray &o) {
              shares.clear();
              return SharePointQVR::LoadShareArrayQVR(shares, s, o);
          },
@@ -202,16 +202,15 @@ int main(int argc, char *argv[])
                 "build ms", "own ms", "own/raw", "gap ms");
     bool ok = true;
     for (const Node &node : nodes) {
-        QString output;
+        QByteArray output;
         const double dscl = timed([&] { ok = DirectoryLoader::readNode(node.path, &output) == 0 && ok; });
-        const QByteArray bytes = output.toUtf8();
         const DirectoryNode parseOnly{node.path, QString(), {}, false};
         NoFields noFields;
         // The three in turn, so that a busy machine slows them alike.
         double raw = 1e12, parse = 1e12, own = 1e12;
         for (int round = 0; round < kRounds; ++round) {
             plist_t plist = nullptr;
-            raw = std::min(raw, timed([&] { plist_from_xml(bytes.constData(), uint32_t(bytes.size()), &plist); }));
+            raw = std::min(raw, timed([&] { plist_from_xml(output.constData(), uint32_t(output.size()), &plist); }));
             ok = plist != nullptr && ok;
             plist_free(plist);
             parse =

@@ -46,6 +46,9 @@ TEST_F(ToolRunners, StatusAndOutputFollowTheToolsEnd)
         QString output = QStringLiteral("stale");
         EXPECT_EQ(GlobalMethods::TaskExecQVR(QStringLiteral("/usr/bin/dscl"), {}, output, row.convert), row.status);
         EXPECT_EQ(output, row.output);
+        QByteArray bytes = "stale";
+        EXPECT_EQ(GlobalMethods::TaskExecQVR(QStringLiteral("/usr/bin/dscl"), {}, bytes, row.convert), row.status);
+        EXPECT_EQ(bytes, row.convert ? row.output.toUtf8() : row.output.toLatin1());
 
         NSTaskQVR task;
         task.Run(QStringLiteral("/usr/bin/dscl"), {}, row.convert);
@@ -81,6 +84,9 @@ TEST_F(ToolRunners, MissingToolsAreNotStarted)
         QString output = QStringLiteral("stale");
         EXPECT_EQ(GlobalMethods::TaskExecQVR(path, {}, output, true), -1);
         EXPECT_EQ(output, QLatin1String(kNotFound) + path);
+        QByteArray bytes = "stale";
+        EXPECT_EQ(GlobalMethods::TaskExecQVR(path, {}, bytes, true), -1);
+        EXPECT_EQ(bytes, QByteArray(kNotFound) + path.toUtf8());
 
         QString result;
         EXPECT_EQ(NSTaskQVR::Run(path, {}, result, true), -1);
@@ -98,10 +104,12 @@ TEST_F(ToolRunners, AMissingToolIsLoggedOnlyInDebuggingMode)
         CorePreferences::SetPrefsValue(QStringLiteral("ShowDebugMenu"), debugging, false);
         lines.clear();
         QString output;
+        QByteArray bytes;
         GlobalMethods::TaskExecQVR(QStringLiteral("/nowhere"), {}, output, true);
+        GlobalMethods::TaskExecQVR(QStringLiteral("/nowhere"), {}, bytes, true);
         NSTaskQVR::Run(QStringLiteral("/nowhere"), {}, output, true);
-        EXPECT_EQ(lines,
-                  debugging ? QStringList{QLatin1String(kNotFound) + QStringLiteral("/nowhere")} : QStringList());
+        const QString line = QLatin1String(kNotFound) + QStringLiteral("/nowhere");
+        EXPECT_EQ(lines, debugging ? QStringList({line, line}) : QStringList());
     }
     DebugLog::setObserver({});
     CorePreferences::SetPrefsValue(QStringLiteral("ShowDebugMenu"), false, true);

@@ -190,6 +190,37 @@ TEST(RecordLoader, GroupRecords)
     EXPECT_TRUE(groups[2].GetNiceName().isEmpty());
 }
 
+TEST(RecordLoader, TheToolsBytesGiveWhatTheirTextGives)
+{
+    const QByteArray utf8 =
+        text({record({{"dsAttrTypeStandard:RecordName", {"grüße"}}, {"dsAttrTypeStandard:RealName", {"Ünïcode"}}})})
+            .toUtf8();
+    struct Row
+    {
+        const char *what;
+        QByteArray bytes;
+        QString realName;
+    };
+    const QList<Row> rows = {
+        {"UTF-8", utf8, QStringLiteral("Ünïcode")},
+        {"after a byte order mark", "\xEF\xBB\xBF" + utf8, QStringLiteral("Ünïcode")},
+        {"a byte that is no UTF-8", QByteArray(utf8).replace("Ü", "\xFF"), QStringLiteral("\uFFFDnïcode")},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        QList<GroupQVR> fromBytes;
+        ASSERT_TRUE(GroupQVR::LoadGroupArrayQVR(fromBytes, 0, row.bytes));
+        QList<GroupQVR> fromText;
+        ASSERT_TRUE(GroupQVR::LoadGroupArrayQVR(fromText, 0, QString::fromUtf8(row.bytes)));
+        ASSERT_EQ(fromBytes.size(), 1);
+        ASSERT_EQ(fromText.size(), 1);
+        EXPECT_EQ(fromBytes[0].RecordName(), QStringLiteral("grüße"));
+        EXPECT_EQ(fromBytes[0].RealName, row.realName);
+        EXPECT_EQ(fromText[0].RecordName(), fromBytes[0].RecordName());
+        EXPECT_EQ(fromText[0].RealName, fromBytes[0].RealName);
+    }
+}
+
 TEST(RecordLoader, UnexpectedSeveralValuesAreReportedWithSecretsMasked)
 {
     const QString output = text({record({{"dsAttrTypeStandard:RealName", {"First Name", "Second Name"}},
