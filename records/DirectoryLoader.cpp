@@ -135,6 +135,7 @@ bool parseRecords(const QByteArray &output, const DirectoryNode &node, RecordSin
     if (!parsed || plist_get_node_type(parsed) != PLIST_ARRAY)
         return false;
     const uint32_t count = plist_array_get_size(parsed);
+    sink.expect(count);
     for (uint32_t i = 0; i < count; ++i) {
         const plist_t element = plist_array_get_item(parsed, i);
         if (element && plist_get_node_type(element) == PLIST_DICT)

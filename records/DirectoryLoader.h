@@ -70,6 +70,8 @@ class RecordSink
 {
 public:
     virtual ~RecordSink() = default;
+    // At most count records follow.
+    virtual void expect(qsizetype /*count*/) {}
     virtual void beginRecord() = 0;
     // The row of the attribute table for a key in lower case, or -1.
     virtual qsizetype row(const QByteArray &lowerKey) const = 0;
@@ -114,6 +116,7 @@ template <class R> class TableSink : public RecordSink
 public:
     explicit TableSink(const DirectoryAttributeTable<R> &table) : m_table(table) {}
 
+    void expect(qsizetype count) override { records.reserve(records.size() + count); }
     void beginRecord() override { records.emplaceBack(); }
     qsizetype row(const QByteArray &lowerKey) const override { return m_table.row(lowerKey); }
     void setField(qsizetype row, const QList<PlistValue> &values) override
