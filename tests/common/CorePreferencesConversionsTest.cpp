@@ -1,6 +1,6 @@
 #include "common/CorePreferencesConversions.h"
 
-#include "tests/common/Recorders.h"
+#include "tests/support/Recorders.h"
 
 #include <QDateTime>
 

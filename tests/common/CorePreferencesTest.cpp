@@ -3,7 +3,7 @@
 #include "common/CFPreferences.h"
 #include "common/PreferenceKeys.h"
 #include "platform/core/Bundle.h"
-#include "tests/common/Recorders.h"
+#include "tests/support/Recorders.h"
 #include "tests/common/TestFiles.h"
 #include "tests/support/TempSystem.h"
 

@@ -1,6 +1,6 @@
 #include "common/core/DebugLog.h"
 
-#include "tests/common/Recorders.h"
+#include "tests/support/Recorders.h"
 #include "tests/common/TestFiles.h"
 #include "tests/support/TempSystem.h"
 

@@ -1,7 +1,7 @@
 #include "common/FolderItemSupport.h"
 
 #include "platform/core/Bundle.h"
-#include "tests/common/Recorders.h"
+#include "tests/support/Recorders.h"
 #include "tests/common/TestFiles.h"
 
 #include <QDir>

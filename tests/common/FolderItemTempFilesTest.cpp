@@ -1,6 +1,6 @@
 #include "common/FolderItemTempFiles.h"
 
-#include "tests/common/Recorders.h"
+#include "tests/support/Recorders.h"
 #include "tests/common/TestFiles.h"
 
 #include <QDir>

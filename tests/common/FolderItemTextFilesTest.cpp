@@ -1,6 +1,6 @@
 #include "common/FolderItemTextFiles.h"
 
-#include "tests/common/Recorders.h"
+#include "tests/support/Recorders.h"
 #include "tests/common/TestFiles.h"
 
 #include <QBuffer>

@@ -1,5 +1,5 @@
 #include "common/core/CoreFoundationExtension.h"
-#include "common/core/UserMessages.h"
+#include "tests/support/Recorders.h"
 
 #include <QTimeZone>
 
@@ -10,16 +10,6 @@
 using namespace CoreFoundationExtension;
 
 namespace {
-
-class RecordingPresenter : public UserMessages::Presenter
-{
-public:
-    RecordingPresenter() { UserMessages::setPresenter(this); }
-    ~RecordingPresenter() override { UserMessages::setPresenter(nullptr); }
-    void showPlain(const QString &text) override { shown.append(text); }
-    void showMessage(const QString &header, const QString &) override { shown.append(header); }
-    QStringList shown;
-};
 
 // Runs with the process's time zone set to zone, then puts the old one back.
 class TimeZoneScope
@@ -199,7 +189,7 @@ TEST(CoreFoundationExtension, ValuesReadBackFromEitherFileForm)
 
 TEST(CoreFoundationExtension, MessagesOnlyWhenAskedAndOnlyForUnconvertibleKinds)
 {
-    RecordingPresenter presenter;
+    Recorders presenter;
     const PlistValue convertible[] = {text("x"), PlistValue::fromInteger(1), PlistValue::fromReal(1.5),
                                       PlistValue::fromBoolean(true)};
     for (const PlistValue &value : convertible) {
@@ -234,7 +224,7 @@ TEST(CoreFoundationExtension, MessagesOnlyWhenAskedAndOnlyForUnconvertibleKinds)
 
 TEST(CoreFoundationExtension, MessageShowsAtMost512CharactersOfXml)
 {
-    RecordingPresenter presenter;
+    Recorders presenter;
     PlistValue big = PlistValue::array();
     for (int i = 0; i < 200; ++i)
         big.append(text("filler"));

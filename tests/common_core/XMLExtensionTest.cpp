@@ -1,25 +1,11 @@
 #include "common/core/XMLExtension.h"
 #include "common/core/URLCoding.h"
-#include "common/core/UserMessages.h"
+#include "tests/support/Recorders.h"
 
 #include <QDomDocument>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
-
-namespace {
-
-class RecordingPresenter : public UserMessages::Presenter
-{
-public:
-    RecordingPresenter() { UserMessages::setPresenter(this); }
-    ~RecordingPresenter() override { UserMessages::setPresenter(nullptr); }
-    void showPlain(const QString &text) override { shown.append(text); }
-    void showMessage(const QString &header, const QString &) override { shown.append(header); }
-    QStringList shown;
-};
-
-} // namespace
 
 TEST(XMLExtension, WritersAppendOneElementWithOneTextNode)
 {
@@ -55,7 +41,7 @@ TEST(XMLExtension, WritersRefuseANodeWithoutDocument)
 
 TEST(XMLExtension, LoadXMLStrFailsQuietlyUnlessAsked)
 {
-    RecordingPresenter presenter;
+    Recorders presenter;
     for (bool showError : {false, true})
         EXPECT_FALSE(XMLExtension::LoadXMLStr(QString(), showError).Exists());
     EXPECT_TRUE(presenter.shown.isEmpty()) << "an empty text is no error";
