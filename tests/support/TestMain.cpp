@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -19,7 +20,11 @@ int main(int argc, char *argv[])
     qputenv("XDG_CONFIG_HOME", (base + QStringLiteral("/config")).toUtf8());
     qputenv("FERROLIN_SYSTEM_ROOT", (base + QStringLiteral("/system")).toUtf8());
     qputenv("FERROLIN_PREFERENCES_DIR", (base + QStringLiteral("/Preferences")).toUtf8());
+    qputenv("XDG_RUNTIME_DIR", (base + QStringLiteral("/runtime")).toUtf8());
     QDir().mkpath(base + QStringLiteral("/home"));
+    QDir().mkpath(base + QStringLiteral("/runtime"));
+    QFile::setPermissions(base + QStringLiteral("/runtime"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
     QApplication app(argc, argv);
     Bundle::setRoot(QStringLiteral(FERROLIN_TEST_BUNDLE_DIR));
