@@ -4,8 +4,8 @@
 #include "records/GroupQVR.h"
 #include "records/SharePointQVR.h"
 #include "records/UserQVR.h"
-#include "tests/records/MessageRecorder.h"
 #include "tests/support/AuthorizationScope.h"
+#include "tests/support/Recorders.h"
 #include "tests/support/TempSystem.h"
 
 #include <QDir>
@@ -100,7 +100,7 @@ protected:
     qsizetype newShareCount() const { return shares().size() - m_baseShareCount; }
 
     TempSystem system;
-    MessageRecorder recorder;
+    Recorders recorder;
     AuthorizationScope authorization;
 
 private:

@@ -2,7 +2,7 @@
 #include "records/SharePointQVR.h"
 #include "records/UserQVR.h"
 #include "tests/records/CannedOutput.h"
-#include "tests/records/MessageRecorder.h"
+#include "tests/support/Recorders.h"
 
 #include <QBuffer>
 #include <QTimer>
@@ -38,14 +38,14 @@ class UnusableOutputTest : public ::testing::TestWithParam<UnusableOutput>
 
 TEST_P(UnusableOutputTest, FailsSilentlyAndAddsNothing)
 {
-    MessageRecorder recorder;
+    Recorders recorder;
     QList<SharePointQVR> shares(2);
     EXPECT_FALSE(SharePointQVR::LoadShareArrayQVR(shares, 0, GetParam().output));
     EXPECT_EQ(shares.size(), 2);
     QList<GroupQVR> groups(3);
     EXPECT_FALSE(GroupQVR::LoadGroupArrayQVR(groups, 0, GetParam().output));
     EXPECT_TRUE(groups.isEmpty()) << "the group loader empties its array first";
-    EXPECT_TRUE(recorder.messages.isEmpty());
+    EXPECT_TRUE(recorder.shown.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -62,18 +62,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RecordLoader, FailingToolShowsHeaderCodeAndMessage)
 {
-    MessageRecorder recorder;
+    Recorders recorder;
     QList<SharePointQVR> shares;
     EXPECT_FALSE(SharePointQVR::LoadShareArrayQVR(shares, 56, QStringLiteral("E")));
     EXPECT_TRUE(shares.isEmpty());
-    ASSERT_EQ(recorder.messages.size(), 1);
+    ASSERT_EQ(recorder.shown.size(), 1);
     EXPECT_EQ(
-        recorder.messages.first(),
+        recorder.shown.first(),
         QStringLiteral("The share list could not be loaded due to the error code below.\n\nCode: 56\nMessage: E"));
 
     QList<UserQVR> users;
     EXPECT_FALSE(UserQVR::LoadUserArrayQVR(users, -1, QStringLiteral("missing")));
-    EXPECT_TRUE(recorder.messages.last().startsWith(
+    EXPECT_TRUE(recorder.shown.last().startsWith(
         QStringLiteral("The user list could not be loaded due to the error code below.\n\nCode: -1\n")));
 }
 

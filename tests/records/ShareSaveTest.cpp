@@ -51,7 +51,7 @@ TEST_F(ShareSave, CreatesLinksAndRemovesAShare)
     edited.AFPGuestAccess = false;
     edited.SharePointGroupUUID = QStringLiteral("OLD-GROUP-OF-AN-EARLIER-RECORD");
     ASSERT_EQ(SharePointQVR::SaveNewShareQVR(edited), QStringLiteral("Projects"));
-    EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.messages.join("|").toStdString();
+    EXPECT_TRUE(recorder.shown.isEmpty()) << recorder.shown.join("|").toStdString();
 
     const std::optional<SharePointQVR> saved = share(QStringLiteral("Projects"));
     ASSERT_TRUE(saved);
@@ -99,7 +99,7 @@ TEST_F(ShareSave, CreatesLinksAndRemovesAShare)
     EXPECT_FALSE(share(QStringLiteral("Projects")));
     EXPECT_TRUE(newShareGroups().isEmpty());
     EXPECT_TRUE(group(QStringLiteral("staff")));
-    EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.messages.join("|").toStdString();
+    EXPECT_TRUE(recorder.shown.isEmpty()) << recorder.shown.join("|").toStdString();
 }
 
 TEST_F(ShareSave, OwnerWithoutUserRecordAndGroupEveryone)
@@ -131,8 +131,8 @@ TEST_F(ShareSave, TakenNamesGetANumberAndAMissingFolderGetsNoGroup)
     SharePointQVR gone = share;
     gone.DirectoryPath = system.path(QStringLiteral("/Users/Shared/Gone"));
     EXPECT_TRUE(SharePointQVR::SaveNewShareQVR(gone).isEmpty()) << "chmod of a missing folder stops the batch";
-    EXPECT_EQ(recorder.messages.size(), 1);
-    EXPECT_TRUE(recorder.messages.value(0).startsWith(QStringLiteral("Failed to save this share.\n\nCommand: ")));
+    EXPECT_EQ(recorder.shown.size(), 1);
+    EXPECT_TRUE(recorder.shown.value(0).startsWith(QStringLiteral("Failed to save this share.\n\nCommand: ")));
     EXPECT_EQ(newShareCount(), 2) << "the failed save was taken back";
     EXPECT_EQ(newShareGroups().size(), 2);
 }
@@ -157,7 +157,7 @@ TEST_F(ShareSave, RemovalDeletesTheGroupOfEveryIdentifier)
     // A path that names no share point still synchronises, and succeeds.
     EXPECT_TRUE(SharePointQVR::RemoveShareQVR(QStringLiteral("Other")));
     EXPECT_TRUE(share(QStringLiteral("Other")));
-    EXPECT_TRUE(recorder.messages.isEmpty());
+    EXPECT_TRUE(recorder.shown.isEmpty());
 }
 
 TEST_F(ShareSave, ValuesThatMayNotReachTheToolsAreRefusedBeforeAnyBatch)
@@ -179,10 +179,10 @@ TEST_F(ShareSave, ValuesThatMayNotReachTheToolsAreRefusedBeforeAnyBatch)
     for (const auto &[what, change] : cases) {
         SharePointQVR share = newShare();
         change(share);
-        recorder.messages.clear();
+        recorder.shown.clear();
         EXPECT_TRUE(SharePointQVR::SaveNewShareQVR(share).isEmpty()) << what;
-        ASSERT_EQ(recorder.messages.size(), 1) << what;
-        EXPECT_TRUE(recorder.messages.first().startsWith(QStringLiteral("Failed to save this share.\n\n"))) << what;
+        ASSERT_EQ(recorder.shown.size(), 1) << what;
+        EXPECT_TRUE(recorder.shown.first().startsWith(QStringLiteral("Failed to save this share.\n\n"))) << what;
     }
     EXPECT_EQ(script->dialogs, 0);
     EXPECT_TRUE(script->executions.isEmpty());
@@ -203,8 +203,8 @@ TEST_F(ShareSave, MissingHelperRunsNothing)
     EXPECT_TRUE(saved.isEmpty());
     EXPECT_FALSE(removed);
     const QString description = QStringLiteral("\n\nThe helper tool 'fl_task' could not be found.");
-    EXPECT_EQ(recorder.messages, QStringList({QStringLiteral("Failed to save this share.") + description,
-                                              QStringLiteral("Failed to delete this share.") + description}));
+    EXPECT_EQ(recorder.shown, QStringList({QStringLiteral("Failed to save this share.") + description,
+                                           QStringLiteral("Failed to delete this share.") + description}));
     EXPECT_EQ(newShareCount(), 0);
 }
 
@@ -215,7 +215,7 @@ TEST_F(ShareSave, CancelledPasswordDialogChangesNothingAndAsksOnce)
     EXPECT_TRUE(SharePointQVR::SaveNewShareQVR(newShare()).isEmpty());
     EXPECT_EQ(script->dialogs, 1) << "no roll-back batch asks again";
     EXPECT_TRUE(script->executions.isEmpty());
-    EXPECT_EQ(recorder.messages, QStringList({QStringLiteral("Failed to save this share.\n\nError Code: -60006")}));
+    EXPECT_EQ(recorder.shown, QStringList({QStringLiteral("Failed to save this share.\n\nError Code: -60006")}));
     EXPECT_EQ(newShareCount(), 0);
     EXPECT_TRUE(newShareGroups().isEmpty());
     EXPECT_NE(FolderItem(folder()).mode() & 07777, 0750);
@@ -228,11 +228,11 @@ TEST_F(ShareSave, RemovalFailsWhenCancelledOrDeniedAndDeletesNothing)
     const auto script = useFake();
     script->dialogAnswer = Authorization::Canceled;
     EXPECT_FALSE(SharePointQVR::RemoveShareQVR(QStringLiteral("/Local/Default/SharePoints/Projects")));
-    EXPECT_TRUE(recorder.messages.isEmpty()) << "a cancelled dialog shows no message";
+    EXPECT_TRUE(recorder.shown.isEmpty()) << "a cancelled dialog shows no message";
 
     script->dialogAnswer = Authorization::Denied;
     EXPECT_FALSE(SharePointQVR::RemoveShareQVR(QStringLiteral("/Local/Default/SharePoints/Projects")));
-    EXPECT_EQ(recorder.messages, QStringList({QStringLiteral("Failed to delete this share.\n\nError Code: -60005")}));
+    EXPECT_EQ(recorder.shown, QStringList({QStringLiteral("Failed to delete this share.\n\nError Code: -60005")}));
     EXPECT_TRUE(share(QStringLiteral("Projects")));
     EXPECT_EQ(newShareGroups().size(), 1);
 }
@@ -242,8 +242,8 @@ TEST_F(ShareSave, ChownRefusedMidBatchIsTakenBack)
     SharePointQVR share = newShare();
     share.Save_POSIXOwner = QStringLiteral("nosuchuser");
     EXPECT_TRUE(SharePointQVR::SaveNewShareQVR(share).isEmpty());
-    ASSERT_EQ(recorder.messages.size(), 1);
-    const QString message = recorder.messages.first();
+    ASSERT_EQ(recorder.shown.size(), 1);
+    const QString message = recorder.shown.first();
     EXPECT_TRUE(message.startsWith(QStringLiteral("Failed to save this share.\n\nCommand: ")));
     EXPECT_TRUE(message.contains(QStringLiteral("chown"))) << message.toStdString();
     EXPECT_TRUE(message.contains(QStringLiteral("\n\nError Code: "))) << message.toStdString();
@@ -262,7 +262,7 @@ TEST_F(ShareSave, RefusedLinkBatchTakesBackTheShareAndItsGroup)
     });
     EXPECT_TRUE(SharePointQVR::SaveNewShareQVR(newShare()).isEmpty());
     EXPECT_EQ(batches, 3) << "the save, the refused link, the roll-back";
-    EXPECT_EQ(recorder.messages,
+    EXPECT_EQ(recorder.shown,
               QStringList({QStringLiteral("Failed to save this share (group).\n\nError Code: -60031")}));
     EXPECT_EQ(newShareCount(), 0);
     EXPECT_TRUE(newShareGroups().isEmpty()) << "the share group of the failed save is deleted too";
@@ -290,7 +290,7 @@ TEST_F(ShareSave, FailedGroupReloadAfterTheFirstBatchIsAFailure)
         BundleOverride override(bundle.root());
         EXPECT_TRUE(SharePointQVR::SaveNewShareQVR(newShare()).isEmpty());
     }
-    EXPECT_EQ(recorder.messages,
+    EXPECT_EQ(recorder.shown,
               QStringList({QStringLiteral("The group list could not be loaded due to the error code below.\n\nCode: "
                                           "56\nMessage: node unreadable\n"),
                            QStringLiteral("Failed to save this share (group).\n\nThe share group could not be read "
