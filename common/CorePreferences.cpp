@@ -24,8 +24,6 @@ StoreState &state()
     return store;
 }
 
-const QString ProductNameWithMajorVersion = QStringLiteral("Ferrolin 2");
-
 QString domainOrOwn(const QString &domain)
 {
     return domain.isEmpty() ? CorePreferences::ApplicationId : domain;

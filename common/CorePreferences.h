@@ -16,6 +16,8 @@
 namespace CorePreferences {
 
 inline const QString ApplicationId = QStringLiteral("com.vorleksw.Ferrolin");
+// The product name with its major version.
+inline const QString ProductNameWithMajorVersion = QStringLiteral("Ferrolin 2");
 
 // Life cycle. Load() once at start-up (a second call does nothing); Save()
 // at quit, after the windows are closed.

@@ -17,7 +17,7 @@ QString GetBundleName()
 {
     const PlistValue name = BundleInfo::mainBundle().valueForInfoDictionaryKey(QStringLiteral("CFBundleName"));
     if (name.isNil())
-        return QStringLiteral("Ferrolin 2");
+        return CorePreferences::ProductNameWithMajorVersion;
     return CoreFoundationExtension::ToStringQVR(name, QString(), false, false);
 }
 
