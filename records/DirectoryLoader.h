@@ -199,12 +199,4 @@ bool load(QList<R> &records, const DirectoryNode &node, const DirectoryAttribute
     });
 }
 
-// The same from the output as text.
-template <class R>
-bool load(QList<R> &records, const DirectoryNode &node, const DirectoryAttributeTable<R> &table, bool emptyFirst,
-          qint32 status, const QString &output)
-{
-    return load(records, node, table, emptyFirst, status, output.toUtf8());
-}
-
 } // namespace DirectoryLoader

@@ -66,11 +66,6 @@ bool GroupQVR::LoadGroupArrayQVR(QList<GroupQVR> &groups)
     return DirectoryLoader::load(groups, node(), attributes(), true);
 }
 
-bool GroupQVR::LoadGroupArrayQVR(QList<GroupQVR> &groups, qint32 status, const QString &output)
-{
-    return DirectoryLoader::load(groups, node(), attributes(), true, status, output);
-}
-
 bool GroupQVR::LoadGroupArrayQVR(QList<GroupQVR> &groups, qint32 status, const QByteArray &output)
 {
     return DirectoryLoader::load(groups, node(), attributes(), true, status, output);

@@ -42,8 +42,7 @@ public:
     // order. False, with groups empty, when the directory cannot be read (a
     // failing tool shows its message).
     static bool LoadGroupArrayQVR(QList<GroupQVR> &groups);
-    // The same from the status and output (text, or the bytes the tool wrote)
-    // of a dscl -readall run.
-    static bool LoadGroupArrayQVR(QList<GroupQVR> &groups, qint32 status, const QString &output);
+    // The same from the status and the bytes written
+    // by a dscl -readall run.
     static bool LoadGroupArrayQVR(QList<GroupQVR> &groups, qint32 status, const QByteArray &output);
 };

@@ -104,11 +104,6 @@ bool SharePointQVR::LoadShareArrayQVR(QList<SharePointQVR> &shares)
     return DirectoryLoader::load(shares, node(), attributes(), false);
 }
 
-bool SharePointQVR::LoadShareArrayQVR(QList<SharePointQVR> &shares, qint32 status, const QString &output)
-{
-    return DirectoryLoader::load(shares, node(), attributes(), false, status, output);
-}
-
 bool SharePointQVR::LoadShareArrayQVR(QList<SharePointQVR> &shares, qint32 status, const QByteArray &output)
 {
     return DirectoryLoader::load(shares, node(), attributes(), false, status, output);

@@ -54,9 +54,8 @@ public:
     // nothing appended, when the directory cannot be read (a failing tool
     // shows its message).
     static bool LoadShareArrayQVR(QList<SharePointQVR> &shares);
-    // The same from the status and output (text, or the bytes the tool wrote)
-    // of a dscl -readall run.
-    static bool LoadShareArrayQVR(QList<SharePointQVR> &shares, qint32 status, const QString &output);
+    // The same from the status and the bytes written
+    // by a dscl -readall run.
     static bool LoadShareArrayQVR(QList<SharePointQVR> &shares, qint32 status, const QByteArray &output);
 
     // Writes the share point as a new record with its share group; the record

@@ -100,11 +100,6 @@ bool UserQVR::LoadUserArrayQVR(QList<UserQVR> &users)
     return DirectoryLoader::load(users, node(), attributes(), true);
 }
 
-bool UserQVR::LoadUserArrayQVR(QList<UserQVR> &users, qint32 status, const QString &output)
-{
-    return DirectoryLoader::load(users, node(), attributes(), true, status, output);
-}
-
 bool UserQVR::LoadUserArrayQVR(QList<UserQVR> &users, qint32 status, const QByteArray &output)
 {
     return DirectoryLoader::load(users, node(), attributes(), true, status, output);

@@ -59,9 +59,8 @@ public:
     // order. False, with users empty, when the directory cannot be read (a
     // failing tool shows its message).
     static bool LoadUserArrayQVR(QList<UserQVR> &users);
-    // The same from the status and output (text, or the bytes the tool wrote)
-    // of a dscl -readall run.
-    static bool LoadUserArrayQVR(QList<UserQVR> &users, qint32 status, const QString &output);
+    // The same from the status and the bytes written
+    // by a dscl -readall run.
     static bool LoadUserArrayQVR(QList<UserQVR> &users, qint32 status, const QByteArray &output);
 
     // The picture of a JPEGPhoto value: hexadecimal digit pairs, blanks

@@ -26,9 +26,9 @@ inline PlistValue record(Attributes attributes)
     return dictionary;
 }
 
-inline QString text(const QList<PlistValue> &elements)
+inline QByteArray text(const QList<PlistValue> &elements)
 {
-    return QString::fromUtf8(PlistValue::array(elements).toXml());
+    return PlistValue::array(elements).toXml();
 }
 
 } // namespace CannedOutput

@@ -26,7 +26,7 @@ bool fieldsAreInitial(const SharePointQVR &s)
 struct UnusableOutput
 {
     const char *what;
-    QString output;
+    QByteArray output;
     friend void PrintTo(const UnusableOutput &case_, std::ostream *out) { *out << case_.what; }
 };
 
@@ -50,10 +50,10 @@ TEST_P(UnusableOutputTest, FailsSilentlyAndAddsNothing)
 
 INSTANTIATE_TEST_SUITE_P(
     RecordLoader, UnusableOutputTest,
-    ::testing::Values(UnusableOutput{"empty", QString()}, UnusableOutput{"not xml", QStringLiteral("dscl: hello")},
-                      UnusableOutput{"broken plist", QStringLiteral("<?xml version=\"1.0\"?><plist><array><dict>")},
-                      UnusableOutput{"dictionary root", QString::fromUtf8(PlistValue::dictionary().toXml())},
-                      UnusableOutput{"string root", QString::fromUtf8(PlistValue::fromString("x").toXml())}),
+    ::testing::Values(UnusableOutput{"empty", QByteArray()}, UnusableOutput{"not xml", QByteArray("dscl: hello")},
+                      UnusableOutput{"broken plist", QByteArray("<?xml version=\"1.0\"?><plist><array><dict>")},
+                      UnusableOutput{"dictionary root", PlistValue::dictionary().toXml()},
+                      UnusableOutput{"string root", PlistValue::fromString("x").toXml()}),
     [](const auto &info) {
         QString name = QString::fromLatin1(info.param.what);
         name.replace(QLatin1Char(' '), QLatin1Char('_'));
@@ -64,7 +64,7 @@ TEST(RecordLoader, FailingToolShowsHeaderCodeAndMessage)
 {
     Recorders recorder;
     QList<SharePointQVR> shares;
-    EXPECT_FALSE(SharePointQVR::LoadShareArrayQVR(shares, 56, QStringLiteral("E")));
+    EXPECT_FALSE(SharePointQVR::LoadShareArrayQVR(shares, 56, QByteArray("E")));
     EXPECT_TRUE(shares.isEmpty());
     ASSERT_EQ(recorder.shown.size(), 1);
     EXPECT_EQ(
@@ -72,7 +72,7 @@ TEST(RecordLoader, FailingToolShowsHeaderCodeAndMessage)
         QStringLiteral("The share list could not be loaded due to the error code below.\n\nCode: 56\nMessage: E"));
 
     QList<UserQVR> users;
-    EXPECT_FALSE(UserQVR::LoadUserArrayQVR(users, -1, QStringLiteral("missing")));
+    EXPECT_FALSE(UserQVR::LoadUserArrayQVR(users, -1, QByteArray("missing")));
     EXPECT_TRUE(recorder.shown.last().startsWith(
         QStringLiteral("The user list could not be loaded due to the error code below.\n\nCode: -1\n")));
 }
@@ -86,7 +86,7 @@ TEST(RecordLoader, EmptyArrayLoadsNothing)
 
 TEST(RecordLoader, OneRecordPerDictionaryInOrderAfterWhatTheArrayHeld)
 {
-    const QString output =
+    const QByteArray output =
         text({PlistValue::fromString(QStringLiteral("stray")), record({{"dsAttrTypeStandard:RecordName", {"First"}}}),
               PlistValue::array(), record({{"dsAttrTypeStandard:RecordName", {"Second"}}}), record({})});
     QList<SharePointQVR> shares(2);
@@ -101,7 +101,7 @@ TEST(RecordLoader, OneRecordPerDictionaryInOrderAfterWhatTheArrayHeld)
 
 TEST(RecordLoader, ShareAttributesAndConversions)
 {
-    const QString output = text({record({
+    const QByteArray output = text({record({
         {"dsAttrTypeNative:afp_guestaccess", {"yes"}},
         {"dsAttrTypeNative:AFP_NAME", {"Projects"}}, // keys match without regard to case
         {"dsAttrTypeNative:afp_shared", {"OFF"}},
@@ -164,7 +164,7 @@ TEST(RecordLoader, LaterKeyForTheSameFieldWins)
 
 TEST(RecordLoader, GroupRecords)
 {
-    const QString output =
+    const QByteArray output =
         text({record({{"dsAttrTypeStandard:RecordName", {"staff", "staff2"}},
                       {"dsAttrTypeStandard:PrimaryGroupID", {"20"}},
                       {"dsAttrTypeStandard:GroupMembership", {"ann", "bob", "cy"}},
@@ -193,8 +193,7 @@ TEST(RecordLoader, GroupRecords)
 TEST(RecordLoader, TheToolsBytesGiveWhatTheirTextGives)
 {
     const QByteArray utf8 =
-        text({record({{"dsAttrTypeStandard:RecordName", {"grüße"}}, {"dsAttrTypeStandard:RealName", {"Ünïcode"}}})})
-            .toUtf8();
+        text({record({{"dsAttrTypeStandard:RecordName", {"grüße"}}, {"dsAttrTypeStandard:RealName", {"Ünïcode"}}})});
     struct Row
     {
         const char *what;
@@ -211,7 +210,7 @@ TEST(RecordLoader, TheToolsBytesGiveWhatTheirTextGives)
         QList<GroupQVR> fromBytes;
         ASSERT_TRUE(GroupQVR::LoadGroupArrayQVR(fromBytes, 0, row.bytes));
         QList<GroupQVR> fromText;
-        ASSERT_TRUE(GroupQVR::LoadGroupArrayQVR(fromText, 0, QString::fromUtf8(row.bytes)));
+        ASSERT_TRUE(GroupQVR::LoadGroupArrayQVR(fromText, 0, QString::fromUtf8(row.bytes).toUtf8()));
         ASSERT_EQ(fromBytes.size(), 1);
         ASSERT_EQ(fromText.size(), 1);
         EXPECT_EQ(fromBytes[0].RecordName(), QStringLiteral("grüße"));
@@ -223,9 +222,9 @@ TEST(RecordLoader, TheToolsBytesGiveWhatTheirTextGives)
 
 TEST(RecordLoader, UnexpectedSeveralValuesAreReportedWithSecretsMasked)
 {
-    const QString output = text({record({{"dsAttrTypeStandard:RealName", {"First Name", "Second Name"}},
-                                         {"dsAttrTypeStandard:Password", {"hunter2", "hunter3"}},
-                                         {"dsAttrTypeStandard:GroupMembership", {"a", "b"}}})});
+    const QByteArray output = text({record({{"dsAttrTypeStandard:RealName", {"First Name", "Second Name"}},
+                                            {"dsAttrTypeStandard:Password", {"hunter2", "hunter3"}},
+                                            {"dsAttrTypeStandard:GroupMembership", {"a", "b"}}})});
     QList<GroupQVR> groups;
     ::testing::internal::CaptureStderr();
     ASSERT_TRUE(GroupQVR::LoadGroupArrayQVR(groups, 0, output));
@@ -244,7 +243,7 @@ TEST(RecordLoader, UnexpectedSeveralValuesAreReportedWithSecretsMasked)
 
 TEST(RecordLoader, UserRecords)
 {
-    const QString output = text({record({
+    const QByteArray output = text({record({
         {"dsAttrTypeStandard:RecordName", {"ann", "annie"}},
         {"dsAttrTypeStandard:UniqueID", {"501"}},
         {"dsAttrTypeStandard:PrimaryGroupID", {"twenty"}},
@@ -328,7 +327,7 @@ TEST(RecordLoader, SecondLoadDuringALoadIsRefused)
     for (int i = 0; i < 20000; ++i)
         many.append(record({{"dsAttrTypeStandard:RecordName", {QStringLiteral("share%1").arg(i)}},
                             {"dsAttrTypeNative:afp_name", {QStringLiteral("Share %1").arg(i)}}}));
-    const QString output = text(many);
+    const QByteArray output = text(many);
 
     bool innerRan = false;
     bool innerResult = true;
