@@ -6,10 +6,15 @@ set(FERROLIN_CORE_PCH <QtCore/QString> <QtCore/QStringList> <QtCore/QVariant>
     <QtCore/QList> <QtCore/QMap> <QtCore/QByteArray> <QtCore/QObject>)
 set(FERROLIN_GUI_PCH ${FERROLIN_CORE_PCH} <QtGui/QImage> <QtGui/QPainter> <QtWidgets/QWidget>)
 
-# ferrolin_library(name [GUI] DEPS lib...)
+# ferrolin_library(name [GUI] [RECURSE] DEPS lib...): RECURSE takes the
+# sub-folders' files too (one library for a folder of several parts).
 function(ferrolin_library name)
-  cmake_parse_arguments(A "GUI" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  cmake_parse_arguments(A "GUI;RECURSE" "" "DEPS" ${ARGN})
+  if(A_RECURSE)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  endif()
   if(NOT sources MATCHES "\\.cpp")
     # A folder without code yet: an interface library, so dependants link.
     add_library(${name} INTERFACE)

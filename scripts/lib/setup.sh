@@ -29,6 +29,8 @@ ferrolin_install_packages() {
 
 ferrolin_build() {
   export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+  # Paths below the checkout count as relative, so clones and worktrees share hits.
+  export CCACHE_BASEDIR="$FERROLIN_TOP"
   if [ ! -f "$FERROLIN_BUILD/build.ninja" ]; then
     cmake -S "$FERROLIN_TOP" -B "$FERROLIN_BUILD" -G Ninja >/dev/null
   fi
