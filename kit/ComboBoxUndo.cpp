@@ -163,7 +163,7 @@ bool ComboBoxUndo::eventFilter(QObject *watched, QEvent *event)
 void ComboBoxUndo::focusInEvent(QFocusEvent *event)
 {
     QComboBox::focusInEvent(event);
-    if (TextEntryBase::KeepsFocus(event) || m_hasFocus)
+    if (m_hasFocus)
         return;
     m_hasFocus = true;
     Event_GotFocus();

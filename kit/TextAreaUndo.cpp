@@ -443,7 +443,7 @@ void TextAreaUndo::mouseDoubleClickEvent(QMouseEvent *event)
 void TextAreaUndo::focusInEvent(QFocusEvent *event)
 {
     QTextEdit::focusInEvent(event);
-    if (KeepsFocus(event))
+    if (HasFocus)
         return;
     HasFocus = true;
     Event_GotFocus();

@@ -25,8 +25,8 @@ public:
     std::function<bool(const QString &key)> KeyDown;
     std::function<bool(int x, int y)> MouseDown;
 
-    // Focus changes for a popup or another window leave the control its
-    // focus, as far as its events go.
+    // A focus loss for a popup or another window leaves the control its
+    // focus, as far as its events go (it gains it once, and loses it once).
     static bool KeepsFocus(const QFocusEvent *event);
 
 protected:

@@ -294,7 +294,7 @@ void TextFieldUndo::SetTextColor(const QColor &color)
 void TextFieldUndo::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);
-    if (KeepsFocus(event))
+    if (HasFocus)
         return;
     HasFocus = true;
     Event_GotFocus();

@@ -110,6 +110,13 @@ protected:
     // The enabling pass that runs before a menu opens.
     void enable() { window->RunEnableMenuItems(); }
 
+    // Chooses the item from the menu bar: the enabling pass, then the item.
+    void choose(const char *name)
+    {
+        enable();
+        item(name)->trigger();
+    }
+
     // Chooses the item of the given path of captions ("Speech", "Start
     // Speaking") from the context menu of a right click on the widget; the
     // states of the first menu's items are kept in menuStates (caption:

@@ -37,7 +37,7 @@ TEST_F(TextFieldUndoTest, TypedLettersUndoOneByOneAndCtrlZNeverReachesQtsOwnUndo
 
     // The menu item runs the same command.
     QTest::keyClicks(field, QStringLiteral("xy"));
-    item("EditUndo")->trigger();
+    choose("EditUndo");
     EXPECT_EQ(field->text(), QStringLiteral("x"));
 }
 
@@ -264,17 +264,23 @@ TEST_F(TextFieldUndoTest, EnablingFollowsTheFocusedField)
 TEST_F(TextFieldUndoTest, SpeechSpeaksTheSelectionElseTheTextButNeverAPassword)
 {
     field->setText(QStringLiteral("hello world"));
-    item("SpeechStartSpeaking")->trigger();
+    choose("SpeechStartSpeaking");
     field->setSelection(6, 5);
-    item("SpeechStartSpeaking")->trigger();
-    item("SpeechStopSpeaking")->trigger();
+    choose("SpeechStartSpeaking");
+    choose("SpeechStopSpeaking");
     EXPECT_EQ(speech.spoken, (QStringList{"hello world", "world"}));
     EXPECT_EQ(speech.stops, 1);
 
     speech.spoken.clear();
     field->Password(true);
-    item("SpeechStartSpeaking")->trigger();
+    choose("SpeechStartSpeaking");
+    EXPECT_FALSE(item("SpeechStartSpeaking")->isEnabled());
     chooseFromContextMenu(field, {"Speech", "Start Speaking"});
+    EXPECT_FALSE(menuStates.isEmpty());
+    // Also when the item was left on by a pass made before the switch.
+    item("SpeechStartSpeaking")->setEnabled(true);
+    item("SpeechStartSpeaking")->trigger();
+    EXPECT_TRUE(field->RunMenuHandler(QStringLiteral("SpeechStartSpeaking")));
     EXPECT_TRUE(speech.spoken.isEmpty());
 }
 
