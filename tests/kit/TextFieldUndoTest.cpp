@@ -67,7 +67,7 @@ TEST_F(TextFieldUndoTest, TrailingLineEndsGoOnePerPassEachWithAction)
     QSignalSpy actions(field, &TextFieldUndo::Action);
     QSignalSpy changes(field, &TextFieldUndo::TextChange);
     QGuiApplication::clipboard()->setText(QStringLiteral("abc\n"));
-    field->insert(QGuiApplication::clipboard()->text());
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(field->text(), QStringLiteral("abc"));
     EXPECT_EQ(actions.count(), 1);
     EXPECT_EQ(changes.count(), 2);
