@@ -1,10 +1,13 @@
 #include "tests/shell/ShellFixture.h"
 
 #include "common/ExtensionRectControl.h"
+#include "common/core/UserMessages.h"
+#include "kit/ShellServices.h"
 #include "shell/CoreApplicationMsgBox.h"
 #include "shell/MessagePresenter.h"
 #include "shell/MsgBoxText.h"
 #include "shell/MsgBoxWindowQVR.h"
+#include "shell/ShellServicesInstall.h"
 #include "shell/ccMsgBox.h"
 
 #include <QLabel>
@@ -307,6 +310,20 @@ TEST_F(MsgBoxTest, PlainTextsGoToTheSinkWhole)
     MessagePresenter().showPlain(QStringLiteral("Could not read.\n\nDefaults are used."));
     CoreApplication::SetMessageSink(nullptr);
     EXPECT_EQ(got, QStringList({"Could not read.\n\nDefaults are used.", ""}));
+}
+
+TEST_F(MsgBoxTest, InstalledServicesShowTheLowerLayersMessages)
+{
+    CoreApplication::InstallShellServices();
+    QStringList got;
+    CoreApplication::SetMessageSink(
+        [&](const QString &header, const QString &description) { got << header << description; });
+    UserMessages::ShowMessage(QStringLiteral("Failed to remove the share point."), QStringLiteral("Code: 5"));
+    UserMessages::ShowMessage(QStringLiteral("Only a header."), QString());
+    CoreApplication::SetMessageSink(nullptr);
+    UserMessages::setPresenter(nullptr);
+    ShellServices::SetBringAllWindowsToFront(nullptr);
+    EXPECT_EQ(got, QStringList({"Failed to remove the share point.", "Code: 5", "Only a header.", ""}));
 }
 
 } // namespace
