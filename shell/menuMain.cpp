@@ -330,7 +330,8 @@ QAction *menuMain::MakeAction(const Item &item, QMenu *menu, QMenuBar *bar)
         QObject::connect(submenu, &QMenu::aboutToShow, bar, [this, bar] { EnableMenuItems(bar); });
         action = submenu->menuAction();
     } else {
-        action = new QAction(item.caption, menu);
+        // A separator carries no text: styles would draw it as a section title.
+        action = new QAction(item.kind == Kind::Separator ? QString() : item.caption, menu);
         action->setSeparator(item.kind == Kind::Separator);
     }
     action->setObjectName(item.name);
