@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -192,8 +193,11 @@ menuMain::menuMain() : m_menus(DesignedMenus())
     });
     CoreApplication::RegisterWindowMenuHandlers(*this);
     CoreApplication::RegisterHelpHandlers(*this);
-    auto *application = qApp;
-    QObject::connect(application, &QApplication::focusChanged, application, [this] { ScheduleEnabling(); });
+    if (auto *application = qApp) {
+        QObject::connect(application, &QApplication::focusChanged, application, [this] { ScheduleEnabling(); });
+        QObject::connect(application, &QGuiApplication::focusWindowChanged, application,
+                         [this] { ScheduleEnabling(); });
+    }
 }
 
 menuMain &menuMain::Instance()

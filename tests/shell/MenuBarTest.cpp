@@ -349,6 +349,26 @@ TEST_F(MenuBarTest, EditItemsRunTheFocusedTextWidgetsOwnEditing)
     EXPECT_FALSE(window.item("EditClear")->isEnabled());
 }
 
+TEST_F(MenuBarTest, AFocusChangeBringsOnePassOfEveryBar)
+{
+    BarWindow first;
+    BarWindow second;
+    int passes = 0;
+    menuMain::Instance().SetApplicationEnabler([&](QMenuBar *) { ++passes; });
+    first.show();
+    first.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&first));
+    QApplication::processEvents();
+    passes = 0;
+    first.field->setText(QStringLiteral("text"));
+    first.area->setFocus();
+    first.field->setFocus(Qt::TabFocusReason); // selects the text
+    QApplication::processEvents();
+    EXPECT_EQ(passes, 2) << "one coalesced pass of each bar";
+    EXPECT_TRUE(first.item("EditCopy")->isEnabled());
+    EXPECT_FALSE(second.item("EditCopy")->isEnabled());
+}
+
 TEST_F(MenuBarTest, ADisabledItemsShortcutDoesNothing)
 {
     QStringList calls;
