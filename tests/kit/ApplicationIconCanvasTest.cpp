@@ -2,11 +2,8 @@
 
 #include "common/FolderItemIcons.h"
 #include "tests/kit/CanvasFixture.h"
-#include "tests/support/ScriptedBundle.h"
 
-#include <QDir>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 
 using ApplicationIconCanvasPainting = CanvasFixture;
 
@@ -28,12 +25,8 @@ struct ShownIcon
 
 TEST_F(ApplicationIconCanvasPainting, ShowsTheBundlesPictureAtTheScreensScale)
 {
-    QTemporaryDir bundle;
-    ASSERT_TRUE(QDir().mkpath(bundle.filePath(QStringLiteral("Resources"))));
-    const PictureQVR pair = twoColourPair(64, 64, Qt::red, Qt::blue);
-    ASSERT_TRUE(pair.Pic.save(bundle.filePath(QStringLiteral("Resources/picAppIcon.png"))));
-    ASSERT_TRUE(pair.Pic2x.save(bundle.filePath(QStringLiteral("Resources/picAppIcon@2x.png"))));
-    BundleOverride useIt(bundle.path());
+    PictureBundle bundle;
+    bundle.add(QStringLiteral("picAppIcon"), twoColourPair(64, 64, Qt::red, Qt::blue));
 
     ShownIcon icon(&window);
     showWindow();
@@ -49,10 +42,8 @@ TEST_F(ApplicationIconCanvasPainting, ShowsTheBundlesPictureAtTheScreensScale)
 // an icon shows nothing. Paint is raised either way.
 TEST_F(ApplicationIconCanvasPainting, WithoutThePictureTheBundlesIconOrNothing)
 {
-    QTemporaryDir bundle;
-    ASSERT_TRUE(QDir().mkpath(bundle.filePath(QStringLiteral("Resources"))));
-    BundleOverride useIt(bundle.path());
-    const QImage folderIcon = FolderItemExtension::IconQVR(FolderItem(bundle.path()), 64 * scale(), false, -1);
+    PictureBundle bundle;
+    const QImage folderIcon = FolderItemExtension::IconQVR(FolderItem(bundle.root()), 64 * scale(), false, -1);
     ASSERT_FALSE(folderIcon.isNull());
 
     ShownIcon icon(&window);
@@ -71,7 +62,7 @@ TEST_F(ApplicationIconCanvasPainting, WithoutThePictureTheBundlesIconOrNothing)
     }
     EXPECT_GT(opaque, 0);
 
-    BundleOverride gone(bundle.filePath(QStringLiteral("no-such-bundle")));
+    BundleOverride gone(bundle.root() + QStringLiteral("/no-such-bundle"));
     icon.paints.clear();
     image = grabbed(icon.canvas);
     EXPECT_GT(icon.paints.count(), 0);

@@ -3,11 +3,14 @@
 #include "common/PictureQVR.h"
 #include "kit/Ticks.h"
 #include "tests/kit/KitFixture.h"
+#include "tests/support/ScriptedBundle.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QImage>
 #include <QMouseEvent>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 
@@ -81,6 +84,28 @@ protected:
     // What the owner's handlers saw; it outlives the window and its controls.
     QStringList events;
     QWidget window;
+};
+
+// A throw-away bundle, the program's bundle while it lives, whose
+// Resources hold the pictures a test adds.
+class PictureBundle
+{
+public:
+    PictureBundle() { QDir().mkpath(m_dir.filePath(QStringLiteral("Resources"))); }
+
+    QString root() const { return m_dir.path(); }
+
+    // name.png and name@2x.png.
+    void add(const QString &name, const PictureQVR &pair)
+    {
+        const QString resources = m_dir.filePath(QStringLiteral("Resources/")) + name;
+        EXPECT_TRUE(pair.Pic.save(resources + QStringLiteral(".png")));
+        EXPECT_TRUE(pair.Pic2x.save(resources + QStringLiteral("@2x.png")));
+    }
+
+private:
+    QTemporaryDir m_dir;
+    BundleOverride m_override{m_dir.path()};
 };
 
 // Runs the painting tests again on a screen of scale 2.
