@@ -177,6 +177,44 @@ TEST_F(UtilityButtonBarPainting, LeftAlignedCaptionOnlyWithRoomForIt)
     }
 }
 
+// The popup arrow: a black triangle pointing down from row m = H / 2 - 1,
+// between columns W - 14 and W - 8, its tip three rows lower.
+TEST_F(UtilityButtonBarPainting, PopupArrowAtTheRight)
+{
+    auto *bar = makeBar(&window, QRect(10, 10, 40, 23));
+    bar->IsPopupButton = true;
+    showWindow();
+    const QImage image = grabbed(bar);
+    const int s = scale();
+    EXPECT_EQ(pointColor(image, 29, 10), QColor(Qt::black));
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixelColor(x, y) != QColor(Qt::black))
+                continue;
+            EXPECT_TRUE(x >= 26 * s && x < 32 * s && y >= 10 * s && y < 13 * s) << x << "," << y;
+        }
+    }
+}
+
+// Each press is checked for a double click first; the owner's MouseDown
+// comes after, its answer changing nothing.
+TEST_F(UtilityButtonBarTest, PressRaisesDoubleClickThenMouseDown)
+{
+    auto *bar = makeBar(&window, QRect(10, 10, 33, 23));
+    QObject::connect(bar, &CanvasQVR::DoubleClick,
+                     [this](qint32 x, qint32 y) { events << QStringLiteral("double %1,%2").arg(x).arg(y); });
+    QObject::connect(bar, &CanvasQVR::MouseUp, [this] { events << QStringLiteral("up"); });
+    bar->MouseDownHook = [this](qint32 x, qint32 y) {
+        events << QStringLiteral("down %1,%2").arg(x).arg(y);
+        return false;
+    };
+    showWindow();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(3, 4));
+    ticks += 5;
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(5, 6));
+    EXPECT_EQ(events, QStringList({"down 3,4", "up", "double 5,6", "down 5,6", "up"}));
+}
+
 TEST_F(UtilityButtonBarTest, PushActsOnlyOnButtons)
 {
     auto *bar = makeBar(&window, QRect(10, 10, 33, 23));
