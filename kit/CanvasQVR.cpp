@@ -155,6 +155,8 @@ bool CanvasQVR::event(QEvent *event)
 void CanvasQVR::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // Hidden controls hear nothing of the window's activation.
+    m_active = isActiveWindow();
     if (m_opened)
         return;
     m_opened = true;

@@ -59,18 +59,27 @@ TEST_F(CanvasQVRTest, PressRefusedByItsHandlerStillGetsDragsAndRelease)
     EXPECT_TRUE(canvas->MouseIsWithin);
 }
 
+// A canvas added to a window that is already active also sees the window
+// lose and regain its activation.
 TEST_F(CanvasQVRTest, EnterLeaveActivationAndOpenReachTheOwner)
 {
-    auto *canvas = new CanvasQVR(&window);
-    canvas->setGeometry(10, 10, 40, 20);
-    for (auto [signal, name] : {std::pair{&CanvasQVR::MouseEnter, "enter"},
-                                {&CanvasQVR::MouseExit, "exit"},
-                                {&CanvasQVR::Activate, "activate"},
-                                {&CanvasQVR::Deactivate, "deactivate"},
-                                {&CanvasQVR::Open, "open"}})
-        QObject::connect(canvas, signal, [this, name] { events << QString::fromLatin1(name); });
+    const auto makeCanvas = [this](const char *prefix) {
+        auto *canvas = new CanvasQVR(&window);
+        canvas->setGeometry(10, 10, 40, 20);
+        for (auto [signal, name] : {std::pair{&CanvasQVR::MouseEnter, "enter"},
+                                    {&CanvasQVR::MouseExit, "exit"},
+                                    {&CanvasQVR::Activate, "activate"},
+                                    {&CanvasQVR::Deactivate, "deactivate"},
+                                    {&CanvasQVR::Open, "open"}})
+            QObject::connect(canvas, signal, [this, prefix, name] {
+                events << QString::fromLatin1(prefix) + QString::fromLatin1(name);
+            });
+        return canvas;
+    };
+    CanvasQVR *canvas = makeCanvas("");
     showWindow();
     EXPECT_EQ(events, QStringList({"open", "activate"}));
+    makeCanvas("late ")->show();
 
     QEnterEvent enter(QPointF(1, 1), QPointF(11, 11), canvas->mapToGlobal(QPointF(1, 1)));
     QCoreApplication::sendEvent(canvas, &enter);
@@ -78,6 +87,7 @@ TEST_F(CanvasQVRTest, EnterLeaveActivationAndOpenReachTheOwner)
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(canvas, &leave);
     EXPECT_FALSE(canvas->MouseIsWithin);
+    EXPECT_EQ(events.mid(2), QStringList({"late open", "enter", "exit"}));
 
     events.clear();
     QWidget other;
@@ -86,11 +96,13 @@ TEST_F(CanvasQVRTest, EnterLeaveActivationAndOpenReachTheOwner)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    EXPECT_EQ(events, QStringList({"deactivate", "activate"}));
+    events.sort();
+    EXPECT_EQ(events, QStringList({"activate", "deactivate", "late activate", "late deactivate"}));
 
+    events.clear();
     window.hide();
     window.show();
-    EXPECT_EQ(events.count(QStringLiteral("open")), 0) << "opened once";
+    EXPECT_EQ(events.filter(QStringLiteral("open")), QStringList()) << "opened once";
 }
 
 // The backdrop is centred (half points dropped) under whatever the owner
