@@ -16,16 +16,21 @@ constexpr double SmallPoints = 11.0;
 
 namespace ControlFont {
 
-void Apply(QWidget *widget, const QString &name, int size)
+QFont Font(const QWidget *widget, const QString &name, int size)
 {
-    widget->setProperty(NameProperty, name);
-    widget->setProperty(SizeProperty, size);
     QFont font = QApplication::font(widget);
     if (size > 0)
         font.setPointSizeF(size);
     else if (name.compare(SmallSystem, Qt::CaseInsensitive) == 0 && font.pointSizeF() > 0)
         font.setPointSizeF(font.pointSizeF() * SmallPoints / RegularPoints);
-    widget->setFont(font);
+    return font;
+}
+
+void Apply(QWidget *widget, const QString &name, int size)
+{
+    widget->setProperty(NameProperty, name);
+    widget->setProperty(SizeProperty, size);
+    widget->setFont(Font(widget, name, size));
 }
 
 QString Name(const QWidget *widget)
