@@ -4,8 +4,12 @@
 #include "common/core/CoreFoundationExtension.h"
 #include "common/core/UserMessages.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QVarLengthArray>
+#include <QWaitCondition>
 
 #include <cmath>
 #include <cstdio>
@@ -18,7 +22,10 @@ namespace DirectoryLoader {
 
 namespace {
 
-bool s_busy = false;
+// Whether a load's reading runs; only the main thread starts one.
+QMutex s_readingMutex;
+QWaitCondition s_readingEnded;
+bool s_reading = false;
 
 struct PlistFree
 {
@@ -103,24 +110,36 @@ void readRecord(plist_t dictionary, const DirectoryNode &node, RecordSink &sink)
 
 bool busy()
 {
-    return s_busy;
+    const QMutexLocker lock(&s_readingMutex);
+    return s_reading;
 }
 
-BusyGuard::BusyGuard()
+void beginReading()
 {
-    s_busy = true;
+    QMutexLocker lock(&s_readingMutex);
+    while (s_reading) {
+        lock.unlock();
+        QCoreApplication::processEvents();
+        lock.relock();
+        if (s_reading)
+            s_readingEnded.wait(&s_readingMutex, QDeadlineTimer(EventLoopYield::kSliceMs));
+    }
+    s_reading = true;
 }
 
-BusyGuard::~BusyGuard()
+void endReading()
 {
-    s_busy = false;
+    const QMutexLocker lock(&s_readingMutex);
+    s_reading = false;
+    s_readingEnded.wakeAll();
 }
 
-qint32 readNode(const QString &nodePath, QByteArray *output)
+qint32 readNode(const QString &nodePath, QByteArray *output, bool debugging)
 {
     return GlobalMethods::TaskExecQVR(
         QStringLiteral("/usr/bin/dscl"),
-        {QStringLiteral("-plist"), QStringLiteral("localhost"), QStringLiteral("-readall"), nodePath}, *output, true);
+        {QStringLiteral("-plist"), QStringLiteral("localhost"), QStringLiteral("-readall"), nodePath}, *output, true,
+        debugging);
 }
 
 bool parseRecords(const QByteArray &output, const DirectoryNode &node, RecordSink &sink)

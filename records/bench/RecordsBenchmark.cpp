@@ -203,7 +203,7 @@ int main(int argc, char *argv[])
     bool ok = true;
     for (const Node &node : nodes) {
         QByteArray output;
-        const double dscl = timed([&] { ok = DirectoryLoader::readNode(node.path, &output) == 0 && ok; });
+        const double dscl = timed([&] { ok = DirectoryLoader::readNode(node.path, &output, false) == 0 && ok; });
         const DirectoryNode parseOnly{node.path, QString(), {}, false};
         NoFields noFields;
         // The three in turn, so that a busy machine slows them alike.
