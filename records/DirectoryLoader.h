@@ -75,10 +75,22 @@ public:
     virtual qsizetype row(const QByteArray &lowerKey) const = 0;
     // A known attribute with its values (at least one).
     virtual void setField(qsizetype row, const QList<PlistValue> &values) = 0;
+    // The same for values that are all texts.
+    virtual void setTexts(qsizetype row, const QStringList &texts)
+    {
+        QList<PlistValue> values;
+        values.reserve(texts.size());
+        for (const QString &text : texts)
+            values.append(PlistValue::fromString(text));
+        setField(row, values);
+    }
+    // Forgets the records handed over so far.
+    virtual void discard() {}
 };
 
 // Parses dscl's output and hands every record dictionary of its root array
-// to sink; elements that are no dictionary are passed over, and so are
+// to sink (straight from the text when it has the plain shape dscl writes,
+// else through the full property-list parser); elements that are no dictionary are passed over, and so are
 // attributes whose value is not a non-empty array. False, with nothing
 // handed over, when the output is no property list or its root is not an
 // array. Attributes holding several values that the node does not expect
@@ -92,10 +104,12 @@ void showFailure(const DirectoryNode &node, qint32 status, const QString &output
 // standard error, with secret values masked.
 void reportMultiValued(const QString &key, const QList<PlistValue> &values);
 
-// Field conversions of the loaders.
+// Field conversions of the loaders, of any value and of a text value.
 QString toText(const PlistValue &value);
 bool toBoolean(const PlistValue &value);
 qint32 toInt32(const PlistValue &value);
+bool textToBoolean(const QString &text);
+qint32 textToInt32(const QString &text);
 
 // Whether a load is reading the directory (its tool run and parsing, aside
 // from the main thread).
@@ -119,6 +133,7 @@ public:
 
     void expect(qsizetype count) override { records.reserve(records.size() + count); }
     void beginRecord() override { records.emplaceBack(); }
+    void discard() override { records.clear(); }
     qsizetype row(const QByteArray &lowerKey) const override { return m_table.row(lowerKey); }
     void setField(qsizetype row, const QList<PlistValue> &values) override
     {
@@ -137,6 +152,25 @@ public:
                         (record.*field).append(toText(value));
                 else
                     field(record, values);
+            },
+            m_table.at(row).field);
+    }
+    void setTexts(qsizetype row, const QStringList &texts) override
+    {
+        R &record = records.last();
+        std::visit(
+            [&](auto field) {
+                using Field = decltype(field);
+                if constexpr (std::is_same_v<Field, QString R::*>)
+                    record.*field = texts.first();
+                else if constexpr (std::is_same_v<Field, bool R::*>)
+                    record.*field = textToBoolean(texts.first());
+                else if constexpr (std::is_same_v<Field, qint32 R::*>)
+                    record.*field = textToInt32(texts.first());
+                else if constexpr (std::is_same_v<Field, QStringList R::*>)
+                    record.*field += texts;
+                else
+                    RecordSink::setTexts(row, texts);
             },
             m_table.at(row).field);
     }
