@@ -90,11 +90,11 @@ public:
 
 // Parses dscl's output and hands every record dictionary of its root array
 // to sink (straight from the text when it has the plain shape dscl writes,
-// else through the full property-list parser); elements that are no dictionary are passed over, and so are
-// attributes whose value is not a non-empty array. False, with nothing
-// handed over, when the output is no property list or its root is not an
-// array. Attributes holding several values that the node does not expect
-// are reported on standard error.
+// else through the full property-list parser); elements that are no
+// dictionary are passed over, and so are attributes whose value is not a
+// non-empty array. False, with nothing kept in the sink, when the output is
+// no property list or its root is not an array. Attributes holding several
+// values that the node does not expect are reported on standard error.
 bool parseRecords(const QByteArray &output, const DirectoryNode &node, RecordSink &sink);
 
 // Shows the node's failure message for a failed dscl run.
@@ -183,9 +183,9 @@ private:
 
 // One load of the node, with run giving dscl's status and output (run
 // aside, on a thread of its own), after any other load's reading has ended.
-// records is emptied when asked; a failed run shows its message and gives false, output
-// that is no record array gives false; else one record per record
-// dictionary is appended to records and the result is true.
+// records is emptied when asked; a failed run shows its message and gives
+// false, output that is no record array gives false; else one record per
+// record dictionary is appended to records and the result is true.
 template <class R>
 bool load(QList<R> &records, const DirectoryNode &node, const DirectoryAttributeTable<R> &table, bool emptyFirst,
           const std::function<qint32(QByteArray *output)> &run)
