@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QFont;
 class QWidget;
 
 // The two named fonts of the control layouts: "System", the application's
@@ -15,6 +16,11 @@ inline const QString System = QStringLiteral("System");
 inline const QString SmallSystem = QStringLiteral("SmallSystem");
 
 void Apply(QWidget *widget, const QString &name, int size = 0);
+
+// The font of a name and size: "System" (or an empty name) is the base font,
+// "SmallSystem" the base font at the small size, any other name that family
+// at the base font's size; a size above 0 replaces the size.
+QFont Resolve(const QString &name, double size, const QFont &base);
 
 // The font name given to the widget, "System" when none was.
 QString Name(const QWidget *widget);
