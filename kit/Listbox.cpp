@@ -45,6 +45,9 @@ namespace {
 Listbox::Listbox(QWidget *parent) : QAbstractScrollArea(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
+    // The cells are drawn to the edges; a border is the HasRightBorder line
+    // or the pane's own.
+    setFrameShape(QFrame::NoFrame);
     viewport()->setAutoFillBackground(true);
     QPalette palette = viewport()->palette();
     palette.setColor(QPalette::Base, Qt::white);
@@ -106,7 +109,12 @@ void Listbox::insertRow(qint32 index, const QString &text, bool folder, qint32 i
     r.indent = indent;
     m_rows.insert(m_rows.begin() + index, std::move(r));
     m_lastIndex = index;
-    rowsChanged();
+    rowsChanged(index);
+}
+
+void Listbox::AddRow(const QString &text)
+{
+    insertRow(ListCount(), text, false, 0);
 }
 
 void Listbox::AddRow(const QStringList &texts)
@@ -139,7 +147,7 @@ void Listbox::RemoveRow(qint32 index)
 {
     const bool wasSelected = row(index).selected;
     m_rows.erase(m_rows.begin() + index);
-    rowsChanged();
+    rowsChanged(index);
     if (wasSelected)
         selectionChanged();
 }
@@ -149,15 +157,19 @@ void Listbox::DeleteAllRows()
     const bool hadSelection = SelCount() > 0;
     m_rows.clear();
     m_lastIndex = -1;
-    rowsChanged();
+    rowsChanged(0);
     if (hadSelection)
         selectionChanged();
 }
 
-void Listbox::rowsChanged()
+void Listbox::rowsChanged(qint32 first)
 {
+    const qint32 top = m_scrollPosition;
     updateScrollBars();
-    viewport()->update();
+    // Rows from first on moved; nothing visible changed when they all lie
+    // below the visible ones.
+    if (top != m_scrollPosition || first <= m_scrollPosition + VisibleRowCount())
+        viewport()->update();
 }
 
 // Cells
@@ -437,18 +449,32 @@ void Listbox::SetScrollPositionX(qint32 x)
 
 void Listbox::updateScrollBars()
 {
-    m_syncingScrollBars = true;
-    const qint32 maxRow = std::max(ListCount() - VisibleRowCount(), 0);
-    m_scrollPosition = std::clamp(m_scrollPosition, 0, maxRow);
-    verticalScrollBar()->setRange(0, maxRow);
-    verticalScrollBar()->setPageStep(std::max(VisibleRowCount(), 1));
-    verticalScrollBar()->setValue(m_scrollPosition);
+    m_scrollPosition = std::clamp(m_scrollPosition, 0, std::max(ListCount() - VisibleRowCount(), 0));
+    m_scrollPositionX = std::clamp(m_scrollPositionX, 0, std::max(totalFixedWidth() - viewport()->width(), 0));
+    // The scroll bars follow once the present changes are done: adding many
+    // rows sets them once.
+    if (m_scrollBarsPending)
+        return;
+    m_scrollBarsPending = true;
+    QMetaObject::invokeMethod(this, &Listbox::syncScrollBars, Qt::QueuedConnection);
+}
+
+qint32 Listbox::totalFixedWidth() const
+{
     qint32 total = 0;
     for (qint32 width : m_columnWidths)
         total += std::max(width, 0);
-    const qint32 maxX = std::max(total - viewport()->width(), 0);
-    m_scrollPositionX = std::clamp(m_scrollPositionX, 0, maxX);
-    horizontalScrollBar()->setRange(0, maxX);
+    return total;
+}
+
+void Listbox::syncScrollBars()
+{
+    m_scrollBarsPending = false;
+    m_syncingScrollBars = true;
+    verticalScrollBar()->setRange(0, std::max(ListCount() - VisibleRowCount(), 0));
+    verticalScrollBar()->setPageStep(std::max(VisibleRowCount(), 1));
+    verticalScrollBar()->setValue(m_scrollPosition);
+    horizontalScrollBar()->setRange(0, std::max(totalFixedWidth() - viewport()->width(), 0));
     horizontalScrollBar()->setPageStep(std::max(viewport()->width(), 1));
     horizontalScrollBar()->setValue(m_scrollPositionX);
     m_syncingScrollBars = false;
@@ -488,7 +514,9 @@ void Listbox::InvalidateCell(qint32 r, qint32 column)
 {
     QRect area = viewport()->rect();
     if (r >= 0)
-        area = QRect(0, (r - m_scrollPosition) * m_rowHeight, viewport()->width(), m_rowHeight);
+        area &= QRect(0, (r - m_scrollPosition) * m_rowHeight, viewport()->width(), m_rowHeight);
+    if (area.isEmpty())
+        return;
     if (column >= 0 && column < m_columnCount) {
         const qint32 left = ColumnLeft(column);
         area &= QRect(left, 0, actualWidths()[size_t(column)], viewport()->height());
@@ -637,6 +665,9 @@ void Listbox::paintCell(QPainter &painter, qint32 r, qint32 column, const QRect 
     painter.save();
     painter.setClipRect(cell);
     painter.translate(cell.topLeft());
+    // Each cell starts with the list's font and a black pen.
+    painter.setFont(font());
+    painter.setPen(Qt::black);
     CellGraphics g{painter, cell.width(), cell.height()};
     if (!cellBackgroundPaint(g, r, column) && r < ListCount()) {
         const QFontMetrics metrics(font());

@@ -58,6 +58,7 @@ public:
     // Appends a row: its first cell holds the first text, the next cells the
     // next texts; no texts add a row of empty cells.
     void AddRow(const QStringList &texts);
+    void AddRow(const QString &text);
     void AddFolder(const QString &text);
     void InsertRow(qint32 row, const QString &text, qint32 indent);
     void InsertFolder(qint32 row, const QString &text, qint32 indent);
@@ -180,11 +181,16 @@ private:
     CellState &cellState(qint32 row, qint32 column);
     void checkColumn(qint32 column) const;
     void insertRow(qint32 index, const QString &text, bool folder, qint32 indent);
-    void rowsChanged();
+    // Upkeep after rows from first on moved.
+    void rowsChanged(qint32 first);
     // Runs Change after the set of selected rows has changed.
     void selectionChanged();
     void paintCell(QPainter &painter, qint32 row, qint32 column, const QRect &cell);
+    // Keeps the scroll positions within range; the scroll bars follow at
+    // the next pass of the event loop.
     void updateScrollBars();
+    void syncScrollBars();
+    qint32 totalFixedWidth() const;
     std::vector<qint32> actualWidths() const;
 
     std::vector<Row> m_rows;
@@ -204,4 +210,5 @@ private:
     bool m_quiet = false;
     bool m_opened = false;
     bool m_syncingScrollBars = false;
+    bool m_scrollBarsPending = false;
 };

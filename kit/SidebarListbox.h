@@ -27,8 +27,15 @@ class SidebarListbox : public Listbox
 {
     Q_OBJECT
 public:
-    enum Styles { StyleDefault = 0, StyleStriped, StyleSourceList, StyleDark, StyleDuranium, StyleDuraniumPill,
-                  StyleStripedVariant };
+    enum Styles {
+        StyleDefault = 0,
+        StyleStriped,
+        StyleSourceList,
+        StyleDark,
+        StyleDuranium,
+        StyleDuraniumPill,
+        StyleStripedVariant
+    };
 
     explicit SidebarListbox(QWidget *parent = nullptr);
     ~SidebarListbox() override;

@@ -24,10 +24,34 @@ struct DarkHeaderLook
 
 // [sorted][pressed]
 const DarkHeaderLook DarkHeader[2][2] = {
-    {{QColor(0x3A3A3A), QColor(0x2A2A2A), QColor(0x232323), QColor(0x252525), QColor(0x484848), QColor(0x393939),
-      QColor(0x313131), QColor(0x333333), {}, {}, {}, {}, QColor(0x202020), {}},
-     {QColor(0x272727), QColor(0x1D1D1D), QColor(0x181818), QColor(0x1A1A1A), QColor(0x272727), QColor(0x1D1D1D),
-      QColor(0x181818), QColor(0x1A1A1A), {}, {}, {}, {}, QColor(0x171717), {}}},
+    {{QColor(0x3A3A3A),
+      QColor(0x2A2A2A),
+      QColor(0x232323),
+      QColor(0x252525),
+      QColor(0x484848),
+      QColor(0x393939),
+      QColor(0x313131),
+      QColor(0x333333),
+      {},
+      {},
+      {},
+      {},
+      QColor(0x202020),
+      {}},
+     {QColor(0x272727),
+      QColor(0x1D1D1D),
+      QColor(0x181818),
+      QColor(0x1A1A1A),
+      QColor(0x272727),
+      QColor(0x1D1D1D),
+      QColor(0x181818),
+      QColor(0x1A1A1A),
+      {},
+      {},
+      {},
+      {},
+      QColor(0x171717),
+      {}}},
     {{QColor(0x608ED0), QColor(0x3875C9), QColor(0x2568C5), QColor(0x4A7FD0), QColor(0x719BD5), QColor(0x4C84D1),
       QColor(0x3978CB), QColor(0x5C8ED4), QColor(0x719BD5), QColor(0x4C84D1), QColor(0x3978CB), QColor(0x5C8ED4),
       QColor(0x1D529D), QColor(0x184585)},
@@ -43,8 +67,7 @@ struct DarkGridLook
 };
 const DarkGridLook DarkEvenRow{QColor(0x262626), QColor(0x454545), QColor(0x171717), QColor(0x454545),
                                QColor(0x171717)};
-const DarkGridLook DarkOddRow{QColor(0x383838), QColor(0x545454), QColor(0x282828), QColor(0x545454),
-                              QColor(0x282828)};
+const DarkGridLook DarkOddRow{QColor(0x383838), QColor(0x545454), QColor(0x282828), QColor(0x545454), QColor(0x282828)};
 
 } // namespace
 

@@ -19,8 +19,15 @@ struct StripedHeaderLook
 
 // [sorted][pressed]
 const StripedHeaderLook StripedHeader[2][2] = {
-    {{QColor(0xFFFFFF), QColor(0xF1F1F1), QColor(0xE7E7E7), QColor(0xF6F6F6), {}, QColor(0xC1C1C1),
-      QColor(0xAFAFAF), QColor(0xA6A6A6), {}},
+    {{QColor(0xFFFFFF),
+      QColor(0xF1F1F1),
+      QColor(0xE7E7E7),
+      QColor(0xF6F6F6),
+      {},
+      QColor(0xC1C1C1),
+      QColor(0xAFAFAF),
+      QColor(0xA6A6A6),
+      {}},
      {QColor(0xD9D9D9), QColor(0xCDCDCD), QColor(0xC4C4C4), QColor(0xD1D1D1), {}, {}, {}, QColor(0x8E8E8E), {}}},
     {{QColor(0x7CA2E2), QColor(0x3E7BDA), QColor(0x3071DC), QColor(0x71AAE1), QColor(0x415DB8), QColor(0x415DB8),
       QColor(0x415DB8), QColor(0x1D4592), QColor(0x285AAC)},
@@ -76,7 +83,7 @@ void SidebarListbox::PaintBackground_Striped(CellGraphics &g, qint32 row, qint32
     }
     const bool selected = Selected(row);
     if (inBounds && (variant || RowIsHeader(row))) {
-        const HeaderRowLook &look = !listActive()                        ? InactiveHeaderRow
+        const HeaderRowLook &look = !listActive()                         ? InactiveHeaderRow
                                     : mCurrentAppleTheme == GraphiteTheme ? GraphiteHeaderRow
                                                                           : BlueHeaderRow;
         PaintGradient(g, look.topLine, look.start, look.end);

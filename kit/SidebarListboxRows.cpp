@@ -46,10 +46,10 @@ void SidebarListbox::finishNewRow(std::unique_ptr<SidebarListboxData> record, qi
         InvalidateCell(row, -1);
 }
 
-void SidebarListbox::AddRowSmartQVR(const QString &text, bool isHeader, const QVariant &tag,
-                                    const PictureQVR &picture, qint32 indent)
+void SidebarListbox::AddRowSmartQVR(const QString &text, bool isHeader, const QVariant &tag, const PictureQVR &picture,
+                                    qint32 indent)
 {
-    Listbox::AddRow({text});
+    Listbox::AddRow(text);
     finishNewRow(std::make_unique<SidebarListboxData>(isHeader, picture, 0, tag, false), indent, true);
 }
 
@@ -90,7 +90,7 @@ void SidebarListbox::AddRow(const QStringList &texts)
 {
     if (texts.isEmpty())
         return;
-    Listbox::AddRow({texts.first()});
+    Listbox::AddRow(texts.first());
     const qint32 row = LastIndex();
     for (qint32 i = 1; i < texts.size(); ++i)
         SetCell(row, i, texts.at(i));
