@@ -14,6 +14,7 @@
 #include "kit/ContainerQVR.h"
 #include "kit/ControlOrder.h"
 #include "kit/CrossToolbarQVR.h"
+#include "kit/EditMenuCommands.h"
 #include "kit/ShellServices.h"
 #include "kit/TimerWindowResizeRefresh.h"
 #include "kit/TimerWindowResizeWait.h"
@@ -225,6 +226,7 @@ void WindowQVR::BindMenuCommands()
             connect(action, &QAction::triggered, this, [this, handler = command.handler] { (this->*handler)(); });
         }
     }
+    EditMenuCommands::Bind(this);
     if (auto *bar = qobject_cast<QMenuBar *>(menuWidget())) {
         for (QMenu *menu : bar->findChildren<QMenu *>()) {
             disconnect(menu, &QMenu::aboutToShow, this, nullptr);
@@ -258,6 +260,7 @@ void WindowQVR::RunEnableMenuItems()
         }
     }
     EnableMenuItems();
+    EditMenuCommands::Enable(this);
 }
 
 bool WindowQVR::WindowMinimize_Action()
