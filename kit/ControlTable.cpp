@@ -1,6 +1,8 @@
 #include "kit/ControlTable.h"
 
 #include "kit/ControlFont.h"
+#include "kit/SidebarListbox.h"
+#include "kit/TexturedButtonQVR.h"
 #include "kit/TriStateCheckBox.h"
 
 #include <QComboBox>
@@ -10,6 +12,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -139,6 +142,18 @@ public:
             QWidget::setTabOrder(chain.at(i - 1), chain.at(i));
     }
 
+    // The widget of a control in the focus chain: none for one that takes
+    // no focus or holds other controls (Qt moves such a widget with all its
+    // children), a tab panel's tab bar.
+    static QWidget *focusTarget(QWidget *control)
+    {
+        if (auto *tabs = qobject_cast<QTabWidget *>(control))
+            return tabs->tabBar();
+        if (!(control->focusPolicy() & Qt::TabFocus) || qobject_cast<QStackedWidget *>(control))
+            return nullptr;
+        return control;
+    }
+
 private:
     struct Made
     {
@@ -195,7 +210,8 @@ private:
         QList<Placed> placed = m_order.value(host);
         std::sort(placed.begin(), placed.end());
         for (const Placed &each : std::as_const(placed)) {
-            chain.append(each.widget);
+            if (QWidget *target = focusTarget(each.widget))
+                chain.append(target);
             if (m_order.contains(each.widget))
                 appendChain(each.widget, chain);
             for (QWidget *page : pagesOf(each.widget)) {
@@ -259,6 +275,35 @@ QWidget *CheckBox(QWidget *parent, const ControlRow &)
 QWidget *PushButton(QWidget *parent, const ControlRow &)
 {
     return new QPushButton(parent);
+}
+
+QWidget *TexturedButton(QWidget *parent, const ControlRow &row)
+{
+    auto *button = new TexturedButtonQVR(parent);
+    if (row.caption)
+        button->setCaption(QString::fromUtf8(row.caption));
+    return button;
+}
+
+QWidget *SourceList(QWidget *parent, const ControlRow &row)
+{
+    auto *list = new SidebarListbox(parent);
+    list->SetBackgroundStyle(row.list.style);
+    if (row.list.rowHeight > 0)
+        list->SetRowHeight(row.list.rowHeight);
+    list->SetRequiresSelection(row.list.requiresSelection);
+    list->SkipDefaultIndent = row.list.skipDefaultIndent;
+    list->CustomRowPictureColumn = -1;
+    list->SearchOnKeydown = true;
+    list->setVerticalScrollBarPolicy(row.list.verticalScrollBar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    if (row.list.border)
+        list->setFrameShape(QFrame::StyledPanel);
+    for (const QString &text : rowsOf(row.list.rows))
+        list->AddRow(QStringList{text});
+    if (row.list.selected < list->ListCount())
+        list->SetListIndex(row.list.selected);
+    return list;
 }
 
 void build(QWidget *container, QSize designSize, std::span<const ControlRow> rows, Options options)

@@ -119,6 +119,13 @@ QWidget *Separator(QWidget *parent, const ControlRow &row);
 // Tri-state QCheckBox whose clicks never give the Indeterminate state.
 QWidget *CheckBox(QWidget *parent, const ControlRow &row);
 QWidget *PushButton(QWidget *parent, const ControlRow &row);
+// TexturedButtonQVR with the row's caption.
+QWidget *TexturedButton(QWidget *parent, const ControlRow &row);
+// SidebarListbox of the rows list.rows names, with the list's settings of
+// the row (style, row height, required selection, vertical scroll bar,
+// border, indent) and the panes' own: row pictures in the first column and
+// type-ahead search; list.selected is selected when it is a row.
+QWidget *SourceList(QWidget *parent, const ControlRow &row);
 
 // Makes every row's control in order, names it, gives it its caption, font
 // and the rest of its row, anchors it in its parent (an AnchorLayout of
