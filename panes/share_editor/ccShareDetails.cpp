@@ -5,7 +5,7 @@
 #include "common/FolderItemIcons.h"
 #include "common/FolderItemOpenDialog.h"
 #include "common/PreferenceKeys.h"
-#include "common/SystemPreferencesPanes.h"
+#include "common/SystemPreferencePanes.h"
 #include "kit/CanvasQVR.h"
 #include "kit/PopupMenuQVR.h"
 #include "kit/TextAreaUndo.h"
@@ -223,7 +223,7 @@ void ccShareDetails::btnChooseSharePath_Action()
 
 void ccShareDetails::btnUserOpenInAccounts_Action()
 {
-    SystemPreferencesPanes::OpenPane(QStringLiteral("SharingPref"));
+    SystemPreferencePanes::Open(QStringLiteral("SharingPref"));
 }
 
 PictureQVR ccShareDetails::btnAddUser_ProvideIcons()

@@ -4,7 +4,6 @@
 
 #include "kit/ControlFont.h"
 #include "kit/PopupMenuQVR.h"
-#include "kit/SidebarListbox.h"
 #include "kit/TextAreaUndo.h"
 #include "kit/TextFieldUndo.h"
 #include "kit/TexturedButtonQVR.h"
@@ -33,16 +32,9 @@ enum Tab { Basic = 1, Macintosh, Windows, Advanced };
 constexpr const char *Small = "SmallSystem";
 constexpr Qt::Alignment Right = Qt::AlignRight | Qt::AlignTop;
 
-QWidget *texturedButton(QWidget *parent, const ControlRow &row)
-{
-    auto *button = new TexturedButtonQVR(parent);
-    button->setCaption(QString::fromUtf8(row.caption));
-    return button;
-}
-
 QWidget *saveButton(QWidget *parent, const ControlRow &row)
 {
-    QWidget *button = texturedButton(parent, row);
+    QWidget *button = ControlTable::TexturedButton(parent, row);
     static_cast<TexturedButtonQVR *>(button)->EraseBackground = false;
     return button;
 }
@@ -87,15 +79,6 @@ QWidget *barFiller(QWidget *parent, const ControlRow &)
     UtilityButtonBar *filler = bar(parent);
     filler->HasRightBorder = true;
     return filler;
-}
-
-QWidget *accessList(QWidget *parent, const ControlRow &)
-{
-    auto *list = new SidebarListbox(parent);
-    ControlFont::Apply(list, ControlFont::SmallSystem);
-    list->SearchOnKeydown = true;
-    list->CustomRowPictureColumn = -1;
-    return list;
 }
 
 // The access-control-list group is made hidden and nothing shows it.
@@ -348,7 +331,7 @@ void ccShareDetails::CreateControls()
                       .hooks = {on<&TextAreaUndo::TextChange, &ccShareDetails::txtSharePath_TextChange>,
                                 ControlTable::answer<&TextEntryBase::KeyDown, &ccShareDetails::txtSharePath_KeyDown>}}),
         onTab(Basic, {.name = "btnChooseSharePath",
-                      .make = texturedButton,
+                      .make = ControlTable::TexturedButton,
                       .rect = {340, 413, 90, 23},
                       .locks = RB,
                       .caption = "Choose...",
@@ -423,11 +406,14 @@ void ccShareDetails::CreateControls()
                           .locks = LRB,
                           .tabIndex = 28,
                           .enabled = false}),
-        onTab(Macintosh, {.name = "lstAccessControlList",
-                          .make = hidden<accessList>,
-                          .rect = {24, 327, 406, 87},
-                          .locks = LTRB,
-                          .tabIndex = 25}),
+        onTab(Macintosh,
+              {.name = "lstAccessControlList",
+               .make = hidden<ControlTable::SourceList>,
+               .rect = {24, 327, 406, 87},
+               .locks = LTRB,
+               .font = Small,
+               .tabIndex = 25,
+               .list = {.selected = -1, .rowHeight = 20, .style = 1, .verticalScrollBar = true, .border = true}}),
 
     };
     // "Windows": the create mask, then the directory mask 190 lower.
@@ -470,7 +456,7 @@ void ccShareDetails::CreateControls()
                    .caption = "Save",
                    .tabIndex = 2}),
         onPage(2, {.name = "btnUserOpenInAccounts",
-                   .make = texturedButton,
+                   .make = ControlTable::TexturedButton,
                    .rect = {12, 461, 225, 23},
                    .locks = LB,
                    .caption = "Open Sharing Preferences Pane",
