@@ -41,8 +41,8 @@ constexpr std::pair<const char *, const char *> CanvasPictures[] = {
     {"cvsIconFTP", "picIconFTPShare"},
 };
 
-// The rows of one popup: (text, short name) sorted by text, one per short
-// name.
+// The rows of one popup: (text, short name) sorted by text ignoring case,
+// one per short name.
 template <class Record> QList<std::pair<QString, QString>> accountRows(const QList<Record> &records)
 {
     QList<std::pair<QString, QString>> rows;
@@ -55,7 +55,7 @@ template <class Record> QList<std::pair<QString, QString>> accountRows(const QLi
         rows.append({record.RealName.isEmpty() ? name : record.RealName, name});
     }
     std::stable_sort(rows.begin(), rows.end(),
-                     [](const auto &a, const auto &b) { return a.first.localeAwareCompare(b.first) < 0; });
+                     [](const auto &a, const auto &b) { return a.first.compare(b.first, Qt::CaseInsensitive) < 0; });
     return rows;
 }
 

@@ -1,9 +1,14 @@
 #pragma once
 
+#include "common/BundlePictures.h"
 #include "common/CorePreferences.h"
+#include "panes/share_editor/PermissionGrid.h"
 #include "panes/share_editor/ccShareDetails.h"
+#include "records/GroupQVR.h"
 #include "records/SharePointQVR.h"
+#include "records/UserQVR.h"
 #include "tests/support/TempSystem.h"
+#include "tests/support/TestPrinters.h"
 
 #include <QApplication>
 #include <QDir>
@@ -13,6 +18,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 // A fresh simulated Mac, a fresh preferences store and a share point editor
 // shown on its form page, as the share list shows it.
@@ -62,6 +70,50 @@ protected:
         share.SharePointAccountUUID = QStringLiteral("A1B2");
         share.SharePointGroupUUID = QStringLiteral("C3D4");
         return share;
+    }
+
+    // The popups filled from the loaded users and groups, as the share list
+    // fills them.
+    void fillPopups()
+    {
+        QList<UserQVR> users;
+        QList<GroupQVR> groups;
+        ASSERT_TRUE(UserQVR::LoadUserArrayQVR(users));
+        ASSERT_TRUE(GroupQVR::LoadGroupArrayQVR(groups));
+        pane->FillAccountPopups(users, groups);
+    }
+
+    static QString tagOf(const PopupMenuQVR *popup)
+    {
+        return popup->currentIndex() < 0 ? QString() : popup->currentData().toString();
+    }
+
+    // The grid's boxes ticked, as the mode bits they stand for.
+    static int ticked(const ccShareDetails &pane, const QString &suffix)
+    {
+        int mode = 0;
+        for (const PermissionGrid::Box &box : PermissionGrid::Boxes) {
+            const QString name = QStringLiteral("chkFile") + QLatin1String(box.stem) + suffix;
+            if (pane.findChild<QCheckBox *>(name)->isChecked())
+                mode |= box.bit;
+        }
+        return mode;
+    }
+
+    static bool allEnabled(const ccShareDetails &pane, const QString &suffix, bool enabled)
+    {
+        for (const PermissionGrid::Box &box : PermissionGrid::Boxes) {
+            const QString name = QStringLiteral("chkFile") + QLatin1String(box.stem) + suffix;
+            if (pane.findChild<QCheckBox *>(name)->isEnabled() != enabled)
+                return false;
+        }
+        return true;
+    }
+
+    bool showsGenericIcon() const
+    {
+        return pane->cvsShareIcon()->BackdropQVR().Pic ==
+               BundlePictures::picture(QStringLiteral("picGenericShareIcon"));
     }
 
     bool saveEnabled() const { return pane->btnSaveSharePoint()->isEnabled(); }
