@@ -11,6 +11,7 @@
 #include "tests/support/TestPrinters.h"
 
 #include <QApplication>
+#include <QSignalSpy>
 #include <QDir>
 #include <QFile>
 #include <QTest>
