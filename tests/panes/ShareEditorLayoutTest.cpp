@@ -173,3 +173,20 @@ TEST_F(ShareEditorFixture, Screenshots)
         screenshot(*pane, QStringLiteral("share-tab%1").arg(tab));
     }
 }
+
+TEST_F(ShareEditorFixture, TextEntriesServeTheirEditAndSpeechItems)
+{
+    for (TextFieldUndo *field : {pane->txtFirstRecordName(), pane->txtShareNameMacintosh(), pane->txtShareNameWindows(),
+                                 pane->txtShareNameFTP()}) {
+        for (const char *item : {"EditSelectAll", "EditUndo", "SpeechStartSpeaking", "SpeechStopSpeaking"})
+            EXPECT_TRUE(field->HasMenuHandler(QLatin1String(item))) << field->objectName().toStdString() << item;
+    }
+    for (const char *item : {"EditUndo", "EditPaste", "SpeechStopSpeaking", "EditSelectAll", "SpeechStartSpeaking",
+                             "EditCut", "EditClear"})
+        EXPECT_TRUE(pane->txtSharePath()->HasMenuHandler(QLatin1String(item))) << item;
+
+    pane->ConfigureForShare(share(makeFolder(QStringLiteral("Projects"))));
+    pane->txtShareNameFTP()->setFocus();
+    EXPECT_TRUE(pane->txtShareNameFTP()->RunMenuHandler(QStringLiteral("EditSelectAll")));
+    EXPECT_EQ(pane->txtShareNameFTP()->selectedText(), QStringLiteral("Projects FTP"));
+}
