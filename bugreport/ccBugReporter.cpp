@@ -45,6 +45,8 @@ constexpr AnchorLayout::Locks LRB = Lock::LockLeft | RB;
 
 constexpr QSize kDesignSize{523, 499};
 constexpr int kTimerPeriodMs = 25;
+constexpr double kHeadlinePoints = 24;
+constexpr double kRegularPoints = 13;
 constexpr char kSmall[] = "SmallSystem";
 constexpr char kSystem[] = "System";
 
@@ -195,8 +197,15 @@ void ccBugReporter::buildControls()
         child<QLabel>(this, name)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         child<QLabel>(this, name)->setEnabled(false);
     }
-    for (const char *name : {"Label8", "Label9"})
-        child<QLabel>(this, name)->setAlignment(Qt::AlignCenter);
+    for (const char *name : {"Label8", "Label9"}) {
+        QLabel *label = child<QLabel>(this, name);
+        label->setAlignment(Qt::AlignCenter);
+        // 24 points beside the regular 13 of the design, kept in proportion
+        // to this desktop's font so that the line fits its frame.
+        QFont font = label->font();
+        font.setPointSizeF(QApplication::font().pointSizeF() * kHeadlinePoints / kRegularPoints);
+        label->setFont(font);
+    }
 
     txtReproducing()->setAcceptRichText(false);
     txtReproducing()->setTabChangesFocus(true);

@@ -5,6 +5,7 @@
 #include "common/GlobalMethodsIdentity.h"
 #include "kit/TextAreaUndo.h"
 #include "kit/TextFieldUndo.h"
+#include "tests/bugreport/Snapshot.h"
 #include "tests/support/TempSystem.h"
 #include "tests/support/TestPrinters.h"
 
@@ -41,13 +42,6 @@ QStringList enabledCommands(BugReporterWindow *window)
         if (window->findChild<QAction *>(QLatin1String(name))->isEnabled())
             enabled.append(QLatin1String(name));
     return enabled;
-}
-
-void saveSnapshot(QWidget *window, const QString &name)
-{
-    const QString folder = qEnvironmentVariable("FERROLIN_SNAPSHOT_DIR");
-    if (!folder.isEmpty())
-        window->grab().save(QDir(folder).filePath(name));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "kit/TextAreaUndo.h"
 #include "kit/TextFieldUndo.h"
 #include "platform/core/PlistValue.h"
+#include "tests/bugreport/Snapshot.h"
 #include "tests/support/HttpRequests.h"
 #include "tests/support/Recorders.h"
 #include "tests/support/ScriptedBundle.h"
@@ -265,6 +266,8 @@ TEST_F(Submission, ThePreviewShowsExactlyWhatIsPostedFieldByField)
     ReportPreview *preview = report.submit();
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->windowModality(), Qt::WindowModal);
+    saveSnapshot(preview, QStringLiteral("report-preview.png"));
+    saveSnapshot(report.window, QStringLiteral("report-submitting.png"));
     const Fields shown = preview->shownFields();
     preview->accept();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !server.bodies.isEmpty(); }, 10000));
@@ -375,6 +378,7 @@ TEST_F(Submission, TheRepliesDecideThePageAndTheMessage)
         preview->accept();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !report.form->IsReporting(); }, 10000)) << c.name;
         EXPECT_EQ(report.page(), c.page) << c.name;
+        saveSnapshot(report.window, QStringLiteral("report-page%1.png").arg(c.page));
         EXPECT_EQ(report.form->SupportTicketLink(), c.ticket) << c.name;
         EXPECT_EQ(recorders.shown, c.shown) << c.name;
     }
