@@ -1,5 +1,6 @@
 #include "bugreport/BugReporter.h"
 
+#include "bugreport/SystemCrashReporter.h"
 #include "bugreport/ccBugReporter.h"
 #include "bugreport/wndBugReporter.h"
 #include "bugreport/wndBugReporterInteractive.h"
@@ -28,6 +29,13 @@ std::unique_ptr<char[]> &reserve()
 {
     static std::unique_ptr<char[]> block;
     return block;
+}
+
+// The report of the crash window, once it is built.
+QString &shownCrashReport()
+{
+    static QString report;
+    return report;
 }
 
 QString demangled(const std::type_info &type)
@@ -61,15 +69,6 @@ ExceptionFacts factsOf(const std::exception_ptr &exception)
     }
 }
 
-// The feature fields as the crash window and the Help menu's report show
-// them: no ID, the summary as wide as the e-mail field.
-void hideFeatureID(ccBugReporter *form)
-{
-    form->txtFeatureID()->setVisible(false);
-    form->lblID()->setVisible(false);
-    form->SetControlWidth(form->txtNameOfFeature(), form->ControlWidth(form->txtEMail()));
-}
-
 } // namespace
 
 namespace BugReporter {
@@ -78,6 +77,7 @@ bool AppCrashed = false;
 
 void Initialize()
 {
+    SystemCrashReporter::Install();
     if (reserve())
         return;
     reserve() = std::make_unique<char[]>(kReserveBytes);
@@ -115,12 +115,13 @@ void HandleCrash(const QString &typeText, const std::exception_ptr &exception)
         return;
     AppCrashed = true;
     const QString report = CrashReport(typeText, exception);
+    shownCrashReport() = report;
     reserve().reset();
     auto *window = new wndBugReporter;
     ccBugReporter *form = window->myBugReporter();
     form->TheCrashLog = report;
     form->FromCrash = true;
-    hideFeatureID(form);
+    form->HideFeatureID();
     form->ConfigureControls();
     window->ShowModal();
 }
@@ -128,6 +129,9 @@ void HandleCrash(const QString &typeText, const std::exception_ptr &exception)
 void HandleUncaughtException(const std::exception_ptr &exception)
 {
     HandleCrash(QStringLiteral("RuntimeException"), exception);
+    // The report the user saw, also when a second exception ends its window.
+    if (!shownCrashReport().isEmpty())
+        SystemCrashReporter::WriteExceptionReport(shownCrashReport());
     std::fflush(stdout);
     std::fflush(stderr);
     std::_Exit(1);
@@ -140,7 +144,7 @@ void ShowInteractiveBugReporter(bool hide, qint32 featureID, const QString &feat
     form->TheCrashLog.clear();
     form->FromCrash = false;
     if (hide) {
-        hideFeatureID(form);
+        form->HideFeatureID();
     } else {
         form->txtFeatureID()->setText(QString::number(featureID));
         form->txtNameOfFeature()->setText(featureName);

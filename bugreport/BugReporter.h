@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <exception>
+#include <functional>
 
 // The entry points of the bug and crash reporter.
 //
@@ -17,6 +18,8 @@ extern bool AppCrashed;
 
 // Sets aside the memory reserve (1 MiB, every page touched) unless it is
 // already held; the crash path gives it back before it opens its window.
+// Installs the crash reporter that writes a report when the program dies
+// by a fatal signal.
 void Initialize();
 bool HoldsReserve();
 
@@ -28,13 +31,21 @@ bool HoldsReserve();
 void HandleCrash(const QString &typeText, const std::exception_ptr &exception);
 
 // What the application does with an exception that nothing caught:
-// HandleCrash with "RuntimeException", then the process ends with status 1
-// at once.
+// HandleCrash with "RuntimeException", then a crash report holding its text
+// is left for the next start, and the process ends with status 1 at once.
 [[noreturn]] void HandleUncaughtException(const std::exception_ptr &exception);
 
 // Opens a new interactive report window and returns. hide hides the feature
 // ID field and its label; otherwise they show the feature's number and name.
 void ShowInteractiveBugReporter(bool hide, qint32 featureID, const QString &featureName);
+
+// At start-up: offers the newest crash report of an earlier run in the
+// crash window, when it is at most 14 days old and of this version, and
+// deletes every report of the program in the DiagnosticReports folder;
+// returns when the window has closed. Other files stay untouched.
+void CrashLogCheck();
+// The clock of the age test; an empty function restores the real one.
+void SetCrashLogClock(std::function<QDateTime()> clock);
 
 // The crash report text of HandleCrash: the language stack section (type,
 // message, number, the exception's recorded stack), an empty line and the

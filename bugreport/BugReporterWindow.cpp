@@ -70,6 +70,7 @@ BugReporterWindow::BugReporterWindow(Kind kind)
     connect(this, &WindowQVR::windowClosed, form, &ccBugReporter::Event_Close);
     adjustSize();
     ResizeableQVR(false);
+    CenterOnFrontScreen();
 }
 
 ccBugReporter *BugReporterWindow::myBugReporter() const

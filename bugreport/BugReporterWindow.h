@@ -9,7 +9,8 @@ class ccBugReporter;
 // "myBugReporter", no minimise or zoom button, and a menu bar with the
 // File, View and Window commands that a window binds (Close, Show Toolbar,
 // Customize Toolbar..., Minimize, Zoom), enabled by the window's buttons
-// before a menu opens. The form hears when its window has closed.
+// before a menu opens. The form hears when its window has closed. A new
+// window stands centred on the screen of the frontmost window.
 class BugReporterWindow : public WindowQVR
 {
     Q_OBJECT
@@ -23,10 +24,9 @@ public:
     // Disables the five commands, then lets the window enable its own.
     void EnableCommands();
 
-    // Centred on the screen of the frontmost window (the main screen when
-    // there is none).
-    void CenterOnFrontScreen();
-
 private:
+    // Centred on the screen of the frontmost window (the main screen when
+    // there is none), as it opens.
+    void CenterOnFrontScreen();
     void disableCommands();
 };

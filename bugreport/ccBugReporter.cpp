@@ -330,6 +330,13 @@ void ccBugReporter::SetControlWidth(QWidget *control, qint32 width)
     }
 }
 
+void ccBugReporter::HideFeatureID()
+{
+    txtFeatureID()->setVisible(false);
+    lblID()->setVisible(false);
+    SetControlWidth(txtNameOfFeature(), ControlWidth(txtEMail()));
+}
+
 // ---- texts
 
 QString ccBugReporter::kLocal_BugReporterNeedsDetails()

@@ -70,6 +70,10 @@ public:
     qint32 ControlWidth(const QWidget *control) const;
     void SetControlWidth(QWidget *control, qint32 width);
 
+    // Hides the feature ID field and its label; the summary field takes
+    // their room, as wide as the e-mail field.
+    void HideFeatureID();
+
     bool IsReporting() const { return m_isReporting; }
     QString SupportTicketLink() const { return m_supportTicketLink; }
 

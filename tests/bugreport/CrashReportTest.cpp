@@ -2,6 +2,7 @@
 #include "bugreport/ccBugReporter.h"
 #include "bugreport/wndBugReporter.h"
 #include "common/core/RuntimeException.h"
+#include "tests/bugreport/CrashWindow.h"
 #include "tests/support/Recorders.h"
 #include "tests/support/TestPrinters.h"
 
@@ -31,30 +32,6 @@ RuntimeException withStack(const QString &message, qint32 number, const QStringL
     RuntimeException exception(message, number);
     exception.Stack = stack;
     return exception;
-}
-
-// The crash window once it is up, or nullptr.
-wndBugReporter *crashWindow()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        if (auto *window = qobject_cast<wndBugReporter *>(widget); window && window->isVisible())
-            return window;
-    return nullptr;
-}
-
-// Calls look(window) once the crash window shows, then presses its Quit Now.
-void whenCrashWindowShows(const std::function<void(wndBugReporter *)> &look)
-{
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [look, poll] {
-        if (wndBugReporter *window = crashWindow()) {
-            look(window);
-            window->myBugReporter()->btnCloseQuitLeft()->click();
-        } else {
-            QTimer::singleShot(10, *poll);
-        }
-    };
-    QTimer::singleShot(0, *poll);
 }
 
 } // namespace
