@@ -338,6 +338,8 @@ void HTTPSocketQVR::onReadyRead()
 
 void HTTPSocketQVR::onUploadProgress(qint64 sent, qint64 total)
 {
+    if (m_idleTimer->isActive())
+        m_idleTimer->start();
     if (total <= 0 || !passesEvents())
         return;
     if (SendProgress(clampToInt32(sent), clampToInt32(total - sent)))

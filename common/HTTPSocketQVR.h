@@ -57,9 +57,10 @@ public:
     void Get(const QString &url, const FolderItem &file);
     void Post(const QString &url);
     void Post(const QString &url, const FolderItem &file);
-    // Seconds an asynchronous request waits for the server's next sign of
-    // life (the answer's headers or more of its data) before it ends with
-    // Error(ETIMEDOUT); 0 waits for ever. Read when a request starts.
+    // Seconds an asynchronous request waits for its next progress (more of
+    // the request sent, the answer's headers or more of its data) before it
+    // ends with Error(ETIMEDOUT); 0 waits for ever. Read when a request
+    // starts.
     qint32 TimeoutSeconds = 60;
     // Synchronous requests: they wait, with the event loop running, at most
     // timeoutSeconds (0: no limit). They raise the events of an

@@ -76,7 +76,7 @@ QStringList namesIn(const QString &folder)
 std::optional<QString> runCheck()
 {
     std::optional<QString> offered;
-    whenCrashWindowShows([&](wndBugReporter *window) { offered = window->myBugReporter()->TheCrashLog; });
+    const CrashWindowWatcher watcher([&](wndBugReporter *window) { offered = window->myBugReporter()->TheCrashLog; });
     BugReporter::CrashLogCheck();
     QApplication::processEvents();
     return offered;
@@ -205,7 +205,7 @@ TEST_F(CrashLogCheck, TheOfferIsTheCrashWindowInItsOwnTextsAndStartUpWaitsForIt)
     lay(folder, {reportName(12), Entry::File, "Version: 2.0.3 (2.0.3)\nException Type: SIGSEGV"});
     bool returned = false;
     bool looked = false;
-    whenCrashWindowShows([&](wndBugReporter *window) {
+    const CrashWindowWatcher watcher([&](wndBugReporter *window) {
         looked = true;
         EXPECT_FALSE(returned);
         ccBugReporter *form = window->myBugReporter();
@@ -308,7 +308,7 @@ TEST(SystemCrashReporterDeathTest, AnUncaughtExceptionLeavesItsReportAndEndsWith
     EXPECT_EXIT(
         {
             prepareChild();
-            whenCrashWindowShows([](wndBugReporter *) {});
+            const CrashWindowWatcher watcher([](wndBugReporter *) {});
             BugReporter::HandleUncaughtException(std::make_exception_ptr(RuntimeException(QStringLiteral("lost"), 4)));
         },
         testing::ExitedWithCode(1), "");

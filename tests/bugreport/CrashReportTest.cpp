@@ -109,7 +109,7 @@ TEST(CrashReport, TheFirstCrashShowsItsReportModallyAndLaterOnesDoNothing)
     QString shownLog;
     QString title;
     bool modal = false;
-    whenCrashWindowShows([&](wndBugReporter *window) {
+    const CrashWindowWatcher watcher([&](wndBugReporter *window) {
         reserveHeldWhileShown = BugReporter::HoldsReserve();
         shownLog = window->myBugReporter()->TheCrashLog;
         title = window->windowTitle();
@@ -143,7 +143,7 @@ TEST(CrashReportDeathTest, AnUncaughtExceptionEndsWithStatusOneOnceTheWindowHasC
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            whenCrashWindowShows([](wndBugReporter *) { std::fputs("window shown\n", stderr); });
+            const CrashWindowWatcher watcher([](wndBugReporter *) { std::fputs("window shown\n", stderr); });
             BugReporter::HandleUncaughtException(thrown([] { throw std::runtime_error("boom"); }));
         },
         testing::ExitedWithCode(1), "window shown");

@@ -19,18 +19,29 @@ inline wndBugReporter *crashWindow()
     return nullptr;
 }
 
-// Calls look(window) once a crash window shows, then closes it with the
-// form's left button.
-inline void whenCrashWindowShows(const std::function<void(wndBugReporter *)> &look)
+// While it lives: calls look(window) once a crash window shows, then closes
+// it with the form's left button.
+class CrashWindowWatcher
 {
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [look, poll] {
-        if (wndBugReporter *window = crashWindow()) {
-            look(window);
-            window->myBugReporter()->btnCloseQuitLeft()->click();
-        } else {
-            QTimer::singleShot(10, *poll);
-        }
-    };
-    QTimer::singleShot(0, *poll);
-}
+public:
+    explicit CrashWindowWatcher(std::function<void(wndBugReporter *)> look)
+    {
+        auto poll = std::make_shared<std::function<void()>>();
+        *poll = [look = std::move(look), poll, watching = m_watching] {
+            if (!*watching)
+                return;
+            if (wndBugReporter *window = crashWindow()) {
+                *watching = false;
+                look(window);
+                window->myBugReporter()->btnCloseQuitLeft()->click();
+            } else {
+                QTimer::singleShot(10, *poll);
+            }
+        };
+        QTimer::singleShot(0, *poll);
+    }
+    ~CrashWindowWatcher() { *m_watching = false; }
+
+private:
+    std::shared_ptr<bool> m_watching = std::make_shared<bool>(true);
+};

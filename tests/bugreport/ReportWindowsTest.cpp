@@ -151,9 +151,15 @@ TEST(ReportWindows, OnlyTheInteractiveWindowEnablesFileCloseAndItClosesTheForm)
 {
     wndBugReporter crash;
     crash.setAttribute(Qt::WA_DeleteOnClose, false);
+    crash.show();
     EXPECT_EQ(enabledCommands(&crash), QStringList());
     EXPECT_FALSE(crash.HasCloseBoxQVR());
     EXPECT_FALSE(crash.IncludeInWindowMenu);
+    QTest::keyClick(&crash, Qt::Key_Escape);
+    QTest::keyClick(&crash, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_TRUE(crash.isVisible()) << "neither Escape nor Ctrl+W closes the crash window";
+    crash.myBugReporter()->btnCloseQuitLeft()->click();
+    EXPECT_FALSE(crash.isVisible());
 
     auto *window = new wndBugReporterInteractive;
     QPointer<ccBugReporter> form = window->myBugReporter();

@@ -1,4 +1,5 @@
 #include "bugreport/SystemProfile.h"
+#include "common/core/RuntimeException.h"
 #include "tests/support/Recorders.h"
 #include "tests/support/ScriptedBundle.h"
 #include "tests/support/TempSystem.h"
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QNetworkInterface>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -118,6 +120,15 @@ TEST(SystemProfile, TheShortReportHasItsSectionsInOrderAndEndsWithTheInterfaces)
         EXPECT_TRUE(lines[countLine + 2 + 3 * i].startsWith(QStringLiteral("%1> MACAddress: ").arg(i)));
         EXPECT_TRUE(lines[countLine + 3 + 3 * i].startsWith(QStringLiteral("%1> SubnetMask: ").arg(i)));
     }
+}
+
+TEST(SystemProfile, AVolumeThatCannotBeReadRaisesAndGivesNoReport)
+{
+    const QByteArray root = qgetenv("FERROLIN_SYSTEM_ROOT");
+    QTemporaryDir dir;
+    qputenv("FERROLIN_SYSTEM_ROOT", (dir.path() + QStringLiteral("/missing")).toUtf8());
+    EXPECT_THROW(BugReporter::GetSystemProfile(false), RuntimeException);
+    qputenv("FERROLIN_SYSTEM_ROOT", root);
 }
 
 TEST(SystemProfile, WithoutAnExecutableItsSectionHoldsOnlyTheHeader)
