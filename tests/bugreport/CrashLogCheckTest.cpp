@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <optional>
 
 namespace {
@@ -257,6 +258,10 @@ QString onlyReport(const QString &folder)
         return {};
     EXPECT_TRUE(SystemCrashReporter::IsReportName(names[0])) << names[0].toStdString();
     EXPECT_TRUE(names[0].startsWith(QStringLiteral("Ferrolin_")));
+    // The name's date is now, in UTC.
+    QDateTime named = QDateTime::fromString(names[0].mid(9, 17), QStringLiteral("yyyy-MM-dd-HHmmss"));
+    named.setTimeSpec(Qt::UTC);
+    EXPECT_LE(std::abs(named.secsTo(QDateTime::currentDateTimeUtc())), 120) << names[0].toStdString();
     const QString path = folder + QLatin1Char('/') + names[0];
     EXPECT_EQ(QFile::permissions(path),
               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
