@@ -49,6 +49,7 @@ QAction *AddSeparatorQVR(QMenu *menu)
 {
     checked(menu);
     QAction *item = menu->addSeparator();
+    item->setText(QStringLiteral("-"));
     item->setEnabled(false);
     item->setProperty(AutoEnableProperty, false);
     return item;

@@ -1,10 +1,11 @@
 #include "shell/menuMain.h"
 
+#include "kit/EditMenuCommands.h"
 #include "kit/ExtensionMenu.h"
+#include "kit/MenuHandlerTarget.h"
 #include "kit/WindowQVR.h"
 #include "shell/CoreApplicationMenus.h"
 #include "shell/CoreApplicationWindowMenu.h"
-#include "shell/StandardEditing.h"
 #include "shell/VorlekAppMenuItemQVR.h"
 
 #include <QAction>
@@ -135,6 +136,17 @@ QMenuBar *barOf(const QAction *item)
     for (QObject *up = item->parent(); up; up = up->parent()) {
         if (auto *bar = qobject_cast<QMenuBar *>(up))
             return bar;
+    }
+    return nullptr;
+}
+
+// The focused control or the nearest of its parents in its window that
+// serves menu items.
+MenuHandlerTarget *focusTargetOf(QWidget *focus)
+{
+    for (QWidget *widget = focus; widget; widget = widget->isWindow() ? nullptr : widget->parentWidget()) {
+        if (auto *target = dynamic_cast<MenuHandlerTarget *>(widget))
+            return target;
     }
     return nullptr;
 }
@@ -348,7 +360,9 @@ QAction *menuMain::MakeAction(const Item &item, QMenu *menu, QMenuBar *bar)
     if (!item.icon.isNull())
         ExtensionMenu::SetIconQVR(action, &item.icon);
     action->setVisible(item.visible);
-    if (!action->isSeparator() && !action->menu())
+    // The Edit and Speech items go to the focused control through the
+    // window's own binding (EditMenuCommands).
+    if (!action->isSeparator() && !action->menu() && !EditMenuCommands::ItemNames().contains(item.name))
         QObject::connect(action, &QAction::triggered, bar, [this, action] { Dispatch(action); });
     menu->addAction(action);
     return action;
@@ -375,9 +389,7 @@ bool menuMain::Dispatch(QAction *item)
     QMenuBar *bar = barOf(item);
     QWidget *window = bar ? bar->window() : nullptr;
     QWidget *focus = window ? window->focusWidget() : nullptr;
-    if (focus && invokeHandler(focus, name))
-        return true;
-    if (focus && ExtensionMenu::AutoEnable(item) && StandardEditing::Run(focus, name))
+    if (MenuHandlerTarget *target = focusTargetOf(focus); target && target->RunMenuHandler(name))
         return true;
     if (window && invokeHandler(window, name))
         return true;
@@ -390,15 +402,10 @@ bool menuMain::Dispatch(QAction *item)
 void menuMain::EnableMenuItems(QMenuBar *bar)
 {
     QWidget *window = bar->window();
-    QWidget *focus = window ? window->focusWidget() : nullptr;
-    for (QAction *action : AllItems(bar)) {
-        if (!ExtensionMenu::AutoEnable(action))
-            action->setEnabled(false);
-        else if (StandardEditing::IsEditItem(action->objectName()))
-            action->setEnabled(StandardEditing::CanRun(focus, action->objectName()));
-        else
-            action->setEnabled(true);
-    }
+    for (QAction *action : AllItems(bar))
+        action->setEnabled(ExtensionMenu::AutoEnable(action));
+    // The window's pass ends with the Edit and Speech items set by the
+    // focused text control (EditMenuCommands).
     if (auto *base = qobject_cast<WindowQVR *>(window))
         base->RunEnableMenuItems();
     if (m_applicationEnabler)

@@ -25,9 +25,10 @@ class WindowQVR;
 // written "Cmd+" in the table are Ctrl+ here. Choosing an item goes to the
 // focused control, then to the window, then to the application-level
 // handler of that name: the first that handles it ends the command.
-//   - The focused control handles it when it has an invokable
-//     "bool <name>_Action()" answering true; the edit items with automatic
-//     enabling then run a focused text widget's own editing.
+//   - The focused control (or the nearest parent in its window) that is a
+//     MenuHandlerTarget with a handler of that name. The Edit and Speech
+//     items are the kit's: the window binds them to the focused control and
+//     the standard editing of a focused text entry (EditMenuCommands).
 //   - The window: an invokable "bool <name>_Action()" answering true. (The
 //     window base class binds its standard commands, File > Close and the
 //     like, itself.)
@@ -35,10 +36,11 @@ class WindowQVR;
 //
 // One enabling pass per bar (before a menu opens, and, coalesced, when the
 // focus or the active window changes, or on request): items without
-// automatic enabling are disabled, the edit items follow the focused text
-// widget, the other automatic items are enabled; then the window's own
-// enabling runs, then the application's (its enabler, the Window menu's
-// list, the Help items); a submenu is enabled while one of its items is.
+// automatic enabling are disabled, the others enabled; then the window's
+// own enabling runs (ending with the Edit and Speech items set by the
+// focused text control), then the application's (its enabler, the Window
+// menu's list, the Help items); a submenu is enabled while one of its items
+// is.
 class menuMain
 {
 public:

@@ -2,6 +2,7 @@
 
 #include "common/BundlePictures.h"
 #include "kit/ExtensionMenu.h"
+#include "kit/MenuHandlerTarget.h"
 #include "kit/WindowQVR.h"
 #include "shell/CoreApplicationMenus.h"
 #include "shell/CoreApplicationMsgBox.h"
@@ -43,7 +44,6 @@ public:
     QLineEdit *field = nullptr;
     QTextEdit *area = nullptr;
     QStringList handled;
-    std::function<void()> enabling;
 
 public slots:
     bool FileNewShare_Action()
@@ -51,28 +51,30 @@ public slots:
         handled << QStringLiteral("window:FileNewShare");
         return true;
     }
-
-protected:
-    void EnableMenuItems() override
-    {
-        if (enabling)
-            enabling();
-    }
 };
 
-// A text field that answers Undo itself.
-class OwnUndoField : public QLineEdit
+// A text field that serves Undo and New Share itself.
+class OwnUndoField : public QLineEdit, public MenuHandlerTarget
 {
-    Q_OBJECT
 public:
-    using QLineEdit::QLineEdit;
-    int undos = 0;
-public slots:
-    bool EditUndo_Action()
+    explicit OwnUndoField(QWidget *parent) : QLineEdit(parent)
     {
-        ++undos;
-        return true;
+        AddMenuHandler(QStringLiteral("EditUndo"), [this] {
+            calls << QStringLiteral("field:EditUndo");
+            return true;
+        });
+        AddMenuHandler(QStringLiteral("FileNewShare"), [this] {
+            calls << QStringLiteral("field:FileNewShare");
+            return answer;
+        });
     }
+    void RunEnableMenuItems(QWidget *window) override
+    {
+        menuMain::FindItem(window->findChild<QMenuBar *>(), QStringLiteral("EditUndo"))->setEnabled(true);
+    }
+
+    QStringList calls;
+    bool answer = true;
 };
 
 class MenuBarTest : public ShellFixture
@@ -267,14 +269,31 @@ TEST_F(MenuBarTest, StartUpChangesReachBarsBuiltBeforeAndAfter)
     }
 }
 
+// A text field that can stop speaking.
+class SpeakingField : public QLineEdit, public MenuHandlerTarget
+{
+public:
+    using QLineEdit::QLineEdit;
+    void RunEnableMenuItems(QWidget *window) override
+    {
+        menuMain::FindItem(window->findChild<QMenuBar *>(), QStringLiteral("SpeechStopSpeaking"))->setEnabled(true);
+    }
+};
+
 TEST_F(MenuBarTest, TheSpeechSubmenuOpensWhileOneOfItsItemsIsEnabled)
 {
     BarWindow window;
+    auto *speaking = new SpeakingField(window.centralWidget());
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.field->setFocus();
     window.pass();
     EXPECT_FALSE(window.item("EditSpeech")->isEnabled());
-    window.enabling = [&] { window.item("SpeechStopSpeaking")->setEnabled(true); };
+    speaking->setFocus();
     window.pass();
     EXPECT_TRUE(window.item("EditSpeech")->isEnabled());
+    EXPECT_TRUE(window.item("SpeechStopSpeaking")->isEnabled());
     EXPECT_FALSE(window.item("SpeechStartSpeaking")->isEnabled());
 }
 
@@ -284,16 +303,24 @@ TEST_F(MenuBarTest, CommandsGoToTheFocusedControlThenTheWindowThenTheApplication
     BarWindow window;
     handle(QStringLiteral("FileNewShare"), calls);
     handle(QStringLiteral("EditPreferences"), calls);
-    handle(QStringLiteral("EditUndo"), calls);
     auto *own = new OwnUndoField(window.centralWidget());
     window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     own->setFocus();
-    ASSERT_EQ(window.focusWidget(), own);
+    ASSERT_EQ(QApplication::focusWidget(), own);
 
-    EXPECT_TRUE(menuMain::Instance().Dispatch(window.item("EditUndo")));
-    EXPECT_EQ(own->undos, 1);
+    window.pass();
+    EXPECT_TRUE(window.item("EditUndo")->isEnabled()) << "the focused control's own enabling";
+    window.item("EditUndo")->trigger();
+    EXPECT_EQ(own->calls, QStringList({"field:EditUndo"}));
+    EXPECT_TRUE(menuMain::Instance().Dispatch(window.item("FileNewShare")));
+    EXPECT_EQ(own->calls.last(), "field:FileNewShare");
+    EXPECT_TRUE(window.handled.isEmpty());
+    own->answer = false;
     EXPECT_TRUE(menuMain::Instance().Dispatch(window.item("FileNewShare")));
     EXPECT_EQ(window.handled, QStringList({"window:FileNewShare"}));
+    EXPECT_TRUE(calls.isEmpty()) << "the window handled it first";
     window.item("EditPreferences")->setEnabled(true);
     window.item("EditPreferences")->trigger();
     EXPECT_EQ(calls, QStringList({"app:EditPreferences"}));
@@ -309,6 +336,8 @@ TEST_F(MenuBarTest, EditItemsRunTheFocusedTextWidgetsOwnEditing)
 {
     BarWindow window;
     window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     window.pass();
     for (const char *name : {"EditUndo", "EditCut", "EditCopy", "EditPaste", "EditClear", "EditSelectAll"})
         EXPECT_FALSE(window.item(name)->isEnabled()) << "nothing focused: " << name;
