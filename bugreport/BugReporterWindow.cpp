@@ -1,40 +1,11 @@
 #include "bugreport/BugReporterWindow.h"
 
 #include "bugreport/ccBugReporter.h"
+#include "shell/menuMain.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
-
-namespace {
-
-struct Command
-{
-    const char *menu;
-    const char *name;
-    const char *text;
-    const char *shortcut;
-};
-
-constexpr Command kCommands[] = {
-    {"&File", "FileClose", "&Close", "Ctrl+W"},
-    {"&View", "ViewHideShowToolbar", "Show Toolbar", "Ctrl+|"},
-    {"&View", "ViewCustomizeToolbar", "Customize Toolbar...", nullptr},
-    {"&Window", "WindowMinimize", "Mi&nimize", "Ctrl+M"},
-    {"&Window", "WindowZoom", "Zoom", nullptr},
-};
-
-QMenu *menuNamed(QMenuBar *bar, const QString &title)
-{
-    for (QAction *action : bar->actions())
-        if (action->menu() && action->text() == title)
-            return action->menu();
-    return bar->addMenu(title);
-}
-
-} // namespace
 
 BugReporterWindow::BugReporterWindow(Kind kind)
 {
@@ -43,26 +14,11 @@ BugReporterWindow::BugReporterWindow(Kind kind)
     if (kind == Kind::Interactive)
         flags |= Qt::WindowCloseButtonHint;
     setWindowFlags(flags);
-    // The crash window is movable-modal: it blocks the program and is never
-    // listed in the Window menu.
-    if (kind == Kind::Crash) {
+    // The crash window is movable-modal: it blocks the program, and the
+    // Window menu lists no modal window.
+    if (kind == Kind::Crash)
         setWindowModality(Qt::ApplicationModal);
-        IncludeInWindowMenu = false;
-    }
-
-    auto *bar = new QMenuBar(this);
-    for (const Command &command : kCommands) {
-        QAction *action =
-            menuNamed(bar, QString::fromLatin1(command.menu))->addAction(QString::fromLatin1(command.text));
-        action->setObjectName(QString::fromLatin1(command.name));
-        if (command.shortcut)
-            action->setShortcut(QKeySequence(QString::fromLatin1(command.shortcut)));
-        action->setEnabled(false);
-    }
-    // Before the window's own enabling, which runs as a menu opens.
-    for (QMenu *menu : bar->findChildren<QMenu *>())
-        connect(menu, &QMenu::aboutToShow, this, &BugReporterWindow::disableCommands);
-    setMenuBar(bar);
+    menuMain::Instance().BuildBar(this);
 
     auto *form = new ccBugReporter(this);
     form->setFixedSize(523, 499);
@@ -76,18 +32,6 @@ BugReporterWindow::BugReporterWindow(Kind kind)
 ccBugReporter *BugReporterWindow::myBugReporter() const
 {
     return findChild<ccBugReporter *>(QStringLiteral("myBugReporter"));
-}
-
-void BugReporterWindow::EnableCommands()
-{
-    disableCommands();
-    RunEnableMenuItems();
-}
-
-void BugReporterWindow::disableCommands()
-{
-    for (const Command &command : kCommands)
-        findChild<QAction *>(QLatin1String(command.name))->setEnabled(false);
 }
 
 void BugReporterWindow::CenterOnFrontScreen()

@@ -5,6 +5,7 @@
 #include "bugreport/wndBugReporter.h"
 #include "common/CorePreferences.h"
 #include "common/FolderItemTextFiles.h"
+#include "shell/GlobalLocalization.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -80,8 +81,8 @@ void offer(const QString &crashLog)
     ccBugReporter *form = window->myBugReporter();
     form->TheCrashLog = crashLog;
     form->FromCrash = false;
-    form->lblBigBoldInfo()->setText(QStringLiteral("^0 crashed last time it was used!")
-                                        .replace(QLatin1String("^0"), CorePreferences::ProductNameWithMajorVersion));
+    form->lblBigBoldInfo()->setText(GlobalLocalization::LocalizeQVR(QStringLiteral("^0 crashed last time it was used!"),
+                                                                    CorePreferences::ProductNameWithMajorVersion));
     form->lblShortHelp()->setText(QStringLiteral("Please report this error so we can fix it in the future. Fill out "
                                                  "the form below as completely as possible."));
     form->HideFeatureID();

@@ -15,11 +15,15 @@
 #include "common/ServerAddress.h"
 #include "common/core/UserMessages.h"
 #include "kit/AnchorLayout.h"
+#include "kit/CanvasQVR.h"
 #include "kit/ControlTable.h"
 #include "kit/TextAreaUndo.h"
 #include "kit/TextFieldUndo.h"
 #include "kit/UrlOpener.h"
 #include "platform/core/SystemInformation.h"
+#include "shell/GlobalLocalization.h"
+#include "shell/LocalizedTexts.h"
+#include "shell/MsgBoxText.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -62,7 +66,7 @@ constexpr ControlRow kFormPage[] = {
      "Filling out this form as completely and accurately as possible will help ensure the issue is corrected as "
      "soon as possible.",
      kSmall},
-    {"cvsAppIcon", make<QLabel>, {20, 14, 64, 64}, LT},
+    {"cvsAppIcon", make<CanvasQVR>, {20, 14, 64, 64}, LT},
     {"Label2", make<QLabel>, {96, 90, 286, 14}, LTR, "Name", kSmall},
     {"txtName", make<TextFieldUndo>, {96, 108, 407, 22}, LTR, nullptr, kSystem},
     {"Label3", make<QLabel>, {96, 136, 286, 14}, LTR, "E-Mail Address", kSmall},
@@ -101,7 +105,7 @@ constexpr ControlRow kSubmittingPage[] = {
 // Page 2: submitted.
 constexpr ControlRow kSubmittedPage[] = {
     {"Label9", make<QLabel>, {20, 254, 483, 34}, LT, "Report submitted. Thank you!", kSystem, 24},
-    {"cvsSmile", make<QLabel>, {197, 114, 128, 128}, LT},
+    {"cvsSmile", make<CanvasQVR>, {197, 114, 128, 128}, LT},
     {"btnCloseDone", make<QPushButton>, {221, 332, 80, 20}, LT, "Done", kSystem},
     {"btnViewTicket", make<QPushButton>, {208, 300, 106, 20}, LT, "View Ticket", kSystem},
 };
@@ -118,26 +122,12 @@ template <class T> T *child(const QWidget *form, const char *name)
     return ControlTable::control<T>(form, name);
 }
 
-// A picture of the bundle at the screen's resolution.
-QPixmap bundlePixmap(const QString &name, qreal scale)
-{
-    const PictureQVR picture = BundlePictures::pair(name);
-    QPixmap pixmap = QPixmap::fromImage(scale > 1 ? picture.Pic2x : picture.Pic);
-    pixmap.setDevicePixelRatio(scale > 1 ? 2 : 1);
-    return pixmap;
-}
-
 // The message-box service's form of a text: the part before the first blank
 // line is the header, the rest the description.
 void showMessage(const QString &text)
 {
-    QString normalised = text;
-    normalised.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    const qsizetype blank = normalised.indexOf(QLatin1String("\n\n"));
-    if (blank < 0)
-        UserMessages::ShowMessage(normalised, QString());
-    else
-        UserMessages::ShowMessage(normalised.left(blank), normalised.mid(blank + 2));
+    const MsgBoxText message = MsgBoxText::FromText(text, false);
+    UserMessages::ShowMessage(message.header, message.description);
 }
 
 // The whole word "success", in any letter case; "unsuccessful" holds none.
@@ -216,12 +206,12 @@ void ccBugReporter::buildControls()
     chkIncludeProfile()->setChecked(true);
     btnSaveReport()->setVisible(false);
 
-    const qreal scale = devicePixelRatioF();
     for (const auto &[name, picture] :
          {std::pair{"cvsAppIcon", "picReportABug"}, std::pair{"cvsSmile", "picSmile128"}}) {
-        QLabel *canvas = child<QLabel>(this, name);
-        canvas->setAlignment(Qt::AlignCenter);
-        canvas->setPixmap(bundlePixmap(QString::fromLatin1(picture), scale));
+        CanvasQVR *canvas = child<CanvasQVR>(this, name);
+        canvas->setFocusPolicy(Qt::NoFocus);
+        connect(canvas, &CanvasQVR::Open, canvas,
+                [canvas, picture] { canvas->setBackdropQVR(BundlePictures::pair(QString::fromLatin1(picture))); });
     }
 
     QWidget *order[] = {txtName(),          txtEMail(),        txtReproducing(),      txtNameOfFeature(),
@@ -341,27 +331,17 @@ void ccBugReporter::HideFeatureID()
 
 QString ccBugReporter::kLocal_BugReporterNeedsDetails()
 {
-    return QStringLiteral("Sorry, we cannot submit this report as you have not specified any details about this "
-                          "issue.\r\rOften reports are not enough just by themselves. We need a detailed explanation "
-                          "of what you were doing when this issue occurred. Every click and key press are important.");
+    return LocalizedTexts::Text(QStringLiteral("ccBugReporter.kLocal_BugReporterNeedsDetails"));
 }
 
 QString ccBugReporter::kLocal_BugReporterNeedsEMail()
 {
-    return QStringLiteral(
-        "Sorry, we cannot submit this report as you have not specified an e-mail address, and we need it to process "
-        "this request.\r\rIf we cannot reproduce this issue from the details in the report, we may need to contact "
-        "you for more information. Additionally, without specifying an e-mail address, we would not be able to "
-        "contact you when this bug has been resolved.");
+    return LocalizedTexts::Text(QStringLiteral("ccBugReporter.kLocal_BugReporterNeedsEMail"));
 }
 
 QString ccBugReporter::kLocal_BugReporterNeedsUnique()
 {
-    return QStringLiteral(
-        "Please only submit the same bug report once.\r\rThank you for your interest in improving our products; "
-        "however, unfortunately, additional identical bug reports cannot help us resolve the bug. If you have "
-        "information you would like to add to your other bug report, please visit the applicable support ticket and "
-        "append a reply.");
+    return LocalizedTexts::Text(QStringLiteral("ccBugReporter.kLocal_BugReporterNeedsUnique"));
 }
 
 // ---- opening
@@ -377,8 +357,8 @@ void ccBugReporter::ConfigureControls()
     btnCloseQuitLeft()->setVisible(true);
     btnCloseQuitLeft()->setText(QStringLiteral("Quit Now"));
     SetControlWidth(btnCloseQuitLeft(), 95);
-    window()->setWindowTitle(
-        QStringLiteral("^0 has crashed!").replace(QLatin1String("^0"), CorePreferences::ProductNameWithMajorVersion));
+    window()->setWindowTitle(GlobalLocalization::LocalizeQVR(QStringLiteral("^0 has crashed!"),
+                                                             CorePreferences::ProductNameWithMajorVersion));
     btnCloseDone()->setText(QStringLiteral("Quit"));
     btnSaveReport()->setVisible(true);
 }
@@ -512,9 +492,9 @@ void ccBugReporter::sktReport_Error(qint32 code)
 void ccBugReporter::btnSaveReport_Action()
 {
     const QString name =
-        QStringLiteral("Crash log for ^0")
-            .replace(QLatin1String("^0"), CorePreferences::ProductNameWithMajorVersion + QStringLiteral(" (") +
-                                              QCoreApplication::applicationVersion() + QLatin1Char(')')) +
+        GlobalLocalization::LocalizeQVR(QStringLiteral("Crash log for ^0"),
+                                        CorePreferences::ProductNameWithMajorVersion + QStringLiteral(" (") +
+                                            QCoreApplication::applicationVersion() + QLatin1Char(')')) +
         QStringLiteral(".txt");
     FolderItem file = FolderItemExtension::GetSaveFileQVR(QString(), QString(), name, FolderItem());
     if (file.isNull())

@@ -5,6 +5,8 @@
 #include "common/GlobalMethodsIdentity.h"
 #include "kit/TextAreaUndo.h"
 #include "kit/TextFieldUndo.h"
+#include "shell/WindowArray.h"
+#include "shell/menuMain.h"
 #include "tests/bugreport/Snapshot.h"
 #include "tests/support/TempSystem.h"
 #include "tests/support/TestPrinters.h"
@@ -14,6 +16,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -33,14 +36,19 @@ QList<wndBugReporterInteractive *> interactiveWindows()
     return windows;
 }
 
+// The commands a report window binds that its menu bar's enabling pass
+// leaves enabled.
 QStringList enabledCommands(BugReporterWindow *window)
 {
-    window->EnableCommands();
+    menuMain::Instance().EnableMenuItems(window->menuBar());
     QStringList enabled;
     for (const char *name :
-         {"FileClose", "ViewHideShowToolbar", "ViewCustomizeToolbar", "WindowMinimize", "WindowZoom"})
-        if (window->findChild<QAction *>(QLatin1String(name))->isEnabled())
+         {"FileClose", "ViewHideShowToolbar", "ViewCustomizeToolbar", "WindowMinimize", "WindowZoom"}) {
+        const QAction *item = menuMain::FindItem(window->menuBar(), QLatin1String(name));
+        EXPECT_NE(item, nullptr) << name;
+        if (item && item->isEnabled())
             enabled.append(QLatin1String(name));
+    }
     return enabled;
 }
 
@@ -139,6 +147,18 @@ TEST(ReportWindows, HelpMenuReportsOpenANewWindowEachWithTheFeatureFieldsAsAsked
     EXPECT_EQ(shown->txtFeatureID()->text(), QStringLiteral("12"));
     EXPECT_EQ(shown->txtNameOfFeature()->text(), QStringLiteral("Share list"));
     EXPECT_EQ(shown->txtNameOfFeature()->geometry(), QRect(96, 200, 341, 22));
+    // The Window menu lists both, and never a crash window.
+    wndBugReporter crash;
+    crash.setAttribute(Qt::WA_DeleteOnClose, false);
+    crash.show();
+    QMenuBar *bar = windows[0]->menuBar();
+    menuMain::Instance().EnableMenuItems(bar);
+    QStringList listed;
+    for (const WindowArray *entry : bar->findChildren<WindowArray *>())
+        listed.append(entry->text());
+    EXPECT_EQ(listed, QStringList({"Report a Bug", "Report a Bug"}));
+    crash.close();
+
     for (wndBugReporterInteractive *window : windows) {
         EXPECT_EQ(window->windowTitle(), QStringLiteral("Report a Bug"));
         EXPECT_TRUE(window->IncludeInWindowMenu);
@@ -154,7 +174,7 @@ TEST(ReportWindows, OnlyTheInteractiveWindowEnablesFileCloseAndItClosesTheForm)
     crash.show();
     EXPECT_EQ(enabledCommands(&crash), QStringList());
     EXPECT_FALSE(crash.HasCloseBoxQVR());
-    EXPECT_FALSE(crash.IncludeInWindowMenu);
+    EXPECT_EQ(crash.windowModality(), Qt::ApplicationModal) << "so the Window menu does not list it";
     QTest::keyClick(&crash, Qt::Key_Escape);
     QTest::keyClick(&crash, Qt::Key_W, Qt::ControlModifier);
     EXPECT_TRUE(crash.isVisible()) << "neither Escape nor Ctrl+W closes the crash window";
@@ -166,7 +186,7 @@ TEST(ReportWindows, OnlyTheInteractiveWindowEnablesFileCloseAndItClosesTheForm)
     window->show();
     EXPECT_EQ(enabledCommands(window), QStringList({"FileClose"}));
     EXPECT_TRUE(window->HasCloseBoxQVR());
-    window->findChild<QAction *>(QStringLiteral("FileClose"))->trigger();
+    menuMain::FindItem(window->menuBar(), QStringLiteral("FileClose"))->trigger();
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(form.isNull()) << "the window closed with its form";

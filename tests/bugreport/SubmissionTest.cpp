@@ -255,7 +255,7 @@ TEST_F(Submission, ThePreviewShowsExactlyWhatIsPostedFieldByField)
     file.write(preferences.toXml());
     file.close();
 
-    const QString awkward = QStringLiteral("a+b & c=d 100% é\r\nline two\rthree\n");
+    const QString awkward = QStringLiteral("a+b & c=d 100% é\r\nline two\rthree");
     Report report;
     report.form->TheCrashLog = QStringLiteral("crash & log");
     report.form->txtName()->setText(awkward);
