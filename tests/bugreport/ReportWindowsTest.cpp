@@ -191,3 +191,23 @@ TEST(ReportWindows, OnlyTheInteractiveWindowEnablesFileCloseAndItClosesTheForm)
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(form.isNull()) << "the window closed with its form";
 }
+
+TEST(ReportWindows, TheFocusedEntryServesTheEditMenu)
+{
+    wndBugReporterInteractive window;
+    window.setAttribute(Qt::WA_DeleteOnClose, false);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ccBugReporter *form = window.myBugReporter();
+    form->txtName()->setText(QStringLiteral("Ada"));
+    form->txtReproducing()->setPlainText(QStringLiteral("Steps"));
+    QAction *selectAll = menuMain::FindItem(window.menuBar(), QStringLiteral("EditSelectAll"));
+    ASSERT_NE(selectAll, nullptr);
+
+    form->txtName()->setFocus();
+    selectAll->trigger();
+    EXPECT_EQ(form->txtName()->selectedText(), QStringLiteral("Ada"));
+    form->txtReproducing()->setFocus();
+    selectAll->trigger();
+    EXPECT_EQ(form->txtReproducing()->textCursor().selectedText(), QStringLiteral("Steps"));
+}
