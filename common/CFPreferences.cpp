@@ -122,9 +122,16 @@ bool writeDomain(const QString &applicationId, const QMap<QString, PlistValue> &
         else
             domain.dictionary.insert(change.key(), change.value());
     }
+    QString problem;
+    const QByteArray bytes = domain.dictionary.toXml(&problem);
+    if (bytes.isEmpty()) {
+        DebugLog::write(QStringLiteral("CFPreferencesMBS: The preferences of %1 cannot be written: %2")
+                            .arg(applicationId, problem));
+        return false;
+    }
     if (!QDir().mkpath(QFileInfo(path).path()))
         return false;
-    return SafeFileReplace::replace(path, domain.dictionary.toXml(), 0600).ok();
+    return SafeFileReplace::replace(path, bytes, 0600).ok();
 }
 
 } // namespace

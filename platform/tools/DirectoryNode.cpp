@@ -240,7 +240,13 @@ bool DirectoryNode::update(const QString &name, IfMissing ifMissing, const Chang
         return false;
     if (!changed && record.attributes == before)
         return true;
-    return SafeFile::write(folder() + QLatin1Char('/') + record.fileName, record.attributes.toXml(), error);
+    QString problem;
+    const QByteArray bytes = record.attributes.toXml(&problem);
+    if (bytes.isEmpty()) {
+        *error = QStringLiteral("the record \"%1\" in %2 cannot be written: %3").arg(name, path(), problem);
+        return false;
+    }
+    return SafeFile::write(folder() + QLatin1Char('/') + record.fileName, bytes, error);
 }
 
 bool DirectoryNode::remove(const QString &name, QString *error, bool *missing) const

@@ -67,7 +67,8 @@ PlistValue load(const Domain &domain)
 void save(const Domain &domain, const PlistValue &dict)
 {
     QString error;
-    if (!SafeFile::write(domain.file, dict.toXml(), &error))
+    const QByteArray bytes = dict.toXml(&error);
+    if (bytes.isEmpty() || !SafeFile::write(domain.file, bytes, &error))
         throw Failure{error};
 }
 
