@@ -10,6 +10,7 @@
 
 #include <QDomNode>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 
@@ -25,14 +26,46 @@ XMLData loadDocument(const QString &argument)
     return XMLData(document.GetNode(QString()), XMLData::Flavour::HelperTool);
 }
 
-QStringList commandArguments(const XMLData &command)
+struct Command
 {
+    QString toolPath;
     QStringList arguments;
-    const QDomNodeList items = command.GetNode(QStringLiteral("arguments")).childNodes();
-    for (int i = 0, count = items.size(); i < count; ++i)
-        arguments.append(
-            XMLData(items.at(i), XMLData::Flavour::HelperTool).GetURLDecodedString(QStringLiteral("value"), {}, false));
-    return arguments;
+    bool failOnError = false;
+};
+
+// Each child visited once through its sibling link: a node list indexed by
+// position walks from its start at every index.
+template <typename Visit> void forEachChild(const QDomNode &parent, Visit visit)
+{
+    for (QDomNode child = parent.firstChild(); !child.isNull(); child = child.nextSibling())
+        visit(child);
+}
+
+Command readCommand(const QDomNode &node)
+{
+    const XMLData command(node, XMLData::Flavour::HelperTool);
+    Command result{command.GetURLDecodedString(QStringLiteral("tool_path"), {}, false),
+                   {},
+                   command.GetBoolean(QStringLiteral("fail_on_error"), false)};
+    forEachChild(command.GetNode(QStringLiteral("arguments")), [&result](const QDomNode &item) {
+        result.arguments.append(
+            XMLData(item, XMLData::Flavour::HelperTool).GetURLDecodedString(QStringLiteral("value"), {}, false));
+    });
+    return result;
+}
+
+// The position (from 1) of the first command whose tool path or an argument
+// holds a NUL character, 0 when none does: the process interface would cut
+// such a text at the NUL and run another command than the document asks for.
+qsizetype firstWithNul(const QList<Command> &commands)
+{
+    const auto holdsNul = [](const QString &text) { return text.contains(QChar(0)); };
+    for (qsizetype i = 0; i < commands.size(); ++i) {
+        const Command &command = commands.at(i);
+        if (holdsNul(command.toolPath) || std::any_of(command.arguments.begin(), command.arguments.end(), holdsNul))
+            return i + 1;
+    }
+    return 0;
 }
 
 QByteArray commandErrorText(qint32 status, const QString &commandLine, const QByteArray &output)
@@ -76,22 +109,27 @@ qint32 App::run(const QStringList &arguments)
     if (commands.isNull())
         return Answer("Fatal Error: No commands specified", NoCommands);
 
-    const QDomNodeList children = commands.childNodes();
-    for (int i = 0, count = children.size(); i < count; ++i) {
-        const QDomNode child = children.at(i);
-        if (child.nodeName().compare(QLatin1String("command"), Qt::CaseInsensitive) != 0)
-            continue;
-        const XMLData command(child, XMLData::Flavour::HelperTool);
-        const QString toolPath = command.GetURLDecodedString(QStringLiteral("tool_path"), {}, false);
-        const QStringList toolArguments = commandArguments(command);
-        if (!ToolResolver::resolve(toolPath, toolArguments)) {
-            return Answer("Fatal Error: Helper tool '" + toolPath.toUtf8() + "' could not be found on this system.",
+    QList<Command> batch;
+    forEachChild(commands, [&batch](const QDomNode &child) {
+        if (child.nodeName().compare(QLatin1String("command"), Qt::CaseInsensitive) == 0)
+            batch.append(readCommand(child));
+    });
+    if (const qsizetype position = firstWithNul(batch)) {
+        return Answer("Fatal Error: Invalid command document: command " + QByteArray::number(position) +
+                          " holds a NUL character in its tool path or an argument.",
+                      NoCommands);
+    }
+    for (const Command &command : std::as_const(batch)) {
+        if (!ToolResolver::resolve(command.toolPath, command.arguments)) {
+            return Answer("Fatal Error: Helper tool '" + command.toolPath.toUtf8() +
+                              "' could not be found on this system.",
                           ToolNotFound);
         }
         QByteArray output;
-        const qint32 status = TaskExecQVR(toolPath, toolArguments, output, true);
-        if (status != 0 && command.GetBoolean(QStringLiteral("fail_on_error"), false))
-            return Answer(commandErrorText(status, CommandLog::describe(toolPath, toolArguments), output), status);
+        const qint32 status = TaskExecQVR(command.toolPath, command.arguments, output, true);
+        if (status != 0 && command.failOnError)
+            return Answer(commandErrorText(status, CommandLog::describe(command.toolPath, command.arguments), output),
+                          status);
     }
     return 0;
 }
