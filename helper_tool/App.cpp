@@ -1,72 +1,14 @@
 #include "helper_tool/App.h"
 
-#include "common/core/GlobalMethods.h"
-#include "common/core/URLCoding.h"
-#include "common/core/XMLData.h"
-#include "common/core/XMLExtension.h"
+#include "helper_tool/CommandBatch.h"
 #include "helper_tool/CommandLog.h"
 #include "platform/core/ToolProcess.h"
 #include "platform/core/ToolResolver.h"
 
-#include <QDomNode>
-
-#include <algorithm>
 #include <cstdio>
 #include <exception>
 
 namespace {
-
-// The document behind the argument, read with the helper tool's decoding.
-XMLData loadDocument(const QString &argument)
-{
-    const QString text = URLCoding::decodeText(argument);
-    const XMLData document = XMLExtension::LoadXMLStr(text, false);
-    if (!text.isEmpty() && !document.Exists())
-        CommandLog::write(QStringLiteral("The string could not be parsed as XML."));
-    return XMLData(document.GetNode(QString()), XMLData::Flavour::HelperTool);
-}
-
-struct Command
-{
-    QString toolPath;
-    QStringList arguments;
-    bool failOnError = false;
-};
-
-// Each child visited once through its sibling link: a node list indexed by
-// position walks from its start at every index.
-template <typename Visit> void forEachChild(const QDomNode &parent, Visit visit)
-{
-    for (QDomNode child = parent.firstChild(); !child.isNull(); child = child.nextSibling())
-        visit(child);
-}
-
-Command readCommand(const QDomNode &node)
-{
-    const XMLData command(node, XMLData::Flavour::HelperTool);
-    Command result{command.GetURLDecodedString(QStringLiteral("tool_path"), {}, false),
-                   {},
-                   command.GetBoolean(QStringLiteral("fail_on_error"), false)};
-    forEachChild(command.GetNode(QStringLiteral("arguments")), [&result](const QDomNode &item) {
-        result.arguments.append(
-            XMLData(item, XMLData::Flavour::HelperTool).GetURLDecodedString(QStringLiteral("value"), {}, false));
-    });
-    return result;
-}
-
-// The position (from 1) of the first command whose tool path or an argument
-// holds a NUL character, 0 when none does: the process interface would cut
-// such a text at the NUL and run another command than the document asks for.
-qsizetype firstWithNul(const QList<Command> &commands)
-{
-    const auto holdsNul = [](const QString &text) { return text.contains(QChar(0)); };
-    for (qsizetype i = 0; i < commands.size(); ++i) {
-        const Command &command = commands.at(i);
-        if (holdsNul(command.toolPath) || std::any_of(command.arguments.begin(), command.arguments.end(), holdsNul))
-            return i + 1;
-    }
-    return 0;
-}
 
 QByteArray commandErrorText(qint32 status, const QString &commandLine, const QByteArray &output)
 {
@@ -104,22 +46,15 @@ qint32 App::run(const QStringList &arguments)
     if (kept.size() > 1)
         return Answer("Fatal Error: Invalid argument count.", InvalidArgumentCount);
 
-    const XMLData document = loadDocument(kept.first());
-    const QDomNode commands = document.GetNode(QStringLiteral("commands"));
-    if (commands.isNull())
+    QList<CommandBatch::Command> batch;
+    if (!CommandBatch::read(kept.first(), &batch))
         return Answer("Fatal Error: No commands specified", NoCommands);
-
-    QList<Command> batch;
-    forEachChild(commands, [&batch](const QDomNode &child) {
-        if (child.nodeName().compare(QLatin1String("command"), Qt::CaseInsensitive) == 0)
-            batch.append(readCommand(child));
-    });
-    if (const qsizetype position = firstWithNul(batch)) {
+    if (const qsizetype position = CommandBatch::firstWithNul(batch)) {
         return Answer("Fatal Error: Invalid command document: command " + QByteArray::number(position) +
                           " holds a NUL character in its tool path or an argument.",
                       NoCommands);
     }
-    for (const Command &command : std::as_const(batch)) {
+    for (const CommandBatch::Command &command : std::as_const(batch)) {
         if (!ToolResolver::resolve(command.toolPath, command.arguments)) {
             return Answer("Fatal Error: Helper tool '" + command.toolPath.toUtf8() +
                               "' could not be found on this system.",

@@ -1,7 +1,6 @@
 #include "platform/core/PlistShape.h"
 
 #include <QList>
-#include <QXmlStreamReader>
 
 #include <algorithm>
 
@@ -15,24 +14,61 @@ QString tooDeep()
     return QStringLiteral("it is nested more than %1 levels deep").arg(PlistShape::MaxDepth);
 }
 
+// The tag name at `at` (just after "<" or "</") is "array" or "dict".
+bool containerTag(const QByteArray &bytes, qsizetype at)
+{
+    if (at >= bytes.size())
+        return false;
+    for (const QByteArrayView name : {QByteArrayView("array"), QByteArrayView("dict")}) {
+        if (QByteArrayView(bytes).sliced(at).startsWith(name)) {
+            const qsizetype end = at + name.size();
+            if (end >= bytes.size())
+                return true;
+            const char next = bytes.at(end);
+            return next == '>' || next == '/' || next == ' ' || next == '\t' || next == '\n' || next == '\r';
+        }
+    }
+    return false;
+}
+
+// Counts open array and dict elements, passing over comments, CDATA and
+// other markup: texts cannot hold a raw "<", so every other "<" starts a tag.
+// Well-formedness is libplist's to judge (it reads texts with control
+// characters that it writes itself, which an XML parser would refuse).
 bool checkXml(const QByteArray &bytes, QString *problem)
 {
-    QXmlStreamReader reader(bytes);
+    static const struct
+    {
+        QByteArrayView start, end;
+    } skipped[] = {{"<!--", "-->"}, {"<![CDATA[", "]]>"}, {"<?", "?>"}};
     int depth = 0;
-    while (!reader.atEnd()) {
-        const QXmlStreamReader::TokenType token = reader.readNext();
-        // The plist element and a value inside the deepest container come on top.
-        if (token == QXmlStreamReader::StartElement && ++depth > PlistShape::MaxDepth + 2) {
-            *problem = tooDeep();
-            return false;
+    qsizetype at = bytes.indexOf('<');
+    while (at >= 0) {
+        qsizetype next = at + 1;
+        bool passed = false;
+        for (const auto &section : skipped) {
+            if (QByteArrayView(bytes).sliced(at).startsWith(section.start)) {
+                const qsizetype end = bytes.indexOf(section.end, at + section.start.size());
+                next = end < 0 ? bytes.size() : end + section.end.size();
+                passed = true;
+                break;
+            }
         }
-        if (token == QXmlStreamReader::EndElement)
-            --depth;
+        if (!passed) {
+            const bool closing = next < bytes.size() && bytes.at(next) == '/';
+            if (containerTag(bytes, closing ? next + 1 : next)) {
+                const qsizetype tagEnd = bytes.indexOf('>', next);
+                const bool empty = tagEnd > 0 && bytes.at(tagEnd - 1) == '/';
+                depth += closing ? -1 : empty ? 0 : 1;
+                if (depth > PlistShape::MaxDepth + 1) { // the top container is level 0
+                    *problem = tooDeep();
+                    return false;
+                }
+            }
+        }
+        at = bytes.indexOf('<', next);
     }
-    if (!reader.hasError())
-        return true;
-    *problem = QStringLiteral("line %1: %2").arg(reader.lineNumber()).arg(reader.errorString());
-    return false;
+    return true;
 }
 
 // The binary form: "bplist00", the objects, a table of their offsets and a
