@@ -37,11 +37,16 @@ bool resolve(const Kind &kind, const QString &name, Id *id, QString *error, Look
     if (!DirectoryNode::open(QLatin1String(kind.node), &node, error))
         return false;
     if (node.read(name, &record, error, &missing)) {
+        // Signed 32-bit as the Mac stores it ("-2" for nobody), applied as the
+        // same bits of the host's id; -1 would mean "leave it as it is".
         bool ok = false;
-        *id = Id(record.attributes.value(QLatin1String(kind.key)).at(0).string().toUInt(&ok));
-        if (!ok)
-            *error = QStringLiteral("the %1 \"%2\" has no number in the directory").arg(QLatin1String(kind.noun), name);
-        return ok;
+        const qint32 number = record.attributes.value(QLatin1String(kind.key)).at(0).string().toInt(&ok);
+        if (!ok || number == -1)
+            *error = QStringLiteral("the %1 \"%2\" has no usable number in the directory")
+                         .arg(QLatin1String(kind.noun), name);
+        else
+            *id = Id(quint32(number));
+        return ok && number != -1;
     }
     if (!missing)
         return false;
