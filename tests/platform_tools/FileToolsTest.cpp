@@ -156,6 +156,8 @@ TEST(FileTools, ModesNamesAndPathsAreChecked)
         {"mv", {"-f", file}},
         {"mv", {"relative", file}},
         {"mv", {system.path("/Users/Shared"), file}},
+        {"mv", {file, file}},
+        {"mv", {file, system.path("/Users/Shared/./report.txt")}},
     };
     for (const auto &[tool, arguments] : refused) {
         const ToolRun run = ToolRun::run(tool, arguments);
@@ -163,6 +165,7 @@ TEST(FileTools, ModesNamesAndPathsAreChecked)
         EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
     }
     EXPECT_EQ(statOf(file).st_mode & 07777, 0600u);
+    EXPECT_EQ(contents(file), QByteArray("x")) << "a move onto itself keeps the file";
 
     EXPECT_EQ(ToolRun::run("chmod", {"1755", file}).status, 0);
     EXPECT_EQ(statOf(file).st_mode & 07777, 01755u);

@@ -88,12 +88,18 @@ int openSource(const Place &source, struct stat *info, QString *error)
     return -1;
 }
 
-// Refuses a target that exists and is no regular file (a link, a folder).
-bool checkTarget(const Place &target, QString *error)
+// Refuses a target that exists and is no regular file (a link, a folder),
+// or is the source itself (moving it would remove its only name).
+bool checkTarget(const Place &target, const struct stat &source, QString *error)
 {
     struct stat existing;
-    if (::fstatat(target.folder.get(), target.name.constData(), &existing, AT_SYMLINK_NOFOLLOW) != 0 ||
-        S_ISREG(existing.st_mode))
+    if (::fstatat(target.folder.get(), target.name.constData(), &existing, AT_SYMLINK_NOFOLLOW) != 0)
+        return true;
+    if (existing.st_dev == source.st_dev && existing.st_ino == source.st_ino) {
+        *error = QStringLiteral("%1: the same file as the source").arg(target.path);
+        return false;
+    }
+    if (S_ISREG(existing.st_mode))
         return true;
     *error = QStringLiteral("%1: %2").arg(target.path, S_ISLNK(existing.st_mode)
                                                            ? QStringLiteral("is a symbolic link; refused")
@@ -119,7 +125,7 @@ int move(const QString &from, const QString &to)
         return ToolSupport::fail(Tool, error);
     struct stat info;
     const Descriptor fd(openSource(source, &info, &error));
-    if (fd.get() < 0 || !checkTarget(target, &error))
+    if (fd.get() < 0 || !checkTarget(target, info, &error))
         return ToolSupport::fail(Tool, error);
     // Locked, the second name counts as a file being written, never as the
     // leftover of a killed writer.
