@@ -127,6 +127,8 @@ TEST_F(ShareEditorFixture, ControlsKeepTheirPlacesAsThePaneGrowsAndShrinks)
         {1, pane->chkFileSetStickyPOSIX(), {170, 270, 203, 20}, false, false, false, false},
         {1, pane->lblPOSIX(), {292, 46, 138, 14}, false, false, true, false},
         {1, pane->cvsPermsEveryonePOSIX(), {77, 247, 16, 16}, false, false, false, false},
+        {1, pane->lstAccessControlList(), {24, 327, 406, 87}, false, false, true, true},
+        {1, pane->btnAddUser(), {24, 414, 33, 23}, false, true, false, false},
         {2, pane->lblWCM(), {292, 45, 138, 14}, true, false, false, false},
         {2, pane->lblWDM(), {292, 235, 138, 14}, true, false, false, false},
         {2, pane->chkFileEveryoneExecuteWDM(), {302, 368, 75, 20}, false, false, false, false},
@@ -164,12 +166,30 @@ TEST_F(ShareEditorFixture, TabMovesTheFocusOverBasicInTheTableOrder)
                                   "chkShareWindowsGuests", "txtShareNameFTP", "txtSharePath"}));
 }
 
-TEST_F(ShareEditorFixture, Screenshots)
+// Each tab's drawn icons show their pictures once the tab is shown.
+TEST_F(ShareEditorFixture, EveryTabPaintsItsIcons)
 {
     pane->ConfigureForShare(share(makeFolder(QStringLiteral("Projects"))));
+    const QList<QList<CanvasQVR *>> icons = {
+        {pane->cvsShareIcon(), pane->cvsIconMac(), pane->cvsIconWin(), pane->cvsIconFTP()},
+        {pane->cvsPermsOwnerPOSIX(), pane->cvsPermsGroupPOSIX(), pane->cvsPermsEveryonePOSIX()},
+        {pane->cvsPermsOwnerWCM(), pane->cvsPermsGroupWCM(), pane->cvsPermsEveryoneWCM(), pane->cvsPermsOwnerWDM(),
+         pane->cvsPermsGroupWDM(), pane->cvsPermsEveryoneWDM()},
+        {},
+    };
     for (int tab = 0; tab < 4; ++tab) {
         pane->grpShareDetails()->setCurrentIndex(tab);
         QApplication::processEvents();
+        for (CanvasQVR *icon : icons.at(tab)) {
+            const QImage picture = icon->grab().toImage();
+            const QRgb corner = picture.pixel(0, 0);
+            bool drawn = false;
+            for (int y = 0; y < picture.height() && !drawn; ++y) {
+                for (int x = 0; x < picture.width() && !drawn; ++x)
+                    drawn = picture.pixel(x, y) != corner;
+            }
+            EXPECT_TRUE(drawn) << icon->objectName().toStdString();
+        }
         screenshot(*pane, QStringLiteral("share-tab%1").arg(tab));
     }
 }
