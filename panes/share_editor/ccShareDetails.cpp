@@ -66,6 +66,13 @@ template <class Record> void fillPopup(PopupMenuQVR *popup, const QList<Record> 
         popup->AddRowWithTagQVR(text, name);
 }
 
+// The folder item of a path as the record or the path area holds it: none
+// for an empty or relative path.
+FolderItem folderAt(const QString &path)
+{
+    return QDir::isAbsolutePath(path) ? FolderItem(path) : FolderItem();
+}
+
 } // namespace
 
 ccShareDetails::ccShareDetails(QWidget *parent) : ContainerQVR(parent)
@@ -77,8 +84,6 @@ ccShareDetails::ccShareDetails(QWidget *parent) : ContainerQVR(parent)
     m_wcm = new PermissionGrid(this, QStringLiteral("WCM"), QStringLiteral("lblWCM"), changed);
     m_wdm = new PermissionGrid(this, QStringLiteral("WDM"), QStringLiteral("lblWDM"), changed);
 }
-
-ccShareDetails::~ccShareDetails() = default;
 
 // ---- showing a share point
 
@@ -96,7 +101,7 @@ void ccShareDetails::ConfigureForShare(const SharePointQVR &share)
     chkShareWindowsGuests()->setChecked(share.SMBGuestAccess);
     chkShareMacintosh()->setChecked(share.AFPShared);
     chkShareWindows()->setChecked(share.SMBShared);
-    ConfigureFileSettings(QDir::isAbsolutePath(share.DirectoryPath) ? FolderItem(share.DirectoryPath) : FolderItem());
+    ConfigureFileSettings(folderAt(share.DirectoryPath));
     // A stored mask that is no octal number leaves its grid clear.
     m_wcm->SetMode(PermissionGrid::ModeOfValue(share.SMBCreateMask).value_or(0));
     m_wdm->SetMode(PermissionGrid::ModeOfValue(share.SMBDirectoryMask).value_or(0));
@@ -194,7 +199,7 @@ void ccShareDetails::txtSharePath_TextChange()
         txtSharePath()->SetText(text);
         return;
     }
-    ConfigureFileSettings(QDir::isAbsolutePath(text) ? FolderItem(text) : FolderItem());
+    ConfigureFileSettings(folderAt(text));
     RaiseHasChanged();
 }
 

@@ -45,7 +45,6 @@ public:
     static constexpr QSize DesignSize{454, 496};
 
     explicit ccShareDetails(QWidget *parent = nullptr);
-    ~ccShareDetails() override;
 
     // Shows the share point: its record's values and its folder as the
     // folder is now on disk. Save is disabled afterwards.
