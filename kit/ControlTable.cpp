@@ -39,13 +39,9 @@ void applyCaption(QWidget *widget, const char *caption)
 
 void applyFont(QWidget *widget, const ControlRow &row)
 {
-    if (row.font || row.textSize > 0)
-        ControlFont::Apply(widget, row.font ? QString::fromUtf8(row.font) : ControlFont::System, row.textSize);
-    if (row.bold) {
-        QFont font = widget->font();
-        font.setBold(true);
-        widget->setFont(font);
-    }
+    if (row.font || row.textSize > 0 || row.bold)
+        ControlFont::Apply(widget, row.font ? QString::fromUtf8(row.font) : ControlFont::System, row.textSize,
+                           row.bold);
 }
 
 // A mask of "#"s takes digits only; the limit caps the length.
