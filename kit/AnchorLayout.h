@@ -54,6 +54,12 @@ public:
     // but for a page laid out in the coordinates of its panel's container.
     QPoint designOrigin() const { return m_designOrigin; }
 
+    // A placed widget's design rectangle (null for one not placed here), and
+    // a new one for it when code moves or resizes the control; the widget is
+    // placed again at once.
+    QRect design(const QWidget *widget) const;
+    void setDesign(const QWidget *widget, const QRect &design);
+
     void addItem(QLayoutItem *item) override;
     QLayoutItem *itemAt(int index) const override;
     QLayoutItem *takeAt(int index) override;
