@@ -341,3 +341,30 @@ TEST_F(SMBSettingsFixture, ButtonsReloadAndOpenNothingElse)
 }
 
 } // namespace
+
+namespace {
+
+using SMBSettingsPlacement = KitFixture;
+
+// The owner's table places the pane at the top left of its page; the
+// pages' controls keep their places in the pane.
+TEST_F(SMBSettingsPlacement, PlacedByItsOwnerTheControlsKeepTheirPlaces)
+{
+    static constexpr ControlRow rows[] = {
+        {.name = "ccSMBSettings1", .make = ControlTable::make<ccSMBSettings>, .rect = {0, 0, 700, 450}},
+    };
+    QWidget page;
+    page.resize(700, 450);
+    ControlTable::build(&page, {700, 450}, rows);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    auto *pane = ControlTable::control<ccSMBSettings>(&page, "ccSMBSettings1");
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->geometry(), QRect(0, 0, 700, 450));
+    pane->lstNavigation()->SetListIndex(3);
+    QApplication::processEvents();
+    EXPECT_EQ(pane->popServerRole()->mapTo(pane, QPoint(0, 0)), QPoint(162, 338));
+    EXPECT_EQ(pane->panMain()->currentIndex(), 3);
+}
+
+} // namespace
