@@ -276,6 +276,13 @@ TEST_F(SMBSettingsFixture, ChoosingACodePageRowPutsItsNumberIntoTheText)
     codePage->setCurrentIndex(codePage->findText(QStringLiteral("Cyrillic (Russian)")));
     EXPECT_EQ(codePage->currentText(), QStringLiteral("866"));
     EXPECT_TRUE(pane.btnApply()->isEnabled());
+
+    // Typed text is neither completed from the rows nor added as a row.
+    codePage->setEditText(QString());
+    QTest::keyClicks(codePage, QStringLiteral("Cy"));
+    QTest::keyClick(codePage, Qt::Key_Return);
+    EXPECT_EQ(codePage->currentText(), QStringLiteral("Cy"));
+    EXPECT_EQ(codePage->count(), 5);
 }
 
 TEST_F(SMBSettingsFixture, AddedAddressesAreEmptyEditableRowsAndLeaveApplyAlone)
