@@ -4,6 +4,7 @@
 #include "kit/CanvasQVR.h"
 #include "kit/ComboBoxUndo.h"
 #include "kit/ControlTable.h"
+#include "kit/EditMenuCommands.h"
 #include "kit/PopupMenuQVR.h"
 #include "kit/SidebarListbox.h"
 #include "kit/TextFieldUndo.h"
@@ -241,6 +242,18 @@ TEST_F(SMBSettingsFixture, WorkgroupSwallowsSpacesAndOtherKeysEnableApply)
     QTest::keyClicks(pane.txtWorkgroup(), QStringLiteral("W G"));
     EXPECT_EQ(pane.txtWorkgroup()->text(), QStringLiteral("WG"));
     EXPECT_TRUE(pane.btnApply()->isEnabled());
+}
+
+TEST_F(SMBSettingsFixture, TextFieldsAnswerTheEditCommands)
+{
+    choose(3);
+    TextFieldUndo *scope = pane.txtNetBIOSScope();
+    scope->setFocus();
+    QTest::keyClicks(scope, QStringLiteral("scope"));
+    EXPECT_TRUE(EditMenuCommands::Run(&pane, QStringLiteral("EditSelectAll")));
+    EXPECT_EQ(scope->selectedText(), QStringLiteral("scope"));
+    EXPECT_TRUE(EditMenuCommands::Run(&pane, QStringLiteral("EditUndo")));
+    EXPECT_EQ(scope->text(), QStringLiteral("scop"));
 }
 
 TEST_F(SMBSettingsFixture, EveryPlainChangeEnablesApply)
