@@ -373,6 +373,8 @@ TEST_F(SMBSettingsPlacement, PlacedByItsOwnerTheControlsKeepTheirPlaces)
     static constexpr ControlRow rows[] = {
         {.name = "ccSMBSettings1", .make = ControlTable::make<ccSMBSettings>, .rect = {0, 0, 700, 450}},
     };
+    // Until its owner places it, the pane stands where its layout put it.
+    EXPECT_EQ(ccSMBSettings().geometry(), QRect(32, 32, 700, 450));
     QWidget page;
     page.resize(700, 450);
     ControlTable::build(&page, {700, 450}, rows);
