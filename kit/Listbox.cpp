@@ -1,6 +1,7 @@
 #include "kit/Listbox.h"
 
 #include "kit/ControlFont.h"
+#include "kit/ListboxRow.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -9,29 +10,6 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
-
-struct Listbox::CellState
-{
-    QString text;
-    bool checked = false;
-    qint32 type = TypeDefault;
-    qint32 alignment = AlignDefault;
-    qint32 alignmentOffset = 0;
-    bool bold = false;
-    bool italic = false;
-    bool underline = false;
-    std::unique_ptr<ListboxTag> tag;
-};
-
-struct Listbox::Row
-{
-    // Cells are made as they are written; a missing one reads as empty.
-    std::vector<CellState> cells;
-    std::unique_ptr<ListboxTag> tag;
-    bool selected = false;
-    bool folder = false;
-    qint32 indent = 0;
-};
 
 namespace {
 
@@ -102,6 +80,11 @@ Listbox::CellState &Listbox::cellState(qint32 rowIndex, qint32 column)
 
 void Listbox::insertRow(qint32 index, const QString &text, bool folder, qint32 indent)
 {
+    // Rows added while a folder expands go below it, one level deeper.
+    if (m_expandingAt >= 0 && index == ListCount()) {
+        index = m_expandingAt++;
+        indent = m_expandingIndent;
+    }
     Row r;
     r.cells.resize(1);
     r.cells[0].text = text;
@@ -309,6 +292,10 @@ void Listbox::SetColumnCount(qint32 count)
     m_columnWidths.resize(size_t(m_columnCount), -1);
     m_columnAlignments.resize(size_t(m_columnCount), AlignDefault);
     m_sortDirections.resize(size_t(m_columnCount), 1);
+    m_minWidths.resize(size_t(m_columnCount), -1);
+    m_maxWidths.resize(size_t(m_columnCount), -1);
+    m_userResizable.resize(size_t(m_columnCount), true);
+    m_headings.resize(size_t(m_columnCount));
     if (m_sortedColumn >= m_columnCount)
         m_sortedColumn = -1;
     for (Row &r : m_rows) {
@@ -627,15 +614,6 @@ bool Listbox::Active() const
 }
 
 // Drawing
-
-bool Listbox::viewportEvent(QEvent *event)
-{
-    if (event->type() == QEvent::Show && !m_opened) {
-        m_opened = true;
-        open();
-    }
-    return QAbstractScrollArea::viewportEvent(event);
-}
 
 void Listbox::resizeEvent(QResizeEvent *event)
 {

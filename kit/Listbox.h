@@ -4,9 +4,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
+class QMenu;
 class QPainter;
 
 // What the list's row and cell tags hold: a subclass keeps its own records
@@ -151,6 +153,57 @@ public:
     // The window is active and the list enabled.
     bool Active() const;
 
+    // Hierarchy: a folder row of a hierarchical list expands, and rows
+    // added while expandRow runs go below it, one indent deeper; collapsing
+    // removes the rows below it that are indented deeper.
+    bool Expanded(qint32 row) const;
+    void SetExpanded(qint32 row, bool expanded);
+
+    // Column bounds (-1 for none) and resizing by the user.
+    qint32 ColumnMinWidth(qint32 column) const;
+    void SetColumnMinWidth(qint32 column, qint32 width);
+    qint32 ColumnMaxWidth(qint32 column) const;
+    void SetColumnMaxWidth(qint32 column, qint32 width);
+    bool ColumnUserResizable(qint32 column) const;
+    void SetColumnUserResizable(qint32 column, bool on);
+    bool ColumnsResizable() const { return m_columnsResizable; }
+    void SetColumnsResizable(bool on) { m_columnsResizable = on; }
+    // The widths as one text, "120,80"; a "*" or empty entry shares the room.
+    QString ColumnWidths() const;
+    void SetColumnWidths(const QString &widths);
+
+    QString Heading(qint32 column) const;
+    void SetHeading(qint32 column, const QString &text);
+
+    // The heading drawn pressed; -1 for none.
+    qint32 HeadingIndex() const { return m_headingIndex; }
+    void SetHeadingIndex(qint32 column);
+
+    // Sorts the rows, with their tags and selection, by SortedColumn in its
+    // direction: a stable merge of compareRows answers, or, where it answers
+    // False, of the cell texts compared without regard to case. Comparisons
+    // need not be a strict order.
+    void Sort();
+
+    // True while a contextual press (the right button) is handled.
+    bool IsContextualClick() const { return m_contextualPress; }
+
+    // Opens an editor over a cell of type 3 (one line) or 4 (several): each
+    // change is written into the cell at once and reported by
+    // CellTextChange; Return, Enter (one line) and the editor losing the
+    // focus end editing with cellAction; Escape puts back the text the cell
+    // had and ends editing. Other cells open nothing.
+    void EditCell(qint32 row, qint32 column);
+    // The open editor, null when none.
+    QWidget *ActiveCellEditor() const { return m_editor; }
+
+    // The modifier keys at this moment, those of the input event being
+    // handled included.
+    Qt::KeyboardModifiers ModifiersNow() const;
+
+signals:
+    void CellTextChange(qint32 row, qint32 column);
+
 protected:
     // The framework's events of the list. cellBackgroundPaint draws a cell's
     // background and answers True when it drew the whole cell; the default
@@ -162,11 +215,43 @@ protected:
     virtual bool cellTextPaint(CellGraphics &g, qint32 row, qint32 column, qint32 x, qint32 y);
     virtual void change() {}
     virtual void open() {}
+    // Input. keyDown answers True when it used the key; mouseDown True when
+    // it took the press (the list then does not select); cellClick, for a
+    // press on a cell in range with x and y relative to the cell, True when
+    // it took the click; mouseWheel True when it scrolled (the default
+    // scrolls by deltaY rows and deltaX pixels).
+    virtual bool keyDown(const QString &key);
+    virtual void keyUp(const QString &) {}
+    virtual bool mouseDown(qint32, qint32) { return false; }
+    virtual void mouseUp(qint32, qint32) {}
+    virtual void mouseDrag(qint32, qint32) {}
+    virtual void mouseMove(qint32, qint32) {}
+    virtual void mouseEnter() {}
+    virtual void mouseExit() {}
+    virtual bool cellClick(qint32, qint32, qint32, qint32) { return false; }
+    virtual void doubleClick() {}
+    virtual bool constructContextualMenu(QMenu &, qint32, qint32) { return false; }
+    virtual bool mouseWheel(qint32 x, qint32 y, qint32 deltaX, qint32 deltaY);
+    virtual void expandRow(qint32) {}
+    virtual void collapseRow(qint32) {}
+    virtual void cellAction(qint32, qint32) {}
+    // result below 0 puts row1 first; answer False to compare the texts.
+    virtual bool compareRows(qint32, qint32, qint32, qint32 &) { return false; }
+
+    // The list's own selection by a press at a row (-1 below the rows):
+    // the row alone; with SelectionType 1, Shift extends from the last
+    // clicked row and Control toggles; below the rows the selection is
+    // cleared unless RequiresSelection.
+    void selectByClick(qint32 row);
 
     // Sets the selection without raising Change.
     void setListIndexQuietly(qint32 row);
 
     bool viewportEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
@@ -185,6 +270,10 @@ private:
     void rowsChanged(qint32 first);
     // Runs Change after the set of selected rows has changed.
     void selectionChanged();
+    void press(QMouseEvent *event);
+    void endEditing(bool keep);
+    // Sets every row's selection at once: Change runs once when any changed.
+    void setSelection(const std::function<bool(qint32)> &selected);
     void paintCell(QPainter &painter, qint32 row, qint32 column, const QRect &cell);
     // Keeps the scroll positions within range; the scroll bars follow at
     // the next pass of the event loop.
@@ -211,4 +300,21 @@ private:
     bool m_opened = false;
     bool m_syncingScrollBars = false;
     bool m_scrollBarsPending = false;
+    std::vector<qint32> m_minWidths{-1};
+    std::vector<qint32> m_maxWidths{-1};
+    std::vector<bool> m_userResizable{true};
+    bool m_columnsResizable = false;
+    // Where rows go while a folder expands; -1 otherwise.
+    qint32 m_expandingAt = -1;
+    qint32 m_expandingIndent = 0;
+    qint32 m_anchorRow = -1;
+    qint32 m_headingIndex = -1;
+    std::vector<QString> m_headings{QString()};
+    bool m_contextualPress = false;
+    QWidget *m_editor = nullptr;
+    qint32 m_editRow = -1;
+    qint32 m_editColumn = -1;
+    QString m_editOriginal;
+    Qt::KeyboardModifiers m_eventModifiers;
+    QPoint m_wheelRemainder;
 };

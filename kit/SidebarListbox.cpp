@@ -41,12 +41,6 @@ void SidebarListbox::open()
     Event_Open();
 }
 
-void SidebarListbox::change()
-{
-    Event_Change();
-    mLastListIndex = ListIndex();
-}
-
 void SidebarListbox::focusInEvent(QFocusEvent *event)
 {
     HasFocus = true;

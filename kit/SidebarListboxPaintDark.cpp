@@ -74,7 +74,7 @@ const DarkGridLook DarkOddRow{QColor(0x383838), QColor(0x545454), QColor(0x28282
 bool SidebarListbox::headerPressed(qint32 row, qint32 column, qint32 x, qint32 y) const
 {
     return CurrentlyPressingHeader && (QGuiApplication::mouseButtons() & Qt::LeftButton) &&
-           ColumnFromXY(x, y) == column && RowFromXY(x, y) == row;
+           ColumnFromXY(x, y, false) == column && RowFromXY(x, y) == row;
 }
 
 void SidebarListbox::PaintBackground_Dark(CellGraphics &g, qint32 row, qint32 column)
