@@ -20,7 +20,7 @@ namespace {
 
 } // namespace
 
-Listbox::Listbox(QWidget *parent) : QAbstractScrollArea(parent)
+Listbox::Listbox(QWidget *parent) : QAbstractScrollArea(parent), m_columns(1)
 {
     setFocusPolicy(Qt::StrongFocus);
     // The cells are drawn to the edges; a border is the HasRightBorder line
@@ -58,6 +58,17 @@ void Listbox::checkColumn(qint32 column) const
 {
     if (column < 0 || column >= m_columnCount)
         outOfRange("column", column);
+}
+
+const Listbox::ColumnState &Listbox::columnState(qint32 column) const
+{
+    checkColumn(column);
+    return m_columns[size_t(column)];
+}
+
+Listbox::ColumnState &Listbox::columnState(qint32 column)
+{
+    return const_cast<ColumnState &>(std::as_const(*this).columnState(column));
 }
 
 const Listbox::CellState *Listbox::cellState(qint32 rowIndex, qint32 column) const
@@ -289,13 +300,7 @@ void Listbox::SetCellData(qint32 r, qint32 column, std::unique_ptr<ListboxTag> t
 void Listbox::SetColumnCount(qint32 count)
 {
     m_columnCount = std::max(count, 1);
-    m_columnWidths.resize(size_t(m_columnCount), -1);
-    m_columnAlignments.resize(size_t(m_columnCount), AlignDefault);
-    m_sortDirections.resize(size_t(m_columnCount), 1);
-    m_minWidths.resize(size_t(m_columnCount), -1);
-    m_maxWidths.resize(size_t(m_columnCount), -1);
-    m_userResizable.resize(size_t(m_columnCount), true);
-    m_headings.resize(size_t(m_columnCount));
+    m_columns.resize(size_t(m_columnCount));
     if (m_sortedColumn >= m_columnCount)
         m_sortedColumn = -1;
     for (Row &r : m_rows) {
@@ -308,14 +313,12 @@ void Listbox::SetColumnCount(qint32 count)
 
 qint32 Listbox::ColumnWidth(qint32 column) const
 {
-    checkColumn(column);
-    return m_columnWidths[size_t(column)];
+    return columnState(column).width;
 }
 
 void Listbox::SetColumnWidth(qint32 column, qint32 width)
 {
-    checkColumn(column);
-    m_columnWidths[size_t(column)] = width;
+    columnState(column).width = width;
     updateScrollBars();
     viewport()->update();
 }
@@ -324,15 +327,15 @@ std::vector<qint32> Listbox::actualWidths() const
 {
     qint32 fixed = 0;
     qint32 shared = 0;
-    for (qint32 width : m_columnWidths)
-        width < 0 ? ++shared : fixed += width;
+    for (const ColumnState &column : m_columns)
+        column.width < 0 ? ++shared : fixed += column.width;
     const qint32 room = std::max(viewport()->width() - fixed, 0);
     std::vector<qint32> widths;
     qint32 given = 0;
     qint32 sharesLeft = shared;
-    for (qint32 width : m_columnWidths) {
-        if (width >= 0) {
-            widths.push_back(width);
+    for (const ColumnState &column : m_columns) {
+        if (column.width >= 0) {
+            widths.push_back(column.width);
             continue;
         }
         // The last shared column takes the pixels that the division leaves.
@@ -361,14 +364,12 @@ qint32 Listbox::ColumnLeft(qint32 column) const
 
 qint32 Listbox::ColumnAlignment(qint32 column) const
 {
-    checkColumn(column);
-    return m_columnAlignments[size_t(column)];
+    return columnState(column).alignment;
 }
 
 void Listbox::SetColumnAlignment(qint32 column, qint32 alignment)
 {
-    checkColumn(column);
-    m_columnAlignments[size_t(column)] = alignment;
+    columnState(column).alignment = alignment;
     InvalidateCell(-1, column);
 }
 
@@ -380,14 +381,12 @@ void Listbox::SetSortedColumn(qint32 column)
 
 qint32 Listbox::ColumnSortDirection(qint32 column) const
 {
-    checkColumn(column);
-    return m_sortDirections[size_t(column)];
+    return columnState(column).sortDirection;
 }
 
 void Listbox::SetColumnSortDirection(qint32 column, qint32 direction)
 {
-    checkColumn(column);
-    m_sortDirections[size_t(column)] = direction;
+    columnState(column).sortDirection = direction;
     InvalidateCell(-1, column);
 }
 
@@ -449,8 +448,8 @@ void Listbox::updateScrollBars()
 qint32 Listbox::totalFixedWidth() const
 {
     qint32 total = 0;
-    for (qint32 width : m_columnWidths)
-        total += std::max(width, 0);
+    for (const ColumnState &column : m_columns)
+        total += std::max(column.width, 0);
     return total;
 }
 

@@ -259,12 +259,15 @@ protected:
 private:
     struct CellState;
     struct Row;
+    struct ColumnState;
 
     const Row &row(qint32 index) const;
     Row &row(qint32 index);
     const CellState *cellState(qint32 row, qint32 column) const;
     CellState &cellState(qint32 row, qint32 column);
     void checkColumn(qint32 column) const;
+    const ColumnState &columnState(qint32 column) const;
+    ColumnState &columnState(qint32 column);
     void insertRow(qint32 index, const QString &text, bool folder, qint32 indent);
     // Upkeep after rows from first on moved.
     void rowsChanged(qint32 first);
@@ -283,11 +286,9 @@ private:
     std::vector<qint32> actualWidths() const;
 
     std::vector<Row> m_rows;
+    std::vector<ColumnState> m_columns;
     qint32 m_lastIndex = -1;
     qint32 m_columnCount = 1;
-    std::vector<qint32> m_columnWidths{-1};
-    std::vector<qint32> m_columnAlignments{0};
-    std::vector<qint32> m_sortDirections{1};
     qint32 m_sortedColumn = -1;
     bool m_hierarchical = false;
     qint32 m_rowHeight = 18;
@@ -300,16 +301,12 @@ private:
     bool m_opened = false;
     bool m_syncingScrollBars = false;
     bool m_scrollBarsPending = false;
-    std::vector<qint32> m_minWidths{-1};
-    std::vector<qint32> m_maxWidths{-1};
-    std::vector<bool> m_userResizable{true};
     bool m_columnsResizable = false;
     // Where rows go while a folder expands; -1 otherwise.
     qint32 m_expandingAt = -1;
     qint32 m_expandingIndent = 0;
     qint32 m_anchorRow = -1;
     qint32 m_headingIndex = -1;
-    std::vector<QString> m_headings{QString()};
     bool m_contextualPress = false;
     QWidget *m_editor = nullptr;
     qint32 m_editRow = -1;

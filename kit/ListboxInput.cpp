@@ -221,45 +221,39 @@ void Listbox::SetExpanded(qint32 r, bool expanded)
 
 qint32 Listbox::ColumnMinWidth(qint32 column) const
 {
-    checkColumn(column);
-    return m_minWidths[size_t(column)];
+    return columnState(column).minWidth;
 }
 
 void Listbox::SetColumnMinWidth(qint32 column, qint32 width)
 {
-    checkColumn(column);
-    m_minWidths[size_t(column)] = width;
+    columnState(column).minWidth = width;
 }
 
 qint32 Listbox::ColumnMaxWidth(qint32 column) const
 {
-    checkColumn(column);
-    return m_maxWidths[size_t(column)];
+    return columnState(column).maxWidth;
 }
 
 void Listbox::SetColumnMaxWidth(qint32 column, qint32 width)
 {
-    checkColumn(column);
-    m_maxWidths[size_t(column)] = width;
+    columnState(column).maxWidth = width;
 }
 
 bool Listbox::ColumnUserResizable(qint32 column) const
 {
-    checkColumn(column);
-    return m_userResizable[size_t(column)];
+    return columnState(column).userResizable;
 }
 
 void Listbox::SetColumnUserResizable(qint32 column, bool on)
 {
-    checkColumn(column);
-    m_userResizable[size_t(column)] = on;
+    columnState(column).userResizable = on;
 }
 
 QString Listbox::ColumnWidths() const
 {
     QStringList widths;
-    for (qint32 width : m_columnWidths)
-        widths << (width < 0 ? QStringLiteral("*") : QString::number(width));
+    for (const ColumnState &column : m_columns)
+        widths << (column.width < 0 ? QStringLiteral("*") : QString::number(column.width));
     return widths.join(QLatin1Char(','));
 }
 
@@ -269,7 +263,7 @@ void Listbox::SetColumnWidths(const QString &widths)
     for (qint32 column = 0; column < m_columnCount; ++column) {
         bool number = false;
         const qint32 width = parts.value(column).trimmed().toInt(&number);
-        m_columnWidths[size_t(column)] = number ? std::max(width, 0) : -1;
+        m_columns[size_t(column)].width = number ? std::max(width, 0) : -1;
     }
     updateScrollBars();
     viewport()->update();
@@ -277,14 +271,12 @@ void Listbox::SetColumnWidths(const QString &widths)
 
 QString Listbox::Heading(qint32 column) const
 {
-    checkColumn(column);
-    return m_headings[size_t(column)];
+    return columnState(column).heading;
 }
 
 void Listbox::SetHeading(qint32 column, const QString &text)
 {
-    checkColumn(column);
-    m_headings[size_t(column)] = text;
+    columnState(column).heading = text;
 }
 
 void Listbox::SetHeadingIndex(qint32 column)
@@ -300,7 +292,7 @@ void Listbox::Sort()
     if (m_sortedColumn < 0 || ListCount() < 2)
         return;
     const qint32 column = m_sortedColumn;
-    const qint32 direction = m_sortDirections[size_t(column)] == -1 ? -1 : 1;
+    const qint32 direction = m_columns[size_t(column)].sortDirection == -1 ? -1 : 1;
     // True when row a goes after row b. Rows keep their places while the
     // order is worked out, so the indexes stay valid for compareRows.
     const auto after = [&](qint32 a, qint32 b) {

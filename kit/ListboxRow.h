@@ -29,3 +29,15 @@ struct Listbox::Row
     bool expanded = false;
     qint32 indent = 0;
 };
+
+struct Listbox::ColumnState
+{
+    // -1 shares the room that the fixed widths leave.
+    qint32 width = -1;
+    qint32 alignment = AlignDefault;
+    qint32 sortDirection = 1;
+    qint32 minWidth = -1;
+    qint32 maxWidth = -1;
+    bool userResizable = true;
+    QString heading;
+};

@@ -279,6 +279,8 @@ protected:
 private:
     SidebarListboxData &PrivateRowData(qint32 row);
     bool HandleKeyDownSearch(const QString &key);
+    // A number held as one (not a text).
+    static bool isNumberVariant(const QVariant &value);
     void Handle_DoubleClick();
     // Column resizing from the rows: the press that starts it, the drag.
     bool startColumnResize(qint32 x);

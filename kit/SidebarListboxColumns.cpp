@@ -28,7 +28,14 @@ double leadingNumber(const QString &text)
     return match.hasMatch() ? match.captured(0).trimmed().toDouble() : 0.0;
 }
 
-bool isNumericVariant(const QVariant &value)
+qint32 order(double a, double b)
+{
+    return a > b ? 1 : a < b ? -1 : 0;
+}
+
+} // namespace
+
+bool SidebarListbox::isNumberVariant(const QVariant &value)
 {
     switch (value.typeId()) {
     case QMetaType::Int:
@@ -38,19 +45,10 @@ bool isNumericVariant(const QVariant &value)
     case QMetaType::Double:
     case QMetaType::Float:
         return true;
-    case QMetaType::QString:
-        return isNumeric(value.toString());
     default:
         return false;
     }
 }
-
-qint32 order(double a, double b)
-{
-    return a > b ? 1 : a < b ? -1 : 0;
-}
-
-} // namespace
 
 void SidebarListbox::SetColumnCount(qint32 count)
 {
@@ -100,7 +98,10 @@ bool SidebarListbox::compareRows(qint32 row1, qint32 row2, qint32 column, qint32
     if (CompareRowsCellTag) {
         const QVariant a = CellTag(row1, column);
         const QVariant b = CellTag(row2, column);
-        if (!isNumericVariant(a) && !isNumericVariant(b))
+        const auto numeric = [](const QVariant &v) {
+            return isNumberVariant(v) || (v.typeId() == QMetaType::QString && isNumeric(v.toString()));
+        };
+        if (!numeric(a) && !numeric(b))
             return false;
         result = order(a.toDouble(), b.toDouble());
         return true;

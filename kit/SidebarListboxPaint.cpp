@@ -66,21 +66,6 @@ qint32 centred(qint32 room, qint32 size)
     return static_cast<qint32>((room - size) / 2.0);
 }
 
-QString badgeText(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return QString::number(value.toDouble(), 'g', 15);
-    default:
-        return value.toString();
-    }
-}
-
 void roundFill(CellGraphics &g, qint32 x, qint32 y, qint32 width, qint32 height, qint32 ovalSize, const QColor &color)
 {
     g.painter.save();
@@ -174,7 +159,8 @@ void SidebarListbox::paintExtras(CellGraphics &g, qint32 row, qint32 column, qin
 
 void SidebarListbox::paintBadge(CellGraphics &g, qint32 row, qint32 x, qint32 &rightReserve)
 {
-    const QString text = badgeText(RowCountBoxValue(row));
+    const QVariant value = RowCountBoxValue(row);
+    const QString text = isNumberVariant(value) ? QString::number(value.toDouble(), 'g', 15) : value.toString();
     QFont font = ControlFont::Resolve(ControlFont::SmallSystem, 0, QApplication::font());
     font.setBold(true);
     g.painter.setFont(font);
