@@ -27,6 +27,8 @@ Listbox::Listbox(QWidget *parent) : QAbstractScrollArea(parent), m_columns(1)
     // or the pane's own.
     setFrameShape(QFrame::NoFrame);
     viewport()->setAutoFillBackground(true);
+    // Moves without a button held are reported too.
+    viewport()->setMouseTracking(true);
     QPalette palette = viewport()->palette();
     palette.setColor(QPalette::Base, Qt::white);
     viewport()->setPalette(palette);

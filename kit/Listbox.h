@@ -185,6 +185,11 @@ public:
     // need not be a strict order.
     void Sort();
 
+    // The mouse as the list last saw it: a button held since a press in the
+    // list, and the pointer's position in the visible area.
+    bool MouseButtonDown() const { return m_buttonDown; }
+    QPoint MousePosition() const { return m_mousePosition; }
+
     // True while a contextual press (the right button) is handled.
     bool IsContextualClick() const { return m_contextualPress; }
 
@@ -308,6 +313,8 @@ private:
     qint32 m_anchorRow = -1;
     qint32 m_headingIndex = -1;
     bool m_contextualPress = false;
+    bool m_buttonDown = false;
+    QPoint m_mousePosition;
     QWidget *m_editor = nullptr;
     qint32 m_editRow = -1;
     qint32 m_editColumn = -1;

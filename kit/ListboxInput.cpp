@@ -96,6 +96,8 @@ bool Listbox::viewportEvent(QEvent *event)
     case QEvent::MouseButtonDblClick: {
         auto *mouse = static_cast<QMouseEvent *>(event);
         setFocus(Qt::MouseFocusReason);
+        m_buttonDown = true;
+        m_mousePosition = mouse->position().toPoint();
         m_eventModifiers = mouse->modifiers();
         press(mouse);
         if (event->type() == QEvent::MouseButtonDblClick)
@@ -106,6 +108,7 @@ bool Listbox::viewportEvent(QEvent *event)
     case QEvent::MouseMove: {
         auto *mouse = static_cast<QMouseEvent *>(event);
         const QPoint at = mouse->position().toPoint();
+        m_mousePosition = at;
         m_eventModifiers = mouse->modifiers();
         mouse->buttons() != Qt::NoButton ? mouseDrag(at.x(), at.y()) : mouseMove(at.x(), at.y());
         m_eventModifiers = {};
@@ -113,6 +116,8 @@ bool Listbox::viewportEvent(QEvent *event)
     }
     case QEvent::MouseButtonRelease: {
         const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
+        m_buttonDown = false;
+        m_mousePosition = at;
         mouseUp(at.x(), at.y());
         return true;
     }
