@@ -620,10 +620,12 @@ void Listbox::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
     updateScrollBars();
+    syncHeading();
 }
 
 void Listbox::paintEvent(QPaintEvent *event)
 {
+    syncHeading();
     QPainter painter(viewport());
     const std::vector<qint32> widths = actualWidths();
     const QRect dirty = event->rect();
@@ -648,13 +650,31 @@ void Listbox::paintCell(QPainter &painter, qint32 r, qint32 column, const QRect 
     painter.setFont(font());
     painter.setPen(Qt::black);
     CellGraphics g{painter, cell.width(), cell.height()};
-    if (!cellBackgroundPaint(g, r, column) && r < ListCount()) {
+    const bool drawn = cellBackgroundPaint(g, r, column);
+    if (m_hierarchical && column == 0 && r < ListCount() && m_rows[size_t(r)].folder)
+        paintDisclosure(painter, m_rows[size_t(r)], cell.height());
+    if (!drawn && r < ListCount()) {
         const QFontMetrics metrics(font());
         const qint32 baseline = (cell.height() - metrics.height()) / 2 + metrics.ascent();
         painter.setPen(Selected(r) ? palette().highlightedText().color() : palette().text().color());
         if (!cellTextPaint(g, r, column, 4, baseline))
             painter.drawText(4, baseline, metrics.elidedText(Cell(r, column), Qt::ElideRight, cell.width() - 8));
     }
+    painter.restore();
+}
+
+void Listbox::paintDisclosure(QPainter &painter, const Row &folder, qint32 height)
+{
+    // A triangle in the folder row's indent: right when closed, down when open.
+    const double left = DisclosureLeft + folder.indent * DisclosureIndent;
+    const double middle = height / 2.0;
+    const QPointF closed[] = {{left, middle - 4}, {left + 7, middle}, {left, middle + 4}};
+    const QPointF open[] = {{left, middle - 3}, {left + 8, middle - 3}, {left + 4, middle + 3}};
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x6E6E6E));
+    painter.drawPolygon(folder.expanded ? open : closed, 3);
     painter.restore();
 }
 

@@ -8,7 +8,10 @@
 #include <memory>
 #include <vector>
 
+class QHeaderView;
 class QMenu;
+class QStandardItemModel;
+class QMimeData;
 class QPainter;
 
 // What the list's row and cell tags hold: a subclass keeps its own records
@@ -174,6 +177,11 @@ public:
 
     QString Heading(qint32 column) const;
     void SetHeading(qint32 column, const QString &text);
+    // A heading row above the rows (a QHeaderView); a click on a heading is
+    // the headerPressed notice.
+    bool HasHeading() const { return m_header != nullptr; }
+    void SetHasHeading(bool on);
+    QHeaderView *HeadingView() const { return m_header; }
 
     // The heading drawn pressed; -1 for none.
     qint32 HeadingIndex() const { return m_headingIndex; }
@@ -201,6 +209,14 @@ public:
     void EditCell(qint32 row, qint32 column);
     // The open editor, null when none.
     QWidget *ActiveCellEditor() const { return m_editor; }
+
+    // Dragging rows: with EnableDrag a press on a selected row moved past
+    // the start distance drags the text that dragRow puts in the drag; with
+    // EnableDragReorder the press drags the selected row to a place between
+    // rows instead, where dragReorderRows may take the move or let the list
+    // move the row.
+    bool EnableDrag = false;
+    bool EnableDragReorder = false;
 
     // The modifier keys at this moment, those of the input event being
     // handled included.
@@ -240,6 +256,13 @@ protected:
     virtual void expandRow(qint32) {}
     virtual void collapseRow(qint32) {}
     virtual void cellAction(qint32, qint32) {}
+    virtual bool headerPressed(qint32) { return false; }
+    // True lets the drag start with what the handler put in drag.
+    virtual bool dragRow(QMimeData &, qint32) { return false; }
+    // True: the move was refused or done by the handler.
+    virtual bool dragReorderRows(qint32, qint32) { return false; }
+    // Runs the drag of data (a QDrag of the list).
+    virtual void execDrag(QMimeData *data);
     // result below 0 puts row1 first; answer False to compare the texts.
     virtual bool compareRows(qint32, qint32, qint32, qint32 &) { return false; }
 
@@ -279,9 +302,21 @@ private:
     // Runs Change after the set of selected rows has changed.
     void selectionChanged();
     void press(QMouseEvent *event);
+    // A move with the button held: a row drag once past the start distance,
+    // else mouseDrag. The release ends a reorder drag.
+    void moveWithButton(const QPoint &at);
+    void dropReorder(const QPoint &at);
+    // The heading row follows the columns: texts, widths, offset, sorting.
+    void syncHeading();
     void endEditing(bool keep);
     // Sets every row's selection at once: Change runs once when any changed.
     void setSelection(const std::function<bool(qint32)> &selected);
+    void paintDisclosure(QPainter &painter, const Row &folder, qint32 height);
+    // The disclosure triangle's place: its left edge, and how far it moves
+    // in for each level of the hierarchy; a press left of its box plus 20
+    // opens or closes the folder.
+    static constexpr qint32 DisclosureLeft = 6;
+    static constexpr qint32 DisclosureIndent = 16;
     void paintCell(QPainter &painter, qint32 row, qint32 column, const QRect &cell);
     // Keeps the scroll positions within range; the scroll bars follow at
     // the next pass of the event loop.
@@ -314,6 +349,12 @@ private:
     qint32 m_headingIndex = -1;
     bool m_contextualPress = false;
     bool m_buttonDown = false;
+    // The press that may start a row drag, and whether one runs.
+    QPoint m_pressPosition;
+    qint32 m_pressRow = -1;
+    bool m_rowDragging = false;
+    QHeaderView *m_header = nullptr;
+    QStandardItemModel *m_headerModel = nullptr;
     QPoint m_mousePosition;
     QWidget *m_editor = nullptr;
     qint32 m_editRow = -1;

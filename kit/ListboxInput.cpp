@@ -7,9 +7,11 @@
 #include "kit/ListboxRow.h"
 
 #include <QApplication>
+#include <QDrag>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -75,12 +77,55 @@ void Listbox::press(QMouseEvent *event)
     if (r >= 0 && column >= 0) {
         if (cellClick(r, column, x - ColumnLeft(column), y - (r - m_scrollPosition) * m_rowHeight))
             return;
-        if (m_hierarchical && column == 0 && row(r).folder && x < ColumnLeft(0) + 20 + row(r).indent * 16) {
+        if (m_hierarchical && column == 0 && row(r).folder &&
+            x < ColumnLeft(0) + 20 + row(r).indent * DisclosureIndent) {
             SetExpanded(r, !row(r).expanded);
             return;
         }
     }
     selectByClick(r);
+}
+
+void Listbox::moveWithButton(const QPoint &at)
+{
+    if (m_rowDragging)
+        return;
+    const bool far = (at - m_pressPosition).manhattanLength() >= QApplication::startDragDistance();
+    if (m_pressRow < 0 || !far) {
+        mouseDrag(at.x(), at.y());
+        return;
+    }
+    if (EnableDragReorder) {
+        m_rowDragging = true;
+        return;
+    }
+    auto data = std::make_unique<QMimeData>();
+    const qint32 dragged = m_pressRow;
+    m_pressRow = -1;
+    if (dragRow(*data, dragged))
+        execDrag(data.release());
+}
+
+void Listbox::execDrag(QMimeData *data)
+{
+    auto *drag = new QDrag(this);
+    drag->setMimeData(data);
+    drag->exec(Qt::CopyAction);
+}
+
+void Listbox::dropReorder(const QPoint &at)
+{
+    m_rowDragging = false;
+    const qint32 moved = ListIndex();
+    // The place between rows nearest to the pointer.
+    const qint32 position = std::clamp(m_scrollPosition + (at.y() + m_rowHeight / 2) / m_rowHeight, 0, ListCount());
+    if (moved < 0 || dragReorderRows(position, -1))
+        return;
+    Row row = std::move(m_rows[size_t(moved)]);
+    m_rows.erase(m_rows.begin() + moved);
+    const qint32 target = position > moved ? position - 1 : position;
+    m_rows.insert(m_rows.begin() + target, std::move(row));
+    viewport()->update();
 }
 
 bool Listbox::viewportEvent(QEvent *event)
@@ -98,6 +143,9 @@ bool Listbox::viewportEvent(QEvent *event)
         setFocus(Qt::MouseFocusReason);
         m_buttonDown = true;
         m_mousePosition = mouse->position().toPoint();
+        m_pressPosition = m_mousePosition;
+        m_rowDragging = false;
+        m_pressRow = -1;
         m_eventModifiers = mouse->modifiers();
         press(mouse);
         if (event->type() == QEvent::MouseButtonDblClick)
@@ -110,7 +158,7 @@ bool Listbox::viewportEvent(QEvent *event)
         const QPoint at = mouse->position().toPoint();
         m_mousePosition = at;
         m_eventModifiers = mouse->modifiers();
-        mouse->buttons() != Qt::NoButton ? mouseDrag(at.x(), at.y()) : mouseMove(at.x(), at.y());
+        mouse->buttons() != Qt::NoButton ? moveWithButton(at) : mouseMove(at.x(), at.y());
         m_eventModifiers = {};
         return true;
     }
@@ -118,7 +166,17 @@ bool Listbox::viewportEvent(QEvent *event)
         const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
         m_buttonDown = false;
         m_mousePosition = at;
-        mouseUp(at.x(), at.y());
+        if (m_rowDragging) {
+            dropReorder(at);
+        } else {
+            // A press kept for a drag that did not come selects its row.
+            if (m_pressRow >= 0 && m_pressRow < ListCount()) {
+                const qint32 pressed = m_pressRow;
+                setSelection([pressed](qint32 r) { return r == pressed; });
+            }
+            mouseUp(at.x(), at.y());
+        }
+        m_pressRow = -1;
         return true;
     }
     case QEvent::Enter:
@@ -150,6 +208,12 @@ void Listbox::selectByClick(qint32 clicked)
     m_anchorRow = clicked;
     if (m_selectionType == 1 && (modifiers & Qt::ControlModifier)) {
         SetSelected(clicked, !Selected(clicked));
+        return;
+    }
+    // A press on a selected row of a list whose rows drag keeps the
+    // selection for the drag; the release selects the row alone.
+    if (Selected(clicked) && (EnableDrag || EnableDragReorder)) {
+        m_pressRow = clicked;
         return;
     }
     setSelection([clicked](qint32 r) { return r == clicked; });
@@ -282,6 +346,7 @@ QString Listbox::Heading(qint32 column) const
 void Listbox::SetHeading(qint32 column, const QString &text)
 {
     columnState(column).heading = text;
+    syncHeading();
 }
 
 void Listbox::SetHeadingIndex(qint32 column)

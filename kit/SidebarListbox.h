@@ -10,6 +10,7 @@
 #include <functional>
 
 class QMenu;
+class QMimeData;
 class SidebarListboxCellData;
 class SidebarListboxData;
 
@@ -75,6 +76,10 @@ public:
     std::function<bool(qint32 row1, qint32 row2, qint32 column, qint32 &result)> CompareRows;
     // True when the handler measured the cell into width.
     std::function<bool(qint32 row, qint32 column, qint32 &width)> GetCustomCellWidth;
+    // True when the handler filled the drag and the drag goes ahead.
+    std::function<bool(QMimeData &drag, qint32 row)> DragRow;
+    // True when the handler took care of the move.
+    std::function<bool(qint32 newPosition, qint32 parentRow)> DragReorderRows;
     // True when the handler scrolled.
     std::function<bool(qint32 x, qint32 y, qint32 deltaX, qint32 deltaY)> MouseWheel;
 
@@ -243,6 +248,11 @@ protected:
         return ConstructContextualMenu && ConstructContextualMenu(base, x, y);
     }
     virtual bool Event_HeaderPressed(qint32 column) { return HeaderPressed && HeaderPressed(column); }
+    virtual bool Event_DragRow(QMimeData &drag, qint32 row) { return DragRow && DragRow(drag, row); }
+    virtual bool Event_DragReorderRows(qint32 newPosition, qint32 parentRow)
+    {
+        return DragReorderRows && DragReorderRows(newPosition, parentRow);
+    }
     virtual bool Event_MouseWheel(qint32 x, qint32 y, qint32 deltaX, qint32 deltaY)
     {
         return MouseWheel && MouseWheel(x, y, deltaX, deltaY);
@@ -268,6 +278,9 @@ protected:
     void collapseRow(qint32 row) override;
     void cellAction(qint32 row, qint32 column) override { Event_CellAction(row, column); }
     bool compareRows(qint32 row1, qint32 row2, qint32 column, qint32 &result) override;
+    bool headerPressed(qint32 column) override { return Event_HeaderPressed(column); }
+    bool dragRow(QMimeData &drag, qint32 row) override;
+    bool dragReorderRows(qint32 newPosition, qint32 parentRow) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 

@@ -6,7 +6,9 @@
 #include "kit/Ticks.h"
 #include "kit/VariantEquality.h"
 
+#include <QApplication>
 #include <QMenu>
+#include <QMimeData>
 
 #include <cmath>
 
@@ -332,4 +334,46 @@ bool SidebarListbox::mouseWheel(qint32 x, qint32 y, qint32 deltaX, qint32 deltaY
     SetScrollPositionX(std::max(std::min(ScrollPositionX() + deltaX, GetTotalColumnWidths() - width()), 0));
     UpdateScrollbar();
     return true;
+}
+
+// Dragging
+
+bool SidebarListbox::dragRow(QMimeData &drag, qint32 row)
+{
+    if (Event_DragRow(drag, row))
+        return true;
+    if (CurrentlyResizingColumn || !EnableDrag)
+        return false;
+    const auto line = [this](const std::function<QString(qint32)> &text) {
+        QStringList cells;
+        for (qint32 column = 0; column < ColumnCount(); ++column)
+            cells << text(column);
+        return cells.join(QLatin1Char('\t'));
+    };
+    QStringList lines;
+    if (SelCount() == ListCount() && HasHeading())
+        lines << line([this](qint32 column) { return Heading(column); });
+    for (qint32 r = 0; r < ListCount(); ++r) {
+        if (Selected(r))
+            lines << line([this, r](qint32 column) { return Cell(r, column); });
+    }
+    drag.setText(lines.join(QLatin1Char('\n')));
+    return true;
+}
+
+bool SidebarListbox::dragReorderRows(qint32 newPosition, qint32 parentRow)
+{
+    const qint32 selected = ListIndex();
+    const qint32 step = newPosition < selected ? -1 : 1;
+    if (newPosition != selected) {
+        for (qint32 row = selected;; row += step) {
+            if (RowIsHeader(row)) {
+                QApplication::beep();
+                return true;
+            }
+            if (row == newPosition)
+                break;
+        }
+    }
+    return Event_DragReorderRows(newPosition, parentRow);
 }

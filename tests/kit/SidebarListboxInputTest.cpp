@@ -3,8 +3,10 @@
 #include "kit/ListWheel.h"
 #include "kit/Ticks.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QWheelEvent>
@@ -524,4 +526,135 @@ TEST_F(SidebarListboxInput, WheelScrollsRowsAndPixels)
     list->MouseWheel = [](qint32, qint32, qint32, qint32) { return true; };
     wheel({0, 120});
     EXPECT_EQ(list->ScrollPosition(), 30) << "the pane scrolled";
+}
+
+namespace {
+
+// Keeps the text of each drag instead of running it.
+class DragRecordingList : public SidebarListbox
+{
+public:
+    using SidebarListbox::SidebarListbox;
+    QStringList drags;
+
+protected:
+    void execDrag(QMimeData *data) override
+    {
+        drags << data->text();
+        delete data;
+    }
+};
+
+} // namespace
+
+TEST_F(SidebarListboxInput, DraggedRowsGoOutAsText)
+{
+    auto *dragging = new DragRecordingList(window);
+    dragging->setGeometry(list->geometry());
+    dragging->SetRowHeight(RowHeight);
+    dragging->show();
+    dragging->SetColumnCount(2);
+    dragging->SetHeading(0, "Name");
+    dragging->SetHeading(1, "Kind");
+    for (const char *name : {"a1", "a2", "a3"})
+        dragging->AddRow({QString::fromLatin1(name), QString::fromLatin1(name).replace('a', 'b')});
+    dragging->EnableDrag = true;
+    dragging->SetSelectionType(1);
+    dragging->SetSelected(0, true);
+    dragging->SetSelected(2, true);
+    QWidget *viewport = dragging->viewport();
+    const auto dragFrom = [&](int row) {
+        const QPoint start(50, row * RowHeight + 9);
+        const QPoint end = start + QPoint(0, 30);
+        QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, start);
+        QMouseEvent move(QEvent::MouseMove, end, viewport->mapToGlobal(end), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+        QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, end);
+    };
+    dragFrom(2);
+    ASSERT_EQ(dragging->drags.size(), 1);
+    EXPECT_EQ(dragging->drags.at(0), "a1\tb1\na3\tb3") << "the selected rows, no heading line";
+    EXPECT_EQ(dragging->SelCount(), 2) << "the drag kept the selection";
+
+    dragging->SetHasHeading(true);
+    dragFrom(0);
+    EXPECT_EQ(dragging->drags.at(1), "a1\tb1\na3\tb3") << "not every row selected";
+    dragging->SetSelected(1, true);
+    dragFrom(1);
+    EXPECT_EQ(dragging->drags.at(2), "Name\tKind\na1\tb1\na2\tb2\na3\tb3") << "every row: the heading line first";
+
+    // A press on a selected row that does not drag selects it alone.
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, QPoint(50, RowHeight + 9));
+    EXPECT_EQ(dragging->SelCount(), 1);
+    EXPECT_TRUE(dragging->Selected(1));
+    dragging->EnableDrag = false;
+    dragFrom(1);
+    EXPECT_EQ(dragging->drags.size(), 3) << "no drag with EnableDrag off";
+}
+
+TEST_F(SidebarListboxInput, ReorderingStopsAtHeaderRows)
+{
+    addRows(7, {4});
+    list->EnableDragReorder = true;
+    QList<std::pair<int, int>> reorders;
+    const auto reorder = [&](int from, int to) {
+        list->SetListIndex(from);
+        QTest::mousePress(list->viewport(), Qt::LeftButton, Qt::NoModifier, rowPoint(from));
+        const QPoint drop(100, to * RowHeight + 2);
+        QMouseEvent move(QEvent::MouseMove, drop, list->viewport()->mapToGlobal(drop), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &move);
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, Qt::NoModifier, drop);
+    };
+    const auto texts = [&] {
+        QStringList all;
+        for (int row = 0; row < list->ListCount(); ++row)
+            all << list->Cell(row, 0);
+        return all.join(',');
+    };
+    const QString before = texts();
+    reorder(2, 5);
+    EXPECT_EQ(texts(), before) << "across the header row: refused";
+    reorder(5, 4);
+    EXPECT_EQ(texts(), before) << "onto the header row: refused";
+    reorder(1, 3);
+    EXPECT_EQ(texts(), "row 0,row 2,row 1,row 3,row 4,row 5,row 6") << "no handler: the list moves the row";
+    list->DragReorderRows = [&](qint32 position, qint32 parent) {
+        reorders << std::pair(position, parent);
+        return true;
+    };
+    reorder(0, 2);
+    EXPECT_EQ(reorders, (QList<std::pair<int, int>>{{2, -1}}));
+    EXPECT_EQ(texts(), "row 0,row 2,row 1,row 3,row 4,row 5,row 6") << "the handler took the move";
+}
+
+TEST_F(SidebarListboxInput, HeadingRowAndFolderTriangles)
+{
+    makeList(false);
+    list->SetColumnCount(2);
+    list->SetHeading(0, "Name");
+    list->SetHasHeading(true);
+    QList<int> pressed;
+    list->HeaderPressed = [&](qint32 column) {
+        pressed << column;
+        return false;
+    };
+    show();
+    EXPECT_EQ(list->ColumnMinWidth(1), 20) << "a list with a heading opens with minimum widths of 20";
+    QHeaderView *heading = list->HeadingView();
+    ASSERT_NE(heading, nullptr);
+    QTest::mouseClick(heading->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(heading->sectionPosition(1) + 10, heading->height() / 2));
+    EXPECT_EQ(pressed, QList<int>{1});
+
+    list->SetHasHeading(false);
+    list->SetHierarchical(true);
+    list->AddFolder("folder");
+    QObject::connect(list, &SidebarListbox::ExpandRow, [this](qint32) { list->AddRow({QStringLiteral("inside")}); });
+    click(rowPoint(0, 8));
+    EXPECT_TRUE(list->Expanded(0)) << "a click on the triangle";
+    EXPECT_EQ(list->Cell(1, 0), "inside");
+    click(rowPoint(0, 8));
+    EXPECT_EQ(list->ListCount(), 1);
 }
