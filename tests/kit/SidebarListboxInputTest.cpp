@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QWheelEvent>
@@ -657,4 +658,32 @@ TEST_F(SidebarListboxInput, HeadingRowAndFolderTriangles)
     EXPECT_EQ(list->Cell(1, 0), "inside");
     click(rowPoint(0, 8));
     EXPECT_EQ(list->ListCount(), 1);
+}
+
+TEST_F(SidebarListboxInput, TabMovesTheFocusAndTextAreasEditToo)
+{
+    addRows(3);
+    list->SearchOnKeydown = true;
+    int paneKeys = 0;
+    list->KeyDown = [&](const QString &) {
+        ++paneKeys;
+        return false;
+    };
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Tab);
+    EXPECT_FALSE(list->hasFocus());
+    EXPECT_EQ(paneKeys, 0) << "Tab never reaches the list's keys";
+
+    list->SetCellType(2, 0, Listbox::TypeTextArea);
+    QSignalSpy actions(list, &SidebarListbox::CellAction);
+    list->EditCell(2, 0);
+    auto *area = qobject_cast<QPlainTextEdit *>(list->ActiveCellEditor());
+    ASSERT_NE(area, nullptr);
+    area->selectAll();
+    QTest::keyClicks(area, "two");
+    EXPECT_EQ(list->Cell(2, 0), "two");
+    other->setFocus();
+    EXPECT_EQ(list->ActiveCellEditor(), nullptr) << "losing the focus ends editing";
+    EXPECT_EQ(actions.count(), 1);
+    EXPECT_EQ(list->Cell(2, 0), "two");
 }
