@@ -16,11 +16,16 @@ constexpr double SmallPoints = 11.0;
 
 namespace ControlFont {
 
+QFont Font(const QWidget *widget, const QString &name, int size)
+{
+    return Resolve(name, size, QApplication::font(widget));
+}
+
 void Apply(QWidget *widget, const QString &name, int size)
 {
     widget->setProperty(NameProperty, name);
     widget->setProperty(SizeProperty, size);
-    widget->setFont(Resolve(name, size, QApplication::font(widget)));
+    widget->setFont(Font(widget, name, size));
 }
 
 QFont Resolve(const QString &name, double size, const QFont &base)

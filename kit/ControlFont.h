@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QFont>
 #include <QString>
 
-class QFont;
 class QWidget;
 
 // The two named fonts of the control layouts: "System", the application's
@@ -16,6 +16,10 @@ inline const QString System = QStringLiteral("System");
 inline const QString SmallSystem = QStringLiteral("SmallSystem");
 
 void Apply(QWidget *widget, const QString &name, int size = 0);
+
+// The font of a name and size for drawing in the widget, without keeping
+// them on it.
+QFont Font(const QWidget *widget, const QString &name, int size = 0);
 
 // The font of a name and size: "System" (or an empty name) is the base font,
 // "SmallSystem" the base font at the small size, any other name that family

@@ -20,6 +20,7 @@
 #include "kit/TimerWindowResizeWait.h"
 #include "kit/UndoableControls.h"
 #include "kit/UtilityButtonBar.h"
+#include "kit/WindowOrder.h"
 #include "kit/WindowSystem.h"
 
 #include <QAbstractItemView>
@@ -74,6 +75,7 @@ ScreenTotals screenTotals()
 WindowQVR::WindowQVR(QWidget *parent) : QMainWindow(parent, Qt::Window)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    WindowOrder::Track();
     m_tmrWindowResizeWait = new TimerWindowResizeWait(this);
     m_tmrWindowResizeRefresh = new TimerWindowResizeRefresh(this);
 }
