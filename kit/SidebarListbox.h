@@ -22,9 +22,14 @@ class SidebarListboxData;
 // draws every cell itself in one of seven background styles, with count
 // badges, drawn check boxes and row pictures.
 //
-// Events: Change, Open, CellAction and UpdateScrollbarEvent are signals,
-// raised through the protected Event_ functions; the events that answer
-// something are hooks, an unset hook answering False or an empty picture.
+// Events: each is raised through a protected virtual Event_ function (a
+// subclass takes an event over by overriding it). Events that answer
+// nothing are signals of the event's name (UpdateScrollbar's is
+// UpdateScrollbarEvent, beside the method of that name); events that answer
+// something call a hook, an unset hook answering False or an empty picture.
+// Selection, keys, type-ahead, the mouse, columns, dragging and the wheel
+// follow the list's own rules first and reach the pane as these events.
+// Per-row accessibility is not provided.
 class SidebarListbox : public Listbox
 {
     Q_OBJECT
@@ -235,6 +240,26 @@ protected:
     virtual void Event_CollapseRow(qint32 row) { emit CollapseRow(row); }
     virtual void Event_KeyUp(const QString &key) { emit KeyUp(key); }
     virtual bool Event_KeyDown(const QString &key) { return KeyDown && KeyDown(key); }
+    virtual bool Event_CellBackgroundPaint(CellGraphics &g, qint32 row, qint32 column)
+    {
+        return CellBackgroundPaint && CellBackgroundPaint(g, row, column);
+    }
+    virtual bool Event_CellTextPaint(CellGraphics &g, qint32 row, qint32 column, qint32 x, qint32 y)
+    {
+        return CellTextPaint && CellTextPaint(g, row, column, x, y);
+    }
+    virtual PictureQVR Event_GetCustomRowIcon(qint32 row)
+    {
+        return GetCustomRowIcon ? GetCustomRowIcon(row) : PictureQVR();
+    }
+    virtual bool Event_CompareRows(qint32 row1, qint32 row2, qint32 column, qint32 &result)
+    {
+        return CompareRows && CompareRows(row1, row2, column, result);
+    }
+    virtual bool Event_GetCustomCellWidth(qint32 row, qint32 column, qint32 &width)
+    {
+        return GetCustomCellWidth && GetCustomCellWidth(row, column, width);
+    }
     virtual bool Event_CellClick(qint32 row, qint32 column, qint32 x, qint32 y)
     {
         return CellClick && CellClick(row, column, x, y);

@@ -91,7 +91,7 @@ bool SidebarListbox::compareRows(qint32 row1, qint32 row2, qint32 column, qint32
         result = header1 && header2 ? 0 : (header1 == forward ? -1 : 1);
         return true;
     }
-    if (CompareRows && CompareRows(row1, row2, column, result))
+    if (Event_CompareRows(row1, row2, column, result))
         return true;
     if (column == -1)
         return false;
@@ -139,7 +139,7 @@ void SidebarListbox::AdjustColumnWidths()
         double w = 0;
         for (qint32 row = 0; row < ListCount(); ++row) {
             qint32 custom = 0;
-            if (GetCustomCellWidth && GetCustomCellWidth(row, column, custom)) {
+            if (Event_GetCustomCellWidth(row, column, custom)) {
                 w = static_cast<qint32>(std::max(w, double(custom)));
                 continue;
             }

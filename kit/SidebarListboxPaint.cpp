@@ -95,8 +95,7 @@ bool SidebarListbox::cellBackgroundPaint(CellGraphics &g, qint32 row, qint32 col
     paintBackground(g, row, column);
     if (RowInBounds(row) && RowIsHeader(row) && Selected(row)) {
         SetProperListTextStyle(g, row, column);
-        if (CellBackgroundPaint)
-            CellBackgroundPaint(g, row, column);
+        Event_CellBackgroundPaint(g, row, column);
         return true;
     }
     if (mHasRightBorder && column == ColumnCount() - 1)
@@ -105,7 +104,7 @@ bool SidebarListbox::cellBackgroundPaint(CellGraphics &g, qint32 row, qint32 col
     qint32 rightReserve = RightReserve;
     if (CellInBounds(row, column))
         paintExtras(g, row, column, x, rightReserve);
-    if (CellBackgroundPaint && CellBackgroundPaint(g, row, column))
+    if (Event_CellBackgroundPaint(g, row, column))
         return true;
     if (RowInBounds(row) && ColumnInBounds(column)) {
         const qint32 textLeft = AbsoluteCellTextIndentQVR(row, column);
@@ -207,7 +206,7 @@ void SidebarListbox::PaintCellText(CellGraphics &g, qint32 row, qint32 column)
     }
     const double height = text.isEmpty() ? metrics.ascent() : metrics.height();
     const qint32 y = static_cast<qint32>((RowHeight() - height) / 2 + metrics.ascent());
-    if (CellTextPaint && CellTextPaint(g, row, column, x, y))
+    if (Event_CellTextPaint(g, row, column, x, y))
         return;
     if (width <= 0)
         return;
