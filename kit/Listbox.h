@@ -178,7 +178,8 @@ public:
     QString Heading(qint32 column) const;
     void SetHeading(qint32 column, const QString &text);
     // A heading row above the rows (a QHeaderView); a click on a heading is
-    // the headerPressed notice.
+    // the headerPressed notice, and when that does not take it the list
+    // sorts by the column (the other way round when sorted by it already).
     bool HasHeading() const { return m_header != nullptr; }
     void SetHasHeading(bool on);
     QHeaderView *HeadingView() const { return m_header; }
@@ -308,6 +309,7 @@ private:
     void dropReorder(const QPoint &at);
     // The heading row follows the columns: texts, widths, offset, sorting.
     void syncHeading();
+    void clickHeading(qint32 column);
     void endEditing(bool keep);
     // Sets every row's selection at once: Change runs once when any changed.
     void setSelection(const std::function<bool(qint32)> &selected);

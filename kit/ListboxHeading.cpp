@@ -24,7 +24,7 @@ void Listbox::SetHasHeading(bool on)
     m_header->setSectionsClickable(true);
     m_header->setSectionResizeMode(QHeaderView::Fixed);
     m_header->setStretchLastSection(false);
-    connect(m_header, &QHeaderView::sectionClicked, this, [this](int column) { headerPressed(column); });
+    connect(m_header, &QHeaderView::sectionClicked, this, [this](int column) { clickHeading(column); });
     m_header->show();
     syncHeading();
 }
@@ -47,4 +47,17 @@ void Listbox::syncHeading()
         m_header->setSortIndicator(m_sortedColumn, m_columns[size_t(m_sortedColumn)].sortDirection == -1
                                                        ? Qt::DescendingOrder
                                                        : Qt::AscendingOrder);
+}
+
+void Listbox::clickHeading(qint32 column)
+{
+    if (headerPressed(column))
+        return;
+    // Not taken: the list sorts by the column, the other way round when it
+    // is sorted by it already.
+    if (column == m_sortedColumn)
+        SetColumnSortDirection(column, ColumnSortDirection(column) == 1 ? -1 : 1);
+    SetHeadingIndex(column);
+    SetSortedColumn(column);
+    Sort();
 }

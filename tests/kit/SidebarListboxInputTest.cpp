@@ -648,6 +648,8 @@ TEST_F(SidebarListboxInput, HeadingRowAndFolderTriangles)
     QTest::mouseClick(heading->viewport(), Qt::LeftButton, Qt::NoModifier,
                       QPoint(heading->sectionPosition(1) + 10, heading->height() / 2));
     EXPECT_EQ(pressed, QList<int>{1});
+    EXPECT_EQ(list->SortedColumn(), 1) << "not taken: the list sorts by it";
+    EXPECT_EQ(list->HeadingIndex(), 1);
 
     list->SetHasHeading(false);
     list->SetHierarchical(true);
