@@ -172,6 +172,19 @@ TEST_F(SMBSettingsFixture, EachSidebarRowShowsExactlyItsPagesControls)
     }
 }
 
+TEST_F(SMBSettingsFixture, ClickingASidebarRowShowsItsPage)
+{
+    QWidget *rows = pane.lstNavigation()->viewport();
+    for (int row : {2, 0, 3}) {
+        QTest::mouseClick(rows, Qt::LeftButton, {}, QPoint(60, row * 40 + 20));
+        EXPECT_EQ(pane.lstNavigation()->ListIndex(), row);
+        EXPECT_EQ(pane.panMain()->currentIndex(), row);
+    }
+    // Below the rows: the sidebar keeps its row.
+    QTest::mouseClick(rows, Qt::LeftButton, {}, QPoint(60, 300));
+    EXPECT_EQ(pane.panMain()->currentIndex(), 3);
+}
+
 TEST_F(SMBSettingsFixture, SidebarRowsHaveTheirIconsAndTheLinesAreSolid)
 {
     const char *const names[] = {"picNaviGeneral", "picNaviSecurity", "picNaviWINS", "picNaviAdvanced"};
