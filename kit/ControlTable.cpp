@@ -1,5 +1,6 @@
 #include "kit/ControlTable.h"
 
+#include "kit/ComboBoxUndo.h"
 #include "kit/ControlFont.h"
 #include "kit/SidebarListbox.h"
 #include "kit/TexturedButtonQVR.h"
@@ -39,13 +40,9 @@ void applyCaption(QWidget *widget, const char *caption)
 
 void applyFont(QWidget *widget, const ControlRow &row)
 {
-    if (row.font || row.textSize > 0)
-        ControlFont::Apply(widget, row.font ? QString::fromUtf8(row.font) : ControlFont::System, row.textSize);
-    if (row.bold) {
-        QFont font = widget->font();
-        font.setBold(true);
-        widget->setFont(font);
-    }
+    if (row.font || row.textSize > 0 || row.bold)
+        ControlFont::Apply(widget, row.font ? QString::fromUtf8(row.font) : ControlFont::System, row.textSize,
+                           row.bold);
 }
 
 // A mask of "#"s takes digits only; the limit caps the length.
@@ -275,6 +272,14 @@ QWidget *CheckBox(QWidget *parent, const ControlRow &)
 QWidget *PushButton(QWidget *parent, const ControlRow &)
 {
     return new QPushButton(parent);
+}
+
+QWidget *ComboBox(QWidget *parent, const ControlRow &)
+{
+    auto *box = new ComboBoxUndo(parent);
+    box->setCompleter(nullptr);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    return box;
 }
 
 QWidget *TexturedButton(QWidget *parent, const ControlRow &row)
