@@ -4,6 +4,7 @@
 #include "kit/CanvasQVR.h"
 #include "kit/ComboBoxUndo.h"
 #include "kit/ControlTable.h"
+#include "kit/EditMenuCommands.h"
 #include "kit/PopupMenuQVR.h"
 #include "kit/SidebarListbox.h"
 #include "kit/TextFieldUndo.h"
@@ -243,6 +244,18 @@ TEST_F(SMBSettingsFixture, WorkgroupSwallowsSpacesAndOtherKeysEnableApply)
     EXPECT_TRUE(pane.btnApply()->isEnabled());
 }
 
+TEST_F(SMBSettingsFixture, TextFieldsAnswerTheEditCommands)
+{
+    choose(3);
+    TextFieldUndo *scope = pane.txtNetBIOSScope();
+    scope->setFocus();
+    QTest::keyClicks(scope, QStringLiteral("scope"));
+    EXPECT_TRUE(EditMenuCommands::Run(&pane, QStringLiteral("EditSelectAll")));
+    EXPECT_EQ(scope->selectedText(), QStringLiteral("scope"));
+    EXPECT_TRUE(EditMenuCommands::Run(&pane, QStringLiteral("EditUndo")));
+    EXPECT_EQ(scope->text(), QStringLiteral("scop"));
+}
+
 TEST_F(SMBSettingsFixture, EveryPlainChangeEnablesApply)
 {
     const std::function<void()> changes[] = {
@@ -276,6 +289,13 @@ TEST_F(SMBSettingsFixture, ChoosingACodePageRowPutsItsNumberIntoTheText)
     codePage->setCurrentIndex(codePage->findText(QStringLiteral("Cyrillic (Russian)")));
     EXPECT_EQ(codePage->currentText(), QStringLiteral("866"));
     EXPECT_TRUE(pane.btnApply()->isEnabled());
+
+    // Typed text is neither completed from the rows nor added as a row.
+    codePage->setEditText(QString());
+    QTest::keyClicks(codePage, QStringLiteral("Cy"));
+    QTest::keyClick(codePage, Qt::Key_Return);
+    EXPECT_EQ(codePage->currentText(), QStringLiteral("Cy"));
+    EXPECT_EQ(codePage->count(), 5);
 }
 
 TEST_F(SMBSettingsFixture, AddedAddressesAreEmptyEditableRowsAndLeaveApplyAlone)
@@ -338,6 +358,35 @@ TEST_F(SMBSettingsFixture, ButtonsReloadAndOpenNothingElse)
     EXPECT_EQ(log.size(), 1);
     EXPECT_TRUE(log.value(0).contains(QLatin1String("\"Network\"")));
     EXPECT_FALSE(pane.btnApply()->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+using SMBSettingsPlacement = KitFixture;
+
+// The owner's table places the pane at the top left of its page; the
+// pages' controls keep their places in the pane.
+TEST_F(SMBSettingsPlacement, PlacedByItsOwnerTheControlsKeepTheirPlaces)
+{
+    static constexpr ControlRow rows[] = {
+        {.name = "ccSMBSettings1", .make = ControlTable::make<ccSMBSettings>, .rect = {0, 0, 700, 450}},
+    };
+    // Until its owner places it, the pane stands where its layout put it.
+    EXPECT_EQ(ccSMBSettings().geometry(), QRect(32, 32, 700, 450));
+    QWidget page;
+    page.resize(700, 450);
+    ControlTable::build(&page, {700, 450}, rows);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    auto *pane = ControlTable::control<ccSMBSettings>(&page, "ccSMBSettings1");
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->geometry(), QRect(0, 0, 700, 450));
+    pane->lstNavigation()->SetListIndex(3);
+    QApplication::processEvents();
+    EXPECT_EQ(pane->popServerRole()->mapTo(pane, QPoint(0, 0)), QPoint(162, 338));
+    EXPECT_EQ(pane->panMain()->currentIndex(), 3);
 }
 
 } // namespace
