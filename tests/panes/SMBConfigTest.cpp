@@ -392,8 +392,11 @@ TEST_F(SMBConfig, ApplyWritesTheSettingsThroughTheHelperAndSynchronisesSamba)
     page(2);
     tick(pane.chkRegisterWINSName());
     click(pane.btnWINSAddAddress());
-    pane.lstWINSServerAddressList()->SetCell(pane.lstWINSServerAddressList()->LastIndex(), 0,
-                                             QStringLiteral("10.0.0.7"));
+    SidebarListbox *list = pane.lstWINSServerAddressList();
+    list->EditCell(list->LastIndex(), 0);
+    ASSERT_NE(list->ActiveCellEditor(), nullptr);
+    QTest::keyClicks(list->ActiveCellEditor(), QStringLiteral("10.0.0.7"));
+    QTest::keyClick(list->ActiveCellEditor(), Qt::Key_Return);
     click(pane.btnWINSAddAddress()); // left empty
     page(3);
     pane.popServerRole()->setCurrentIndex(4);
