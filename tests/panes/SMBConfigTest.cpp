@@ -371,6 +371,20 @@ TEST_F(SMBConfig, TheBatchReplacesTheFileOnlyWhenTheDictionaryHasKeysAndAlwaysSy
     }
 }
 
+TEST_F(SMBConfig, AnEmptyDictionaryRemovesTheSettingsAndLeavesNoTemporaryFile)
+{
+    clearEveryControl();
+    writeSettings(PlistValue::dictionary());
+    pane.RaiseHasChanged();
+    apply();
+    EXPECT_TRUE(recorder.shown.isEmpty()) << recorder.shown.join(QLatin1String("|")).toStdString();
+    EXPECT_FALSE(QFile::exists(settingsFile()));
+    EXPECT_EQ(temporary.leftovers(), QStringList{});
+    EXPECT_TRUE(QFile::exists(system.path(QStringLiteral("/var/db/samba/smb.conf"))))
+        << "the server's defaults were synchronised";
+    EXPECT_FALSE(pane.btnApply()->isEnabled());
+}
+
 TEST_F(SMBConfig, ApplyWritesTheSettingsThroughTheHelperAndSynchronisesSamba)
 {
     QFile::remove(system.path(QStringLiteral("/var/db/samba/smb.conf")));
