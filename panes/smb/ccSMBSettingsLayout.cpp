@@ -159,7 +159,9 @@ constexpr ControlRow addressList()
     ControlRow row = onPage("lstWINSServerAddressList", ControlTable::SourceList, {162, 134, 259, 234}, WINS, 5);
     row.locks = Unlocked;
     row.list = {.rowHeight = 20, .style = SidebarListbox::StyleStriped, .verticalScrollBar = true, .border = true};
-    row.hooks = {on<&SidebarListbox::Change, &Pane::lstWINSServerAddressList_Change>};
+    row.hooks = {on<&SidebarListbox::Change, &Pane::lstWINSServerAddressList_Change>,
+                 answer<&SidebarListbox::KeyDown, &Pane::lstWINSServerAddressList_KeyDown>,
+                 on<&Listbox::CellTextChange, &Pane::lstWINSServerAddressList_CellTextChange>};
     return row;
 }
 
