@@ -407,7 +407,6 @@ TEST_F(SMBConfig, ApplyWritesTheSettingsThroughTheHelperAndSynchronisesSamba)
     tick(pane.chkRegisterWINSName());
     click(pane.btnWINSAddAddress());
     SidebarListbox *list = pane.lstWINSServerAddressList();
-    list->EditCell(list->LastIndex(), 0);
     ASSERT_NE(list->ActiveCellEditor(), nullptr);
     QTest::keyClicks(list->ActiveCellEditor(), QStringLiteral("10.0.0.7"));
     QTest::keyClick(list->ActiveCellEditor(), Qt::Key_Return);
