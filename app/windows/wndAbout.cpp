@@ -24,7 +24,9 @@ constexpr ControlRow Controls[] = {
      "SmallSystem",
      10},
     {"lblAppInfo", ControlTable::make<QLabel>, {24, 131, 236, 42}, AnchorLayout::LockTopLeft, "", "SmallSystem"},
-    {"lblCopyright", ControlTable::make<QLabel>, {24, 180, 236, 26}, AnchorLayout::LockTopLeft, "", "SmallSystem", 10},
+    // The copyright's two lines fit its 26 points at the small font's own size
+    // (its 10 points are larger here than on the Mac).
+    {"lblCopyright", ControlTable::make<QLabel>, {24, 180, 236, 26}, AnchorLayout::LockTopLeft, "", "SmallSystem"},
 };
 
 // Labels of several lines.
