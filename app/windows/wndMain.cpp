@@ -85,6 +85,8 @@ qint32 storedNumber(const char *stem, const char *part)
 wndMain::wndMain(QWidget *parent) : PagedWindow(PanelCount, DesignSize, parent), m_toolbar(new CrossToolbarQVR(this))
 {
     setWindowTitle(QString::fromUtf8(Panes[0].title));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
     SetContentLimits({DesignSize, QSize(MaximumSide, MaximumSide), true});
     for (const PaneRow &row : PaneControls)
         ControlTable::build(panMain()->widget(row.page), DesignSize, std::span(&row.control, 1));

@@ -75,7 +75,7 @@ wndPreferences::wndPreferences(QWidget *parent)
     : PagedWindow(PanelCount, DesignSize, parent), m_toolbar(new CrossToolbarQVR(this))
 {
     IncludeInWindowMenu = false;
-    HasMinimizeBoxQVR(false);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     SetContentLimits({DesignSize, DesignSize, false});
     for (const PageRow &row : Controls)
         ControlTable::build(panMain()->widget(row.page), DesignSize, std::span(&row.control, 1));

@@ -135,6 +135,8 @@ TEST_F(MainWindowFixture, SettingsPanesAreFixedAndTheListPanesGetTheirSizeBack)
     EXPECT_EQ(window->ContentSize(), QSize(800, 600));
     EXPECT_TRUE(window->ResizeableQVR());
     EXPECT_TRUE(window->HasMaximizeBoxQVR());
+    EXPECT_TRUE(window->HasMinimizeBoxQVR());
+    EXPECT_TRUE(window->HasCloseBoxQVR());
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->panMain()->minimumSize(), QSize(700, 520));
     EXPECT_EQ(window->panMain()->maximumSize(), QSize(32000, 32000));
