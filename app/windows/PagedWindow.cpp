@@ -101,8 +101,14 @@ void PagedWindow::SmoothResizeMBS(qint32 width, qint32 height)
             [this, chrome](const QVariant &value) { resize(value.toSize() + chrome); });
     QEventLoop loop;
     connect(&animation, &QVariantAnimation::finished, &loop, &QEventLoop::quit);
+    // A window closed meanwhile is deleted only once the switch has ended.
+    const bool deleteOnClose = testAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_DeleteOnClose, false);
     animation.start();
     loop.exec(QEventLoop::ExcludeUserInputEvents);
+    setAttribute(Qt::WA_DeleteOnClose, deleteOnClose);
+    if (deleteOnClose && ClosedForSureQVR)
+        deleteLater();
     ApplyLimits(kept.minimum, kept.maximum, kept.resizable);
     ResizeContent(target);
 }

@@ -179,6 +179,18 @@ TEST_F(MainWindowFixture, NoSecondSwitchStartsDuringAnAnimatedOne)
     EXPECT_FALSE(window->IsSwitching());
 }
 
+TEST_F(MainWindowFixture, AWindowClosedDuringAnAnimatedSwitchGoesOnceTheSwitchHasEnded)
+{
+    OpenMain();
+    QTimer::singleShot(30, window, [this] { window->close(); });
+    window->ChangeTitle(3, true, false);
+    ASSERT_FALSE(window.isNull()) << "still there while the switch ends";
+    EXPECT_TRUE(window->ClosedForSureQVR);
+    EXPECT_EQ(window->panMain()->Value(), 3);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+}
+
 TEST_F(MainWindowFixture, TheContentKeepsItsSizeWhenTheToolbarIsHiddenOrShown)
 {
     OpenMain();
