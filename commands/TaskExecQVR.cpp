@@ -4,6 +4,7 @@
 #include "common/GlobalMethodsDebugging.h"
 #include "common/core/DebugLog.h"
 
+#include <functional>
 #include <utility>
 
 namespace GlobalMethods {
@@ -20,10 +21,11 @@ QString logLine(const QByteArray &output)
     return QString::fromUtf8(output);
 }
 
-template <class Output> qint32 handOver(ToolRun::BasicOutcome<Output> &&outcome, Output &output)
+template <class Output>
+qint32 handOver(ToolRun::BasicOutcome<Output> &&outcome, Output &output, const std::function<bool()> &debugging)
 {
     output = std::move(outcome.output);
-    if (!outcome.found && DebuggingEnabledQVR())
+    if (!outcome.found && debugging())
         DebugLog::write(logLine(output));
     return outcome.status;
 }
@@ -33,13 +35,19 @@ template <class Output> qint32 handOver(ToolRun::BasicOutcome<Output> &&outcome,
 qint32 TaskExecQVR(const QString &path, const QStringList &arguments, QString &output, bool convert)
 {
     output.clear();
-    return handOver(ToolRun::run(path, arguments, convert), output);
+    return handOver(ToolRun::run(path, arguments, convert), output, DebuggingEnabledQVR);
 }
 
 qint32 TaskExecQVR(const QString &path, const QStringList &arguments, QByteArray &output, bool convert)
 {
     output.clear();
-    return handOver(ToolRun::runBytes(path, arguments, convert), output);
+    return handOver(ToolRun::runBytes(path, arguments, convert), output, DebuggingEnabledQVR);
+}
+
+qint32 TaskExecQVR(const QString &path, const QStringList &arguments, QByteArray &output, bool convert, bool debugging)
+{
+    output.clear();
+    return handOver(ToolRun::runBytes(path, arguments, convert), output, [debugging] { return debugging; });
 }
 
 } // namespace GlobalMethods

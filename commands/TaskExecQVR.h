@@ -19,4 +19,8 @@ qint32 TaskExecQVR(const QString &path, const QStringList &arguments, QString &o
 // convert is set), for callers that parse bytes; the reason for -1 in UTF-8.
 qint32 TaskExecQVR(const QString &path, const QStringList &arguments, QByteArray &output, bool convert);
 
+// The same for a run aside from the main thread: the caller has read the
+// debugging switch (the preferences store belongs to the main thread).
+qint32 TaskExecQVR(const QString &path, const QStringList &arguments, QByteArray &output, bool convert, bool debugging);
+
 } // namespace GlobalMethods

@@ -27,16 +27,18 @@ QString fileName(const QString &name)
 
 QImage picture(const QString &name)
 {
-    const auto found = loaded().constFind(name);
+    // Kept by file, so that another bundle set for the run reads its own.
+    const QString file = Bundle::path(QStringLiteral("Resources/") + fileName(name));
+    const auto found = loaded().constFind(file);
     if (found != loaded().constEnd())
         return *found;
-    QImage image(Bundle::path(QStringLiteral("Resources/") + fileName(name)));
+    QImage image(file);
     if (image.isNull())
         return {};
     // Pictures count in pixels; the "@2x" name does not make them smaller.
     image.setDevicePixelRatio(1.0);
     image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    loaded().insert(name, image);
+    loaded().insert(file, image);
     return image;
 }
 

@@ -55,8 +55,11 @@ QStringList CFGetValueArrayQVR(const PlistValue &dictionary, const QString &key)
 
 void CFSetDictValueQVR(PlistValue &dictionary, const QWidget *control, const QString &key)
 {
+    // A combo box takes text; a popup menu (a combo box without an editor)
+    // writes nothing.
     if (const auto *combo = qobject_cast<const QComboBox *>(control)) {
-        setText(dictionary, key, combo->currentText());
+        if (combo->isEditable())
+            setText(dictionary, key, combo->currentText());
     } else if (const auto *field = qobject_cast<const QLineEdit *>(control)) {
         setText(dictionary, key, field->text());
     } else if (const auto *box = qobject_cast<const QCheckBox *>(control)) {

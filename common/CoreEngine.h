@@ -24,9 +24,10 @@ Qt::CheckState CFGetValueQVR(const PlistValue &dictionary, const QString &key);
 // The texts of the entry's elements when it is an array; else empty.
 QStringList CFGetValueArrayQVR(const PlistValue &dictionary, const QString &key);
 
-// Puts what the control holds under the key: the text of a combo box or line
-// edit unless empty, a check box's Boolean unless indeterminate. Other
-// controls add nothing.
+// Puts what the control holds under the key: the text of a combo box (an
+// editable QComboBox) or line edit unless empty, a check box's Boolean
+// unless indeterminate. Other controls, popup menus (QComboBoxes without an
+// editor) among them, add nothing.
 void CFSetDictValueQVR(PlistValue &dictionary, const QWidget *control, const QString &key);
 
 // 1 for true, 0 for false.

@@ -53,7 +53,10 @@ QDateTime GMTTimeStampToLocalDateQVR(const QString &text)
     const QStringList parts = text.split(QLatin1Char('T'));
     const QStringList day = parts.value(0).split(QLatin1Char('-'));
     const QStringList time = parts.value(1).split(QLatin1Char(':'));
-    const QDateTime gmt = QDateTime(QDate(field(day, 0), 1, 1), QTime(0, 0), Qt::UTC)
+    // Every text but the empty one gives a date: a year of 0, also when no
+    // number was found, is the year before year 1 (which Qt numbers -1).
+    const qint32 year = field(day, 0);
+    const QDateTime gmt = QDateTime(QDate(year == 0 ? -1 : year, 1, 1), QTime(0, 0), Qt::UTC)
                               .addMonths(field(day, 1) - 1)
                               .addDays(field(day, 2) - 1)
                               .addSecs(qint64(field(time, 0)) * 3600 + qint64(field(time, 1)) * 60 + field(time, 2));

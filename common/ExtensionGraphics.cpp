@@ -22,12 +22,6 @@ qint32 contextWidth(const QPainter &g)
     return device ? device->width() : 0;
 }
 
-// A one-pixel line, horizontal or vertical, both ends included.
-void line(QPainter &g, qint32 x1, qint32 y1, qint32 x2, qint32 y2, const QColor &color)
-{
-    g.fillRect(QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2))), color);
-}
-
 int channel(double value)
 {
     return std::clamp(static_cast<int>(value), 0, 255);
@@ -60,7 +54,7 @@ void rowGradient(QPainter &g, qint32 first, qint32 last, qint32 divisor, qint32 
     for (qint32 i = first; i <= last; ++i) {
         const double w1 = double(divisor - i) / divisor;
         const double w2 = double(i) / divisor;
-        line(g, x1, top + i, x2, top + i, mixRgb(color1, color2, w1, w2));
+        ExtensionGraphics::DrawLineQVR(g, x1, top + i, x2, top + i, mixRgb(color1, color2, w1, w2));
     }
 }
 
@@ -73,7 +67,7 @@ void columnGradient(QPainter &g, qint32 first, qint32 width, qint32 left, qint32
     for (qint32 i = first; i <= width; ++i) {
         const double w1 = double(width - i) / width;
         const double w2 = double(i) / width;
-        line(g, left + i, y1, left + i, y2, mixHsv(color1, color2, w1, w2));
+        ExtensionGraphics::DrawLineQVR(g, left + i, y1, left + i, y2, mixHsv(color1, color2, w1, w2));
     }
 }
 
@@ -87,6 +81,18 @@ QImage premultiplied(const QImage &picture)
 } // namespace
 
 namespace ExtensionGraphics {
+
+void DrawLineQVR(QPainter &g, qint32 x1, qint32 y1, qint32 x2, qint32 y2, const QColor &color)
+{
+    g.fillRect(QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2))), color);
+}
+
+QColor BlendQVR(const QColor &color1, const QColor &color2, qint32 step, qint32 steps)
+{
+    if (steps == 0)
+        return color1;
+    return mixRgb(color1, color2, double(steps - step) / steps, double(step) / steps);
+}
 
 void PaintGradientQVR(QPainter &g, qint32 first, qint32 height, qint32 top, const QColor &color1, const QColor &color2,
                       qint32 left, qint32 width, bool horizontal)

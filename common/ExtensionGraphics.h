@@ -12,6 +12,15 @@ class QPainter;
 // a missing picture draws nothing and gives a null result.
 namespace ExtensionGraphics {
 
+// A line one point wide, horizontal or vertical, both ends included: the
+// rectangle between the two points filled in color.
+void DrawLineQVR(QPainter &g, qint32 x1, qint32 y1, qint32 x2, qint32 y2, const QColor &color);
+
+// Step `step` of `steps` from color1 to color2: per channel color1 x (steps -
+// step) / steps + color2 x step / steps, fraction dropped (opaque); color1
+// when steps is 0.
+QColor BlendQVR(const QColor &color1, const QColor &color2, qint32 step, qint32 steps);
+
 // Fills lines between two colours. With horizontal False (how the program
 // uses it) lines y = top + first ... top + height, from x = left to x = left +
 // width - 1 (to the painter's width when width is -1), the line at i in

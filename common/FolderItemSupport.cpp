@@ -4,6 +4,7 @@
 #include "platform/core/Bundle.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <array>
@@ -50,13 +51,15 @@ namespace FolderItemExtension {
 
 FolderItem GetSubFolderItem(const FolderItem &start, const QStringList &components)
 {
+    // Only a folder (or a link to one) has children.
+    const auto isFolder = [](const FolderItem &item) { return !item.isNull() && QFileInfo(item.path()).isDir(); };
     FolderItem current = start;
     for (const QString &component : components) {
-        if (current.isNull() || component == QLatin1String(".") || component == QLatin1String(".."))
+        if (!isFolder(current) || component == QLatin1String(".") || component == QLatin1String(".."))
             return {};
         current = current.child(component);
     }
-    if (current.isNull() || !current.parent().exists())
+    if (current.isNull() || !isFolder(current.parent()))
         return {};
     return current;
 }

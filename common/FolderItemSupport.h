@@ -14,7 +14,8 @@ namespace FolderItemExtension {
 
 // The item reached by walking the components below the start folder; it need
 // not exist, but its parent folder must. Null for a null start, a missing
-// intermediate folder or a component that is not a single name.
+// intermediate folder, a file walked into as if it were a folder, or a
+// component that is not a single name.
 FolderItem GetSubFolderItem(const FolderItem &start, const QStringList &components);
 
 // A support file of the application. perUser: below the per-user support

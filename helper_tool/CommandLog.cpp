@@ -1,21 +1,43 @@
 #include "helper_tool/CommandLog.h"
 
-#include <QRegularExpression>
-
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 namespace CommandLog {
 
+namespace {
+
+// Directory attributes whose values are secrets, by their standard and
+// native names.
+constexpr const char *kSecretAttributes[] = {
+    "Password", "passwd", "AuthenticationHint", "hint", "ShadowHashData", "HeimdalSRPKey", "KerberosKeys",
+};
+
+constexpr const char *kAttributePrefixes[] = {"dsAttrTypeStandard:", "dsAttrTypeNative:"};
+
+bool isSecretAttribute(QStringView argument)
+{
+    for (const char *prefix : kAttributePrefixes) {
+        if (argument.startsWith(QLatin1String(prefix), Qt::CaseInsensitive)) {
+            argument = argument.mid(qsizetype(std::char_traits<char>::length(prefix)));
+            break;
+        }
+    }
+    return std::any_of(std::begin(kSecretAttributes), std::end(kSecretAttributes), [&](const char *name) {
+        return argument.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+    });
+}
+
+} // namespace
+
 QString describe(const QString &toolPath, const QStringList &arguments)
 {
-    static const QRegularExpression secretName(QStringLiteral("password|passwd|hash|shadow|hint"),
-                                               QRegularExpression::CaseInsensitiveOption);
     QStringList shown;
     bool secret = false;
     for (const QString &argument : arguments) {
         shown.append(secret ? QStringLiteral("********") : argument);
-        // A path is a record or a file, not an attribute name.
-        secret = secret || (!argument.contains(QLatin1Char('/')) && argument.contains(secretName));
+        secret = secret || isSecretAttribute(argument);
     }
     return toolPath + QLatin1Char(' ') + shown.join(QLatin1Char(' '));
 }

@@ -16,16 +16,28 @@ constexpr double SmallPoints = 11.0;
 
 namespace ControlFont {
 
+QFont Font(const QWidget *widget, const QString &name, int size)
+{
+    return Resolve(name, size, QApplication::font(widget));
+}
+
 void Apply(QWidget *widget, const QString &name, int size)
 {
     widget->setProperty(NameProperty, name);
     widget->setProperty(SizeProperty, size);
-    QFont font = QApplication::font(widget);
+    widget->setFont(Font(widget, name, size));
+}
+
+QFont Resolve(const QString &name, double size, const QFont &base)
+{
+    QFont font = base;
+    if (name.compare(SmallSystem, Qt::CaseInsensitive) == 0 && font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * SmallPoints / RegularPoints);
+    else if (!name.isEmpty() && name.compare(System, Qt::CaseInsensitive) != 0)
+        font.setFamily(name);
     if (size > 0)
         font.setPointSizeF(size);
-    else if (name.compare(SmallSystem, Qt::CaseInsensitive) == 0 && font.pointSizeF() > 0)
-        font.setPointSizeF(font.pointSizeF() * SmallPoints / RegularPoints);
-    widget->setFont(font);
+    return font;
 }
 
 QString Name(const QWidget *widget)

@@ -14,11 +14,13 @@
 #include "kit/ContainerQVR.h"
 #include "kit/ControlOrder.h"
 #include "kit/CrossToolbarQVR.h"
+#include "kit/EditMenuCommands.h"
 #include "kit/ShellServices.h"
 #include "kit/TimerWindowResizeRefresh.h"
 #include "kit/TimerWindowResizeWait.h"
 #include "kit/UndoableControls.h"
 #include "kit/UtilityButtonBar.h"
+#include "kit/WindowOrder.h"
 #include "kit/WindowSystem.h"
 
 #include <QAbstractItemView>
@@ -73,6 +75,7 @@ ScreenTotals screenTotals()
 WindowQVR::WindowQVR(QWidget *parent) : QMainWindow(parent, Qt::Window)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    WindowOrder::Track();
     m_tmrWindowResizeWait = new TimerWindowResizeWait(this);
     m_tmrWindowResizeRefresh = new TimerWindowResizeRefresh(this);
 }
@@ -225,6 +228,7 @@ void WindowQVR::BindMenuCommands()
             connect(action, &QAction::triggered, this, [this, handler = command.handler] { (this->*handler)(); });
         }
     }
+    EditMenuCommands::Bind(this);
     if (auto *bar = qobject_cast<QMenuBar *>(menuWidget())) {
         for (QMenu *menu : bar->findChildren<QMenu *>()) {
             disconnect(menu, &QMenu::aboutToShow, this, nullptr);
@@ -258,6 +262,7 @@ void WindowQVR::RunEnableMenuItems()
         }
     }
     EnableMenuItems();
+    EditMenuCommands::Enable(this);
 }
 
 bool WindowQVR::WindowMinimize_Action()

@@ -61,12 +61,14 @@ public:
 
     // Connects the actions named WindowMinimize, WindowZoom, FileClose,
     // ViewHideShowToolbar and ViewCustomizeToolbar found in the window to the
-    // menu-command handlers, and runs EnableMenuItems before each menu of
-    // the window's menu bar opens. OpenWindow does it; call it again after
-    // adding menus.
+    // menu-command handlers and the Edit and Speech items to the focused
+    // control (EditMenuCommands), and runs RunEnableMenuItems before each
+    // menu of the window's menu bar opens. OpenWindow does it; call it again
+    // after adding menus.
     void BindMenuCommands();
     // Enables the standard commands from the window's buttons and toolbar,
-    // then raises EnableMenuItems.
+    // raises EnableMenuItems, and ends with the Edit and Speech items set by
+    // the focused control.
     void RunEnableMenuItems();
 
     // The menu commands; each answers True (handled).

@@ -2,10 +2,17 @@
 
 #include "commands/TaskExecQVR.h"
 #include "common/core/CoreFoundationExtension.h"
+#include "common/core/GlobalMethods.h"
+#include "common/core/UniversalExtension.h"
 #include "common/core/UserMessages.h"
+#include "records/DirectoryOutputReader.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QVarLengthArray>
+#include <QWaitCondition>
 
 #include <cmath>
 #include <cstdio>
@@ -18,7 +25,10 @@ namespace DirectoryLoader {
 
 namespace {
 
-bool s_busy = false;
+// Whether a load's reading runs; only the main thread starts one.
+QMutex s_readingMutex;
+QWaitCondition s_readingEnded;
+bool s_reading = false;
 
 struct PlistFree
 {
@@ -51,6 +61,12 @@ QList<PlistValue> values(plist_t array, uint32_t count)
     return list;
 }
 
+// Whether several values under the key are reported.
+bool reportsSeveralValues(const DirectoryNode &node, const QString &key)
+{
+    return node.reportMultiValued && !node.listKeys.contains(key, Qt::CaseInsensitive);
+}
+
 // The key in lower case; the buffer holds the letters.
 QByteArray lowerCase(const char *key, QVarLengthArray<char, 96> &buffer)
 {
@@ -68,9 +84,9 @@ void readAttribute(const char *key, plist_t item, const DirectoryNode &node, Rec
     const uint32_t count = plist_array_get_size(item);
     if (count == 0)
         return;
-    if (count > 1 && node.reportMultiValued) {
+    if (count > 1) {
         const QString name = QString::fromUtf8(key);
-        if (!node.listKeys.contains(name, Qt::CaseInsensitive))
+        if (reportsSeveralValues(node, name))
             reportMultiValued(name, values(item, count));
     }
     QVarLengthArray<char, 96> buffer;
@@ -99,28 +115,54 @@ void readRecord(plist_t dictionary, const DirectoryNode &node, RecordSink &sink)
     free(it);
 }
 
+// Whole numbers are what the directory stores; anything else is cut towards
+// zero and kept inside the range of the field.
+qint32 int32Of(double value)
+{
+    const double number = std::trunc(value);
+    if (std::isnan(number))
+        return 0;
+    if (number <= double(std::numeric_limits<qint32>::min()))
+        return std::numeric_limits<qint32>::min();
+    if (number >= double(std::numeric_limits<qint32>::max()))
+        return std::numeric_limits<qint32>::max();
+    return qint32(number);
+}
+
 } // namespace
 
 bool busy()
 {
-    return s_busy;
+    const QMutexLocker lock(&s_readingMutex);
+    return s_reading;
 }
 
-BusyGuard::BusyGuard()
+void beginReading()
 {
-    s_busy = true;
+    QMutexLocker lock(&s_readingMutex);
+    while (s_reading) {
+        lock.unlock();
+        QCoreApplication::processEvents();
+        lock.relock();
+        if (s_reading)
+            s_readingEnded.wait(&s_readingMutex, QDeadlineTimer(EventLoopYield::kSliceMs));
+    }
+    s_reading = true;
 }
 
-BusyGuard::~BusyGuard()
+void endReading()
 {
-    s_busy = false;
+    const QMutexLocker lock(&s_readingMutex);
+    s_reading = false;
+    s_readingEnded.wakeAll();
 }
 
-qint32 readNode(const QString &nodePath, QByteArray *output)
+qint32 readNode(const QString &nodePath, QByteArray *output, bool debugging)
 {
     return GlobalMethods::TaskExecQVR(
         QStringLiteral("/usr/bin/dscl"),
-        {QStringLiteral("-plist"), QStringLiteral("localhost"), QStringLiteral("-readall"), nodePath}, *output, true);
+        {QStringLiteral("-plist"), QStringLiteral("localhost"), QStringLiteral("-readall"), nodePath}, *output, true,
+        debugging);
 }
 
 bool parseRecords(const QByteArray &output, const DirectoryNode &node, RecordSink &sink)
@@ -129,6 +171,23 @@ bool parseRecords(const QByteArray &output, const DirectoryNode &node, RecordSin
     const QByteArrayView xml = output.startsWith("\xEF\xBB\xBF") ? QByteArrayView(output).sliced(3) : output;
     if (xml.isEmpty())
         return false;
+    // The multi-valued reports wait until the plain reading has succeeded,
+    // so that a reading given up does not report twice.
+    QList<std::pair<QString, QStringList>> reports;
+    const bool plain = DirectoryOutputReader::read(xml, sink, [&](const QString &key, const QStringList &texts) {
+        if (reportsSeveralValues(node, key))
+            reports.append({key, texts});
+    });
+    if (plain) {
+        for (const auto &[key, texts] : std::as_const(reports)) {
+            QList<PlistValue> values;
+            for (const QString &text : texts)
+                values.append(PlistValue::fromString(text));
+            reportMultiValued(key, values);
+        }
+        return true;
+    }
+    sink.discard();
     plist_t parsed = nullptr;
     plist_from_xml(xml.constData(), uint32_t(xml.size()), &parsed);
     const std::unique_ptr<void, PlistFree> root(parsed);
@@ -177,16 +236,17 @@ bool toBoolean(const PlistValue &value)
 
 qint32 toInt32(const PlistValue &value)
 {
-    // Whole numbers are what the directory stores; anything else is cut
-    // towards zero and kept inside the range of the field.
-    const double number = std::trunc(CoreFoundationExtension::ToDoubleQVR(value, QString(), false));
-    if (std::isnan(number))
-        return 0;
-    if (number <= double(std::numeric_limits<qint32>::min()))
-        return std::numeric_limits<qint32>::min();
-    if (number >= double(std::numeric_limits<qint32>::max()))
-        return std::numeric_limits<qint32>::max();
-    return qint32(number);
+    return int32Of(CoreFoundationExtension::ToDoubleQVR(value, QString(), false));
+}
+
+bool textToBoolean(const QString &text)
+{
+    return GlobalMethods::CBool(QVariant(text));
+}
+
+qint32 textToInt32(const QString &text)
+{
+    return int32Of(UniversalExtension::LeadingNumber(text));
 }
 
 } // namespace DirectoryLoader

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/GlobalMethodsDebugging.h"
 #include "platform/core/PlistValue.h"
 #include "records/EventLoopYield.h"
 
@@ -58,12 +59,9 @@ struct DirectoryNode
 // "dscl -plist localhost -readall <node>" as the user, its output parsed as a
 // property-list array, one record per record dictionary. The run and the
 // parsing happen aside while the event loop keeps turning; a load asked for
-// while another one runs (from an event handled meanwhile) is refused.
+// while another one reads (from an event handled meanwhile: a save, a
+// removal) waits until that reading has ended, then runs.
 namespace DirectoryLoader {
-
-// Runs dscl for the node; the tool's status, its output as it wrote it in
-// *output.
-qint32 readNode(const QString &nodePath, QByteArray *output);
 
 // Receives the record dictionaries of a parsed output, in order.
 class RecordSink
@@ -77,14 +75,26 @@ public:
     virtual qsizetype row(const QByteArray &lowerKey) const = 0;
     // A known attribute with its values (at least one).
     virtual void setField(qsizetype row, const QList<PlistValue> &values) = 0;
+    // The same for values that are all texts.
+    virtual void setTexts(qsizetype row, const QStringList &texts)
+    {
+        QList<PlistValue> values;
+        values.reserve(texts.size());
+        for (const QString &text : texts)
+            values.append(PlistValue::fromString(text));
+        setField(row, values);
+    }
+    // Forgets the records handed over so far.
+    virtual void discard() {}
 };
 
 // Parses dscl's output and hands every record dictionary of its root array
-// to sink; elements that are no dictionary are passed over, and so are
-// attributes whose value is not a non-empty array. False, with nothing
-// handed over, when the output is no property list or its root is not an
-// array. Attributes holding several values that the node does not expect
-// are reported on standard error.
+// to sink (straight from the text when it has the plain shape dscl writes,
+// else through the full property-list parser); elements that are no
+// dictionary are passed over, and so are attributes whose value is not a
+// non-empty array. False, with nothing kept in the sink, when the output is
+// no property list or its root is not an array. Attributes holding several
+// values that the node does not expect are reported on standard error.
 bool parseRecords(const QByteArray &output, const DirectoryNode &node, RecordSink &sink);
 
 // Shows the node's failure message for a failed dscl run.
@@ -94,21 +104,26 @@ void showFailure(const DirectoryNode &node, qint32 status, const QString &output
 // standard error, with secret values masked.
 void reportMultiValued(const QString &key, const QList<PlistValue> &values);
 
-// Field conversions of the loaders.
+// Field conversions of the loaders, of any value and of a text value.
 QString toText(const PlistValue &value);
 bool toBoolean(const PlistValue &value);
 qint32 toInt32(const PlistValue &value);
+bool textToBoolean(const QString &text);
+qint32 textToInt32(const QString &text);
 
-// Whether a load is running; the guard of a running load.
+// Whether a load is reading the directory (its tool run and parsing, aside
+// from the main thread).
 bool busy();
-class BusyGuard
-{
-public:
-    BusyGuard();
-    ~BusyGuard();
-    BusyGuard(const BusyGuard &) = delete;
-    BusyGuard &operator=(const BusyGuard &) = delete;
-};
+// Turns the event loop until no other load is reading, then counts this
+// one as reading until endReading(), which the reading itself calls last.
+void beginReading();
+void endReading();
+
+// Runs dscl for the node: the tool's status, its output as it wrote it in
+// *output. A missing tool goes to the debug log when debugging is true; the
+// caller reads that switch on the main thread, as the preferences store
+// may be written there while this runs aside.
+qint32 readNode(const QString &nodePath, QByteArray *output, bool debugging);
 
 // Builds records of type R from the attribute table.
 template <class R> class TableSink : public RecordSink
@@ -118,6 +133,7 @@ public:
 
     void expect(qsizetype count) override { records.reserve(records.size() + count); }
     void beginRecord() override { records.emplaceBack(); }
+    void discard() override { records.clear(); }
     qsizetype row(const QByteArray &lowerKey) const override { return m_table.row(lowerKey); }
     void setField(qsizetype row, const QList<PlistValue> &values) override
     {
@@ -139,6 +155,25 @@ public:
             },
             m_table.at(row).field);
     }
+    void setTexts(qsizetype row, const QStringList &texts) override
+    {
+        R &record = records.last();
+        std::visit(
+            [&](auto field) {
+                using Field = decltype(field);
+                if constexpr (std::is_same_v<Field, QString R::*>)
+                    record.*field = texts.first();
+                else if constexpr (std::is_same_v<Field, bool R::*>)
+                    record.*field = textToBoolean(texts.first());
+                else if constexpr (std::is_same_v<Field, qint32 R::*>)
+                    record.*field = textToInt32(texts.first());
+                else if constexpr (std::is_same_v<Field, QStringList R::*>)
+                    record.*field += texts;
+                else
+                    RecordSink::setTexts(row, texts);
+            },
+            m_table.at(row).field);
+    }
 
     QList<R> records;
 
@@ -146,18 +181,16 @@ private:
     const DirectoryAttributeTable<R> &m_table;
 };
 
-// One load of the node, with run giving dscl's status and output: refused
-// (false, records untouched) while another load runs. Otherwise records is
-// emptied when asked; a failed run shows its message and gives false, output
-// that is no record array gives false; else one record per record
-// dictionary is appended to records and the result is true.
+// One load of the node, with run giving dscl's status and output (run
+// aside, on a thread of its own), after any other load's reading has ended.
+// records is emptied when asked; a failed run shows its message and gives
+// false, output that is no record array gives false; else one record per
+// record dictionary is appended to records and the result is true.
 template <class R>
 bool load(QList<R> &records, const DirectoryNode &node, const DirectoryAttributeTable<R> &table, bool emptyFirst,
           const std::function<qint32(QByteArray *output)> &run)
 {
-    if (busy())
-        return false;
-    BusyGuard guard;
+    beginReading();
     // The records of an earlier load are let go aside too: thousands of
     // them take a while.
     QList<R> earlier;
@@ -168,6 +201,10 @@ bool load(QList<R> &records, const DirectoryNode &node, const DirectoryAttribute
     TableSink<R> sink(table);
     bool parsed = false;
     EventLoopYield::whileRunning([&] {
+        const struct Ending
+        {
+            ~Ending() { endReading(); }
+        } ending;
         earlier = QList<R>();
         status = run(&output);
         parsed = status == 0 && parseRecords(output, node, sink);
@@ -185,7 +222,9 @@ bool load(QList<R> &records, const DirectoryNode &node, const DirectoryAttribute
 template <class R>
 bool load(QList<R> &records, const DirectoryNode &node, const DirectoryAttributeTable<R> &table, bool emptyFirst)
 {
-    return load(records, node, table, emptyFirst, [&](QByteArray *output) { return readNode(node.path, output); });
+    const bool debugging = GlobalMethods::DebuggingEnabledQVR();
+    return load(records, node, table, emptyFirst,
+                [&](QByteArray *output) { return readNode(node.path, output, debugging); });
 }
 
 // One load from the status and output of a dscl run that already happened.

@@ -43,8 +43,9 @@ bool neverRan(qint32 code)
 
 void showFailure(const QString &header, const Result &result)
 {
-    const QString code = QStringLiteral("Error Code: ") + QString::number(result.code);
-    UserMessages::ShowMessage(header, result.output.isEmpty() ? code : result.output + QStringLiteral("\n\n") + code);
+    // The output's paragraph stays, empty when the tool said nothing.
+    UserMessages::ShowMessage(header,
+                              result.output + QStringLiteral("\n\nError Code: ") + QString::number(result.code));
 }
 
 QString checkRecordName(const QString &name)

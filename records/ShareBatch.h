@@ -29,7 +29,8 @@ Result run(const QString &helper, const QDomDocument &document);
 // cancelled or refused, the helper could not be started or was not there.
 bool neverRan(qint32 code);
 
-// Shows header over the batch's output and its code.
+// Shows header, the batch's output (an empty paragraph when there is none)
+// and its code, each paragraph after a blank line.
 void showFailure(const QString &header, const Result &result);
 
 // Reasons a value may not reach a privileged tool, or "" when it may. A

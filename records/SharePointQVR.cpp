@@ -65,7 +65,8 @@ SharePointQVR::SharePointQVR(const FolderItem &folder)
         DirectoryPath = folder.path();
         Save_POSIXOwner = folder.ownerName();
         Save_POSIXGroup = folder.groupName();
-        Save_POSIXPermissions = QString::number(folder.mode() & 07777, 8);
+        // At least three digits, as chmod takes them: mode 044 is "044".
+        Save_POSIXPermissions = QStringLiteral("%1").arg(folder.mode() & 07777, 3, 8, QLatin1Char('0'));
     }
     AFPGuestAccess = true;
     AFPName = name;

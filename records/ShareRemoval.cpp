@@ -7,6 +7,8 @@
 #include "records/ShareBatch.h"
 #include "records/SharePointQVR.h"
 
+#include <algorithm>
+
 namespace ShareRemoval {
 
 namespace {
@@ -24,9 +26,8 @@ class GroupDeletions
 public:
     GroupDeletions(QDomDocument &document) : m_document(document) {}
 
-    void add(const GroupQVR &group)
+    void add(const QString &name)
     {
-        const QString name = group.RecordName();
         if (!ShareBatch::checkRecordName(name).isEmpty() || m_deleted.contains(name, Qt::CaseInsensitive))
             return;
         m_deleted.append(name);
@@ -37,6 +38,27 @@ private:
     QDomDocument &m_document;
     QStringList m_deleted;
 };
+
+bool isShareGroup(const QString &name)
+{
+    return name.startsWith(QLatin1String("com.apple.sharepoint.group."), Qt::CaseInsensitive);
+}
+
+// Runs the batch; the failure shown, but not a cancelled password dialog.
+bool run(const QDomDocument &document)
+{
+    const QString helper = ShareBatch::helperPath();
+    if (helper.isEmpty()) {
+        UserMessages::ShowMessage(kHeader, QStringLiteral("The helper tool 'fl_task' could not be found."));
+        return false;
+    }
+    const ShareBatch::Result result = ShareBatch::run(helper, document);
+    if (result.code == 0)
+        return true;
+    if (result.code != Authorization::Canceled)
+        ShareBatch::showFailure(kHeader, result);
+    return false;
+}
 
 } // namespace
 
@@ -52,39 +74,46 @@ bool remove(const QString &recordPath, const QString &shareGroupName)
     const QString prefix = QLatin1String(ShareBatch::kSharePointsNode);
     const QString name = recordPath.startsWith(prefix) ? recordPath.mid(prefix.size()) : QString();
     const bool validName = ShareBatch::checkRecordName(name).isEmpty();
+    const auto removed = [&](const SharePointQVR &share) { return validName && sameText(share.RecordName, name); };
+    // A group that a share point which stays links is that share point's.
+    const auto linkedElsewhere = [&](const QString &id) {
+        return std::any_of(shares.cbegin(), shares.cend(), [&](const SharePointQVR &share) {
+            return !removed(share) && share.SharePointGroupUUIDs.contains(id, Qt::CaseInsensitive);
+        });
+    };
 
     QDomDocument document = GlobalAuthorization::CreateQVRAuthHelperCommandXML();
     GroupDeletions deletions(document);
     for (const SharePointQVR &share : std::as_const(shares)) {
-        if (!validName || !sameText(share.RecordName, name))
+        if (!removed(share))
             continue;
         ShareBatch::appendDscl(document, {QStringLiteral("-delete"), recordPath});
         for (const QString &id : share.SharePointGroupUUIDs) {
+            if (id.isEmpty() || linkedElsewhere(id))
+                continue;
             for (const GroupQVR &group : std::as_const(groups)) {
-                if (!id.isEmpty() && sameText(group.GenerateUID, id))
-                    deletions.add(group);
+                if (sameText(group.GenerateUID, id) && isShareGroup(group.RecordName()))
+                    deletions.add(group.RecordName());
             }
         }
     }
     if (!shareGroupName.isEmpty()) {
         for (const GroupQVR &group : std::as_const(groups)) {
             if (group.RecordNames.contains(shareGroupName, Qt::CaseInsensitive))
-                deletions.add(group);
+                deletions.add(group.RecordName());
         }
     }
     ShareBatch::appendSynchronizeShares(document);
+    return run(document);
+}
 
-    const QString helper = ShareBatch::helperPath();
-    if (helper.isEmpty()) {
-        UserMessages::ShowMessage(kHeader, QStringLiteral("The helper tool 'fl_task' could not be found."));
-        return false;
-    }
-    const ShareBatch::Result result = ShareBatch::run(helper, document);
-    if (result.code == 0)
-        return true;
-    if (result.code != Authorization::Canceled)
-        ShareBatch::showFailure(kHeader, result);
-    return false;
+bool rollBack(const QString &recordPath, const QString &shareGroupName)
+{
+    QDomDocument document = GlobalAuthorization::CreateQVRAuthHelperCommandXML();
+    ShareBatch::appendDscl(document, {QStringLiteral("-delete"), recordPath});
+    GroupDeletions(document).add(shareGroupName);
+    ShareBatch::appendSynchronizeShares(document);
+    return run(document);
 }
 
 } // namespace ShareRemoval

@@ -205,9 +205,11 @@ QString save(const SharePointQVR &share)
     if (!group)
         return recordName;
 
+    // From here on a failure takes back the record and the share group by
+    // their names: the directory may still be unreadable.
     const QString groupId = createdGroupId(groupName);
     if (groupId.isEmpty()) {
-        ShareRemoval::remove(recordPath, groupName);
+        ShareRemoval::rollBack(recordPath, groupName);
         UserMessages::ShowMessage(kGroupHeader, QStringLiteral("The share group could not be read back."));
         return {};
     }
@@ -217,7 +219,7 @@ QString save(const SharePointQVR &share)
     ShareBatch::appendSynchronizeShares(link);
     const ShareBatch::Result second = ShareBatch::run(helper, link);
     if (second.code != 0) {
-        ShareRemoval::remove(recordPath, groupName);
+        ShareRemoval::rollBack(recordPath, groupName);
         ShareBatch::showFailure(kGroupHeader, second);
         return {};
     }

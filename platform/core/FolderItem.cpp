@@ -1,11 +1,11 @@
 #include "platform/core/FolderItem.h"
 
+#include "platform/core/AccountNames.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include <grp.h>
-#include <pwd.h>
 #include <sys/stat.h>
 
 FolderItem::FolderItem(const QString &path)
@@ -72,8 +72,7 @@ QString FolderItem::ownerName() const
     struct stat info;
     if (!stat(&info))
         return {};
-    const passwd *entry = ::getpwuid(info.st_uid);
-    return entry ? QString::fromUtf8(entry->pw_name) : QString();
+    return AccountNames::userName(info.st_uid);
 }
 
 QString FolderItem::groupName() const
@@ -81,8 +80,7 @@ QString FolderItem::groupName() const
     struct stat info;
     if (!stat(&info))
         return {};
-    const group *entry = ::getgrgid(info.st_gid);
-    return entry ? QString::fromUtf8(entry->gr_name) : QString();
+    return AccountNames::groupName(info.st_gid);
 }
 
 int FolderItem::mode() const

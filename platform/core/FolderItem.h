@@ -21,8 +21,9 @@ public:
     FolderItem parent() const;
     FolderItem child(const QString &name) const;
 
-    // POSIX owner and group: ids, and names from the host's databases
-    // ("" when unknown). mode() includes the set-id and sticky bits (07777).
+    // POSIX owner and group: ids, and names as AccountNames gives them (the
+    // simulated Mac's directory, the host, the decimal id; "" only when the
+    // item cannot be read). mode() includes the set-id and sticky bits (07777).
     uid_t ownerId() const;
     gid_t groupId() const;
     QString ownerName() const;

@@ -1,8 +1,9 @@
 // Loads a generated directory of 10,000 users, 10,000 groups and 1,000 share
 // points and reports, per node, the time of the dscl -readall run, of the
 // loader's parsing and record building, and of a raw libplist parse of the
-// same output; and the longest time the event loop went without a turn
-// during a whole load.
+// same output; the longest time the event loop went without a turn during a
+// whole load; and the time of 10,000 account name lookups in the store.
+#include "platform/core/AccountNames.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/PlistValue.h"
 #include "records/DirectoryLoader.h"
@@ -203,7 +204,7 @@ int main(int argc, char *argv[])
     bool ok = true;
     for (const Node &node : nodes) {
         QByteArray output;
-        const double dscl = timed([&] { ok = DirectoryLoader::readNode(node.path, &output) == 0 && ok; });
+        const double dscl = timed([&] { ok = DirectoryLoader::readNode(node.path, &output, false) == 0 && ok; });
         const DirectoryNode parseOnly{node.path, QString(), {}, false};
         NoFields noFields;
         // The three in turn, so that a busy machine slows them alike.
@@ -213,20 +214,37 @@ int main(int argc, char *argv[])
             raw = std::min(raw, timed([&] { plist_from_xml(output.constData(), uint32_t(output.size()), &plist); }));
             ok = plist != nullptr && ok;
             plist_free(plist);
+            own = std::min(own, timed([&] { ok = node.loadOutput(0, output) && ok; }));
             parse =
                 std::min(parse, timed([&] { ok = DirectoryLoader::parseRecords(output, parseOnly, noFields) && ok; }));
-            own = std::min(own, timed([&] { ok = node.loadOutput(0, output) && ok; }));
         }
         const double gap = longestGap([&] { ok = node.load() && ok; });
         std::printf("%-12s %8d %10.1f %10.1f %10.1f %10.1f %10.1f %8.2f %10.1f\n", node.name, node.records, dscl, raw,
                     parse, own - parse, own, own / raw, gap);
     }
     ok = ok && users.size() == kUsers && groups.size() == kGroups && shares.size() == kShares;
-    std::printf("\nown = the loader's own work on the dscl output: parse (libplist's parse, the walk over the\n"
-                "records and the release of the parsed tree) + build (the records); raw = libplist's parse of the\n"
-                "same output alone, its release not counted; gap = the longest the event loop waited for a turn during "
-                "a whole load\n"
-                "(dscl run included). dscl and gap: one run; the others: best of %d runs.\n",
+
+    // Owner and group names of folders, as the folder items and chown ask
+    // for them: the first lookup of a node builds its index.
+    double firstLookup = 0;
+    bool namesOk = true;
+    const double lookups = timed([&] {
+        firstLookup = timed([&] { namesOk = AccountNames::userName(1000) == QLatin1String("user00000"); });
+        for (int i = 0; i < kUsers; ++i) {
+            uid_t id = 0;
+            QString error;
+            const QString name = AccountNames::userName(uid_t(1000 + i));
+            namesOk = namesOk && AccountNames::userId(name, &id, &error) && id == uid_t(1000 + i);
+        }
+    });
+    std::printf("\n%d user names by id and their ids by name: %.1f ms in all, %.1f ms of it the first lookup "
+                "(the index)\n",
+                kUsers, lookups, firstLookup);
+    ok = ok && namesOk;
+    std::printf("\nown = the loader's own work on the dscl output: parse (the reading of the output, every field\n"
+                "passed over) + build (the records); raw = libplist's parse of the same output alone, its release\n"
+                "not counted; gap = the longest the event loop waited for a turn during a whole load (dscl run\n"
+                "included). dscl and gap: one run; the others: best of %d runs, raw, own and parse in turn.\n",
                 kRounds);
     if (!ok)
         std::printf("A load failed or gave the wrong number of records.\n");

@@ -8,6 +8,7 @@ FERROLIN_PACKAGES=(
   cmake ninja-build g++ pkg-config ccache
   qt6-base-dev libqt6sql6-sqlite libgl-dev libxkbcommon-dev
   libplist-dev
+  qt6-speech-dev qt6-speech-speechd-plugin qt6-declarative-dev
   googletest libgtest-dev
   fakeroot samba-common-bin
 )

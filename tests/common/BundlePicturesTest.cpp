@@ -47,6 +47,24 @@ TEST(BundlePictures, ReadOnceAndMissingOnesLookedForAgain)
     Bundle::setRoot(staged);
 }
 
+// Pictures are kept per bundle: a bundle set later reads its own.
+TEST(BundlePictures, EachBundleReadsItsOwnPictures)
+{
+    const QString staged = Bundle::root();
+    QTemporaryDir first, second;
+    for (const auto &[bundle, colour] : {std::pair{&first, Qt::red}, {&second, Qt::blue}}) {
+        QDir().mkpath(bundle->filePath(QStringLiteral("Resources")));
+        QImage image(4, 4, QImage::Format_ARGB32);
+        image.fill(colour);
+        ASSERT_TRUE(image.save(bundle->filePath(QStringLiteral("Resources/picTestBundle.png"))));
+    }
+    Bundle::setRoot(first.path());
+    EXPECT_EQ(BundlePictures::picture(QStringLiteral("picTestBundle")).pixelColor(0, 0), QColor(Qt::red));
+    Bundle::setRoot(second.path());
+    EXPECT_EQ(BundlePictures::picture(QStringLiteral("picTestBundle")).pixelColor(0, 0), QColor(Qt::blue));
+    Bundle::setRoot(staged);
+}
+
 // Every picture the bundle lists has its 2x partner at twice its size.
 TEST(BundlePictures, InventoryPicturesComeInPairs)
 {

@@ -64,6 +64,11 @@ TEST_F(AtGMTPlus2, TimeStampsAreReadBackAtTheMachinesOffset)
         {"2013-13-01T00:00:00Z", at(2014, 1, 1, 2, 0, 0, 2)}, // month 13 rolls into the next year
         {"2013-03-00T00:00:00Z", at(2013, 3, 1, 2, 0, 0, 2).addDays(-1)},
         {"", QDateTime()},
+        // Malformed texts give what their numbers give: year 0 is 1 BC (Qt's
+        // year -1), and month 0 and day 0 roll back into 2 BC.
+        {"garbage", at(-2, 11, 30, 2, 0, 0, 2)},
+        {"T10:00:05", at(-2, 11, 30, 12, 0, 5, 2)},
+        {"0000-05-01T10:00:05.000Z", at(-1, 5, 1, 12, 0, 5, 2)},
     };
     for (const Case &c : cases) {
         const QDateTime read = ExtensionDate::GMTTimeStampToLocalDateQVR(QString::fromLatin1(c.text));

@@ -114,7 +114,40 @@ TEST_P(Ratio, DrawPictureTakesThePictureOfTheScale)
     }
 }
 
+// A line covers one point across, both ends included, either way round.
+TEST_P(Ratio, LinesIncludeBothEnds)
+{
+    QImage image = canvas(10, 10, GetParam());
+    {
+        QPainter g(&image);
+        DrawLineQVR(g, 2, 3, 6, 3, Qt::red);
+        DrawLineQVR(g, 8, 7, 8, 1, Qt::blue);
+    }
+    EXPECT_EQ(at(image, 2, 3), QColor(Qt::red));
+    EXPECT_EQ(at(image, 6, 3), QColor(Qt::red));
+    EXPECT_EQ(at(image, 7, 3), kPaper);
+    EXPECT_EQ(at(image, 2, 4), kPaper);
+    EXPECT_EQ(at(image, 8, 1), QColor(Qt::blue));
+    EXPECT_EQ(at(image, 8, 7), QColor(Qt::blue));
+    EXPECT_EQ(at(image, 8, 0), kPaper);
+    EXPECT_EQ(at(image, 9, 4), kPaper);
+}
+
 INSTANTIATE_TEST_SUITE_P(ExtensionGraphics, Ratio, ::testing::Values(1, 2));
+
+TEST(ExtensionGraphics, ColourStepsDropTheFraction)
+{
+    const QColor light(252, 252, 252), dark(223, 223, 223);
+    const struct
+    {
+        int step, steps;
+        QColor expected;
+    } rows[] = {
+        {0, 9, light}, {1, 9, QColor(248, 248, 248)}, {9, 9, dark}, {3, 9, QColor(242, 242, 242)}, {4, 0, light},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(BlendQVR(light, dark, row.step, row.steps), row.expected) << row.step << "/" << row.steps;
+}
 
 TEST(ExtensionGraphics, ZeroDivisorsDrawNothing)
 {

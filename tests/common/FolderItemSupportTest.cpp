@@ -1,8 +1,8 @@
 #include "common/FolderItemSupport.h"
 
 #include "platform/core/Bundle.h"
-#include "tests/support/Recorders.h"
 #include "tests/common/TestFiles.h"
+#include "tests/support/Recorders.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -103,6 +103,13 @@ TEST_F(SupportFilesTest, WalkingComponents)
     EXPECT_TRUE(GetSubFolderItem(start, {QStringLiteral("missing"), QStringLiteral("new.txt")}).isNull());
     EXPECT_TRUE(GetSubFolderItem(start, {QStringLiteral("..")}).isNull());
     EXPECT_TRUE(GetSubFolderItem(start, {QStringLiteral("a/b")}).isNull());
+
+    // Below a file there is nothing, whether the file is the start or on
+    // the way.
+    const QString file = place(QStringLiteral("notes.txt"));
+    EXPECT_TRUE(GetSubFolderItem(start, {QStringLiteral("notes.txt"), QStringLiteral("x")}).isNull());
+    EXPECT_TRUE(GetSubFolderItem(FolderItem(file), {QStringLiteral("x")}).isNull());
+    EXPECT_EQ(GetSubFolderItem(start, {QStringLiteral("notes.txt")}).path(), file);
 }
 
 TEST_F(SupportFilesTest, BundlesReadTheirInformationDictionary)

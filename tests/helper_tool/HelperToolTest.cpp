@@ -277,6 +277,48 @@ TEST_F(HelperTool, SecretValuesNeverAppearInTheLogOrTheAnswer)
     }
 }
 
+TEST_F(HelperTool, OnlyTheValuesOfSecretAttributesAreHidden)
+{
+    bundle.addTool(QStringLiteral("dscl"), "exit 1");
+    bundle.addTool(QStringLiteral("chown"), "exit 1");
+    const QString user = QStringLiteral("/Local/Default/Users/bob");
+    struct Case
+    {
+        const char *tool;
+        QStringList arguments;
+        QString shown; // the command line after the tool path
+    };
+    const Case cases[] = {
+        {"/usr/sbin/chown",
+         {QStringLiteral("hashim:staff"), QStringLiteral("/Users/Shared/Hints")},
+         QStringLiteral("hashim:staff /Users/Shared/Hints")},
+        {"/usr/bin/dscl",
+         {QStringLiteral("localhost"), QStringLiteral("-create"), user, QStringLiteral("Password"),
+          QStringLiteral("x")},
+         QStringLiteral("localhost -create /Local/Default/Users/bob Password ********")},
+        {"/usr/bin/dscl",
+         {QStringLiteral("localhost"), QStringLiteral("-append"), user, QStringLiteral("dsAttrTypeNative:hint"),
+          QStringLiteral("my hint")},
+         QStringLiteral("localhost -append /Local/Default/Users/bob dsAttrTypeNative:hint ********")},
+        {"/usr/bin/dscl",
+         {QStringLiteral("localhost"), QStringLiteral("-create"), user, QStringLiteral("RealName"),
+          QStringLiteral("Hint Hash")},
+         QStringLiteral("localhost -create /Local/Default/Users/bob RealName Hint Hash")},
+        {"/usr/bin/dscl",
+         {QStringLiteral("localhost"), QStringLiteral("-create"), user, QStringLiteral("KERBEROSKEYS"),
+          QStringLiteral("k1"), QStringLiteral("k2")},
+         QStringLiteral("localhost -create /Local/Default/Users/bob KERBEROSKEYS ******** ********")},
+    };
+    for (const Case &c : cases) {
+        const QString line = QLatin1String(c.tool) + QLatin1Char(' ') + c.shown;
+        SCOPED_TRACE(line.toStdString());
+        const HelperRun result = run({documentArgument({{true, QLatin1String(c.tool), c.arguments}})});
+        EXPECT_TRUE(result.output.contains("\nCommand: " + line.toUtf8() + "\nResult: "))
+            << result.output.toStdString();
+        EXPECT_TRUE(result.log.contains(line.toUtf8() + "\n")) << result.log.toStdString();
+    }
+}
+
 TEST_F(HelperTool, ToolsSeeTheCallersSystemRoot)
 {
     bundle.addTool(QStringLiteral("chmod"), "printf '%s' \"$FERROLIN_SYSTEM_ROOT\"; exit 1");

@@ -111,10 +111,12 @@ TEST_F(ContainerQVRTest, ResetUndoCoversThePanesOwnFieldsNotTheWindows)
     auto *paneField = new TextFieldUndo(pane);
     windowField->setText(QStringLiteral("window"));
     paneField->setText(QStringLiteral("pane"));
+    const QStringList windowHistory = windowField->History();
 
     pane->ResetUndo();
     EXPECT_EQ(paneField->History(), QStringList{"pane"});
-    EXPECT_EQ(windowField->History(), QStringList{""});
+    EXPECT_EQ(windowField->History(), windowHistory);
+    EXPECT_EQ(windowHistory, (QStringList{"", "window"}));
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "records/DirectoryLoader.h"
 #include "records/GroupQVR.h"
 #include "records/SharePointQVR.h"
 #include "records/UserQVR.h"
@@ -320,7 +321,7 @@ TEST(RecordLoader, PhotoFromHexText)
         EXPECT_TRUE(UserQVR::DecodeJPEGPhoto(text).isNull()) << what;
 }
 
-TEST(RecordLoader, SecondLoadDuringALoadIsRefused)
+TEST(RecordLoader, SecondLoadDuringALoadWaitsForIt)
 {
     // Enough records that the load lets the event loop turn at least once.
     QList<PlistValue> many;
@@ -329,19 +330,18 @@ TEST(RecordLoader, SecondLoadDuringALoadIsRefused)
                             {"dsAttrTypeNative:afp_name", {QStringLiteral("Share %1").arg(i)}}}));
     const QByteArray output = text(many);
 
-    bool innerRan = false;
-    bool innerResult = true;
+    bool askedWhileReading = false;
+    bool innerResult = false;
     QList<SharePointQVR> inner(1);
     QTimer::singleShot(0, [&] {
-        innerRan = true;
+        askedWhileReading = DirectoryLoader::busy();
         innerResult = SharePointQVR::LoadShareArrayQVR(inner, 0, output);
     });
     QList<SharePointQVR> shares;
     ASSERT_TRUE(SharePointQVR::LoadShareArrayQVR(shares, 0, output));
     EXPECT_EQ(shares.size(), 20000);
-    ASSERT_TRUE(innerRan) << "the load let the event loop turn";
-    EXPECT_FALSE(innerResult);
-    EXPECT_EQ(inner.size(), 1);
-    QList<SharePointQVR> after;
-    EXPECT_TRUE(SharePointQVR::LoadShareArrayQVR(after, 0, text({record({})}))) << "the guard is released";
+    ASSERT_TRUE(askedWhileReading) << "the second load was asked for while the first one read";
+    EXPECT_TRUE(innerResult) << "it waited, then ran";
+    EXPECT_EQ(inner.size(), 20001);
+    EXPECT_FALSE(DirectoryLoader::busy());
 }

@@ -31,7 +31,8 @@ TEST(SharePointRecord, NewShareOfAFolder)
     const QString path = dir.path() + QStringLiteral("/Projects:2013");
     ASSERT_TRUE(QDir().mkpath(path));
 
-    const std::pair<int, const char *> modes[] = {{0750, "750"}, {0644, "644"}, {02775, "2775"}};
+    const std::pair<int, const char *> modes[] = {
+        {0750, "750"}, {0644, "644"}, {02775, "2775"}, {044, "044"}, {0, "000"}};
     for (const auto &[mode, text] : modes) {
         ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
         const SharePointQVR share{FolderItem(path)};

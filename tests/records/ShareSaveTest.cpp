@@ -1,14 +1,19 @@
 // Saving and removing share points end to end: the real fl_task runs the
 // batches against the dscl, chmod and chown stand-ins on a temporary system
 // root; the scripted authorization plays the person at the password dialog.
+#include "common/CorePreferences.h"
+#include "common/PreferenceKeys.h"
 #include "platform/core/FakeAuthorization.h"
 #include "platform/core/FolderItem.h"
+#include "records/DirectoryLoader.h"
 #include "tests/records/DirectoryFixture.h"
 #include "tests/support/ScriptedBundle.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <functional>
 
@@ -25,6 +30,25 @@ protected:
         share.Save_POSIXPermissions = QStringLiteral("750");
         return share;
     }
+    // A bundle whose tools are the real stand-ins, dscl behind a shell
+    // prelude that may act on a -readall of a node ($4) first; counter()
+    // counts the readings of that node.
+    static void passThrough(ScriptedBundle &bundle, const QByteArray &node, const QByteArray &prelude)
+    {
+        for (const char *tool : {"chmod", "chown", "mv", "defaults", "synchronize-shares", "synchronize-preferences"})
+            bundle.addTool(QLatin1String(tool), "exec '" + realTool(tool) + "' \"$@\"");
+        const QByteArray counter = "'" + (bundle.root() + QStringLiteral("/readings")).toUtf8() + "'";
+        bundle.addTool(QStringLiteral("dscl"), "if [ \"$3\" = -readall ] && [ \"$4\" = " + node +
+                                                   " ]; then\n"
+                                                   "  n=$(( $(cat " +
+                                                   counter + " 2>/dev/null || echo 0) + 1 )); echo $n > " + counter +
+                                                   "\n" + prelude + "\nfi\nexec '" + realTool("dscl") + "' \"$@\"");
+    }
+    static QByteArray realTool(const char *name)
+    {
+        return Bundle::path(QStringLiteral("Platform/bin/") + QLatin1String(name)).toUtf8();
+    }
+
     std::shared_ptr<FakeAuthorization::Script> useFake()
     {
         auto script = std::make_shared<FakeAuthorization::Script>();
@@ -100,6 +124,47 @@ TEST_F(ShareSave, CreatesLinksAndRemovesAShare)
     EXPECT_TRUE(newShareGroups().isEmpty());
     EXPECT_TRUE(group(QStringLiteral("staff")));
     EXPECT_TRUE(recorder.shown.isEmpty()) << recorder.shown.join("|").toStdString();
+}
+
+TEST_F(ShareSave, FolderOwnersAreTheSimulatedMacsAccounts)
+{
+    const auto chown = [&](const QString &owner) {
+        QProcess process;
+        process.start(realTool("chown"), {owner, folder()});
+        process.waitForFinished();
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    };
+    ASSERT_EQ(chown(QStringLiteral("501:20")), 0);
+    EXPECT_EQ(FolderItem(folder()).ownerName(), QStringLiteral("jmorgan")) << "not the host's account 501";
+    EXPECT_EQ(FolderItem(folder()).groupName(), QStringLiteral("staff")) << "not the host's group 20";
+    const SharePointQVR first{FolderItem(folder())};
+    EXPECT_EQ(first.Save_POSIXOwner, QStringLiteral("jmorgan"));
+    EXPECT_EQ(first.Save_POSIXGroup, QStringLiteral("staff"));
+    ASSERT_EQ(SharePointQVR::SaveNewShareQVR(first), QStringLiteral("Projects"));
+    const GroupQVR firstGroup = *group(newShareGroups().value(0));
+    EXPECT_EQ(firstGroup.NestedGroups.value(0), group(QStringLiteral("staff"))->GenerateUID);
+    EXPECT_EQ(firstGroup.GroupMembership, QStringList({QStringLiteral("jmorgan")}));
+
+    // Owned by root: the directory's wheel, not the host's root group.
+    ASSERT_EQ(chown(QStringLiteral("root:0")), 0);
+    SharePointQVR second{FolderItem(folder())};
+    EXPECT_EQ(second.Save_POSIXOwner, QStringLiteral("root"));
+    EXPECT_EQ(second.Save_POSIXGroup, QStringLiteral("wheel"));
+    second.Save_POSIXOwner = QStringLiteral("jmorgan");
+    ASSERT_EQ(SharePointQVR::SaveNewShareQVR(second), QStringLiteral("Projects-1"));
+    EXPECT_TRUE(recorder.shown.isEmpty()) << recorder.shown.join("|").toStdString();
+    EXPECT_EQ(FolderItem(folder()).ownerId(), 501u);
+    EXPECT_EQ(FolderItem(folder()).groupId(), 0u);
+    QStringList shareGroups = newShareGroups();
+    shareGroups.removeAll(firstGroup.RecordName());
+    ASSERT_EQ(shareGroups.size(), 1);
+    EXPECT_EQ(group(shareGroups.first())->NestedGroups.value(0), group(QStringLiteral("wheel"))->GenerateUID);
+
+    // An id that no account has reads as its number.
+    ASSERT_EQ(chown(QStringLiteral("4242:4243")), 0);
+    const SharePointQVR third{FolderItem(folder())};
+    EXPECT_EQ(third.Save_POSIXOwner, QStringLiteral("4242"));
+    EXPECT_EQ(third.Save_POSIXGroup, QStringLiteral("4243"));
 }
 
 TEST_F(ShareSave, OwnerWithoutUserRecordAndGroupEveryone)
@@ -215,7 +280,7 @@ TEST_F(ShareSave, CancelledPasswordDialogChangesNothingAndAsksOnce)
     EXPECT_TRUE(SharePointQVR::SaveNewShareQVR(newShare()).isEmpty());
     EXPECT_EQ(script->dialogs, 1) << "no roll-back batch asks again";
     EXPECT_TRUE(script->executions.isEmpty());
-    EXPECT_EQ(recorder.shown, QStringList({QStringLiteral("Failed to save this share.\n\nError Code: -60006")}));
+    EXPECT_EQ(recorder.shown, QStringList({QStringLiteral("Failed to save this share.\n\n\n\nError Code: -60006")}));
     EXPECT_EQ(newShareCount(), 0);
     EXPECT_TRUE(newShareGroups().isEmpty());
     EXPECT_NE(FolderItem(folder()).mode() & 07777, 0750);
@@ -232,7 +297,7 @@ TEST_F(ShareSave, RemovalFailsWhenCancelledOrDeniedAndDeletesNothing)
 
     script->dialogAnswer = Authorization::Denied;
     EXPECT_FALSE(SharePointQVR::RemoveShareQVR(QStringLiteral("/Local/Default/SharePoints/Projects")));
-    EXPECT_EQ(recorder.shown, QStringList({QStringLiteral("Failed to delete this share.\n\nError Code: -60005")}));
+    EXPECT_EQ(recorder.shown, QStringList({QStringLiteral("Failed to delete this share.\n\n\n\nError Code: -60005")}));
     EXPECT_TRUE(share(QStringLiteral("Projects")));
     EXPECT_EQ(newShareGroups().size(), 1);
 }
@@ -263,38 +328,103 @@ TEST_F(ShareSave, RefusedLinkBatchTakesBackTheShareAndItsGroup)
     EXPECT_TRUE(SharePointQVR::SaveNewShareQVR(newShare()).isEmpty());
     EXPECT_EQ(batches, 3) << "the save, the refused link, the roll-back";
     EXPECT_EQ(recorder.shown,
-              QStringList({QStringLiteral("Failed to save this share (group).\n\nError Code: -60031")}));
+              QStringList({QStringLiteral("Failed to save this share (group).\n\n\n\nError Code: -60031")}));
     EXPECT_EQ(newShareCount(), 0);
     EXPECT_TRUE(newShareGroups().isEmpty()) << "the share group of the failed save is deleted too";
 }
 
 TEST_F(ShareSave, FailedGroupReloadAfterTheFirstBatchIsAFailure)
 {
-    // Every tool runs as usual, but the second reading of the groups (the
-    // one after the first batch) fails.
-    ScriptedBundle bundle;
-    for (const char *tool : {"chmod", "chown", "mv", "defaults", "synchronize-shares", "synchronize-preferences"})
-        bundle.addTool(QLatin1String(tool),
-                       "exec '" + Bundle::path(QStringLiteral("Platform/bin/") + QLatin1String(tool)).toUtf8() +
-                           "' \"$@\"");
-    const QByteArray counter = (bundle.root() + QStringLiteral("/group-reads")).toUtf8();
-    bundle.addTool(QStringLiteral("dscl"), "if [ \"$3\" = -readall ] && [ \"$4\" = /Local/Default/Groups ]; then\n"
-                                           "  n=$(( $(cat '" +
-                                               counter + "' 2>/dev/null || echo 0) + 1 )); echo $n > '" + counter +
-                                               "'\n"
-                                               "  if [ $n = 2 ]; then echo 'node unreadable' >&2; exit 56; fi\n"
-                                               "fi\n"
-                                               "exec '" +
-                                               Bundle::path(QStringLiteral("Platform/bin/dscl")).toUtf8() + "' \"$@\"");
-    {
-        BundleOverride override(bundle.root());
-        EXPECT_TRUE(SharePointQVR::SaveNewShareQVR(newShare()).isEmpty());
+    // Every tool runs as usual, but the reading of the groups after the
+    // first batch fails: once, or from then on.
+    for (const char *test : {"-eq", "-ge"}) {
+        SCOPED_TRACE(test);
+        recorder.shown.clear();
+        ScriptedBundle bundle;
+        passThrough(bundle, "/Local/Default/Groups",
+                    "  if [ $n " + QByteArray(test) + " 2 ]; then echo 'node unreadable' >&2; exit 56; fi");
+        {
+            BundleOverride override(bundle.root());
+            EXPECT_TRUE(SharePointQVR::SaveNewShareQVR(newShare()).isEmpty());
+        }
+        EXPECT_EQ(
+            recorder.shown,
+            QStringList({QStringLiteral("The group list could not be loaded due to the error code below.\n\nCode: "
+                                        "56\nMessage: node unreadable\n"),
+                         QStringLiteral("Failed to save this share (group).\n\nThe share group could not be read "
+                                        "back.")}))
+            << "the failed reading is shown once";
+        EXPECT_EQ(newShareCount(), 0) << "the share point was taken back";
+        EXPECT_TRUE(newShareGroups().isEmpty()) << "and its share group with it";
     }
-    EXPECT_EQ(recorder.shown,
-              QStringList({QStringLiteral("The group list could not be loaded due to the error code below.\n\nCode: "
-                                          "56\nMessage: node unreadable\n"),
-                           QStringLiteral("Failed to save this share (group).\n\nThe share group could not be read "
-                                          "back.")}));
-    EXPECT_EQ(newShareCount(), 0) << "the share point was taken back";
-    EXPECT_TRUE(newShareGroups().isEmpty()) << "and its share group with it";
+}
+
+TEST_F(ShareSave, SaveAskedForDuringALoadRunsAfterIt)
+{
+    // The first reading of the groups takes a second.
+    ScriptedBundle bundle;
+    passThrough(bundle, "/Local/Default/Groups", "  if [ $n = 1 ]; then sleep 1; fi");
+    BundleOverride override(bundle.root());
+    bool askedWhileReading = false;
+    QString saved;
+    QTimer::singleShot(200, [&] {
+        askedWhileReading = DirectoryLoader::busy();
+        saved = SharePointQVR::SaveNewShareQVR(newShare());
+    });
+    QList<GroupQVR> loaded;
+    EXPECT_TRUE(GroupQVR::LoadGroupArrayQVR(loaded));
+    EXPECT_FALSE(loaded.isEmpty());
+    EXPECT_TRUE(askedWhileReading);
+    EXPECT_EQ(saved, QStringLiteral("Projects"));
+    EXPECT_TRUE(recorder.shown.isEmpty()) << recorder.shown.join("|").toStdString();
+    ASSERT_TRUE(share(QStringLiteral("Projects")));
+    EXPECT_EQ(share(QStringLiteral("Projects"))->SharePointGroupUUID, group(newShareGroups().value(0))->GenerateUID);
+}
+
+TEST_F(ShareSave, PreferencesWrittenDuringLoadsStayWithTheMainThread)
+{
+    // Each reading of the share points takes a while; meanwhile the main
+    // thread keeps writing the preferences store, the debugging switch
+    // included, which the loads' threads must not read.
+    ScriptedBundle bundle;
+    passThrough(bundle, "/Local/Default/SharePoints", "  sleep 0.1");
+    BundleOverride override(bundle.root());
+    int written = 0;
+    QTimer writer;
+    writer.setInterval(0);
+    QObject::connect(&writer, &QTimer::timeout, [&] {
+        ++written;
+        CorePreferences::SetPrefsValue(PreferenceKeys::ShowDebugMenu, written % 2 == 0, false);
+        CorePreferences::SetPrefsValue(QStringLiteral("StressCounter"), double(written), false);
+        CorePreferences::Synchronize();
+    });
+    writer.start();
+    constexpr int kLoads = 10;
+    for (int i = 0; i < kLoads; ++i) {
+        QList<SharePointQVR> loaded;
+        EXPECT_TRUE(SharePointQVR::LoadShareArrayQVR(loaded));
+        EXPECT_FALSE(loaded.isEmpty());
+    }
+    writer.stop();
+    EXPECT_GT(written, kLoads) << "the store was written while the loads ran";
+    EXPECT_TRUE(recorder.shown.isEmpty()) << recorder.shown.join("|").toStdString();
+}
+
+TEST_F(ShareSave, RemovalKeepsGroupsThatAreNoShareGroupsOrAnotherSharesGroup)
+{
+    create(QStringLiteral("/Local/Default/Groups/com.apple.sharepoint.group.aaaaaa"), {});
+    create(QStringLiteral("/Local/Default/Groups/com.apple.sharepoint.group.bbbbbb"), {});
+    const QString own = group(QStringLiteral("com.apple.sharepoint.group.aaaaaa"))->GenerateUID;
+    const QString others = group(QStringLiteral("com.apple.sharepoint.group.bbbbbb"))->GenerateUID;
+    create(QStringLiteral("/Local/Default/SharePoints/Other"), {{QStringLiteral("sharepoint_group_id"), {others}}});
+    create(QStringLiteral("/Local/Default/SharePoints/Old"),
+           {{QStringLiteral("sharepoint_group_id"),
+             {own, others.toLower(), group(QStringLiteral("staff"))->GenerateUID}}});
+
+    EXPECT_TRUE(SharePointQVR::RemoveShareQVR(QStringLiteral("/Local/Default/SharePoints/Old")));
+    EXPECT_FALSE(share(QStringLiteral("Old")));
+    EXPECT_FALSE(group(QStringLiteral("com.apple.sharepoint.group.aaaaaa"))) << "its own share group goes";
+    EXPECT_TRUE(group(QStringLiteral("com.apple.sharepoint.group.bbbbbb"))) << "another share point links it";
+    EXPECT_TRUE(group(QStringLiteral("staff"))) << "no share group";
+    EXPECT_TRUE(recorder.shown.isEmpty()) << recorder.shown.join("|").toStdString();
 }

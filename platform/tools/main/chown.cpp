@@ -1,7 +1,7 @@
 // chown owner[:group] on absolute paths; names resolve through the simulated
 // Mac's directory, then the host's. A symbolic link in the last component is
 // refused, never followed.
-#include "platform/tools/AccountNames.h"
+#include "platform/core/AccountNames.h"
 #include "platform/tools/SafeFile.h"
 #include "platform/tools/ToolSupport.h"
 

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/core/FolderItem.h"
+
+#include <QList>
+#include <QTextBrowser>
+#include <QUrl>
+
+// Shows HTML texts that the program holds: each page is written to a new
+// temporary file and loaded from there; every file it wrote is deleted when
+// the viewer goes (with its window). It follows no link itself: a clicked
+// link is raised as NewWindow for the window to handle.
+class HTMLViewerQVR : public QTextBrowser
+{
+    Q_OBJECT
+public:
+    explicit HTMLViewerQVR(QWidget *parent = nullptr);
+    ~HTMLViewerQVR() override;
+
+    // Writes html (UTF-8) to a new temporary file and shows it; a failure
+    // is shown in a message and loads nothing.
+    void LoadTemporaryPageQVR(const QString &html);
+
+    // The files written so far, oldest first.
+    const QList<FolderItem> &TemporaryPages() const { return m_pages; }
+
+signals:
+    void NewWindow(const QUrl &url);
+
+protected:
+    virtual void Event_NewWindow(const QUrl &url) { emit NewWindow(url); }
+
+private:
+    QList<FolderItem> m_pages;
+};

@@ -1,0 +1,235 @@
+#pragma once
+
+#include "common/PictureQVR.h"
+#include "kit/Listbox.h"
+
+#include <QColor>
+#include <QVariant>
+#include <QVariantList>
+
+#include <functional>
+
+class SidebarListboxCellData;
+class SidebarListboxData;
+
+// The list of every list in the program. Each row keeps a SidebarListboxData
+// record in the list's row tag and each cell that needs one a
+// SidebarListboxCellData in its cell tag; the program's own row and cell tags
+// live inside them. Header rows are never selected; an entire-list header in
+// row 0 stays drawn at the top visible row while the list scrolls. The list
+// draws every cell itself in one of seven background styles, with count
+// badges, drawn check boxes and row pictures.
+//
+// Events: Change, Open, CellAction and UpdateScrollbarEvent are signals,
+// raised through the protected Event_ functions; the events that answer
+// something are hooks, an unset hook answering False or an empty picture.
+class SidebarListbox : public Listbox
+{
+    Q_OBJECT
+public:
+    enum Styles {
+        StyleDefault = 0,
+        StyleStriped,
+        StyleSourceList,
+        StyleDark,
+        StyleDuranium,
+        StyleDuraniumPill,
+        StyleStripedVariant
+    };
+
+    explicit SidebarListbox(QWidget *parent = nullptr);
+    ~SidebarListbox() override;
+
+    // Design-time settings.
+    bool SearchOnKeydown = false;
+    qint32 DefaultSearchColumn = 0;
+    // Column whose cells show the row picture; -1 means column 0.
+    qint32 CustomRowPictureColumn = 0;
+    // No extra 12-pixel indent of non-header rows in the source-list style.
+    bool SkipDefaultIndent = false;
+    bool CompareRowsCellTag = false;
+    // The list has the keyboard focus.
+    bool HasFocus = false;
+    bool MouseWithinBounds = false;
+    qint32 LastClickedRow = 0;
+    qint32 LastClickedColumn = 0;
+
+    // Hooks. CellBackgroundPaint runs after a cell's background and extras,
+    // True suppressing its text; CellTextPaint runs with the text style set,
+    // True meaning the handler drew the text; GetCustomRowIcon gives a row's
+    // picture when it has none.
+    std::function<bool(CellGraphics &g, qint32 row, qint32 column)> CellBackgroundPaint;
+    std::function<bool(CellGraphics &g, qint32 row, qint32 column, qint32 x, qint32 y)> CellTextPaint;
+    std::function<PictureQVR(qint32 row)> GetCustomRowIcon;
+
+    // Adding and removing rows, each with its row record.
+    void AddRowSmartQVR(const QString &text, bool isHeader, const QVariant &tag, const PictureQVR &picture,
+                        qint32 indent);
+    void InsertRowSmartQVR(qint32 row, const QString &text, bool isHeader, const QVariant &tag,
+                           const PictureQVR &picture, qint32 indent, bool isEntireListHeader);
+    void AddFolderSmartQVR(const QString &text, bool isHeader, const QVariant &tag, const PictureQVR &picture,
+                           qint32 indent);
+    void InsertFolder(qint32 row, const QString &text, bool isHeader, const QVariant &tag, const PictureQVR &picture,
+                      qint32 indent);
+    void AddFolder(const QString &text);
+    void InsertRow(qint32 row, const QString &text, qint32 indent);
+    // One row of the texts, in columns 0, 1, ...; no texts add no row.
+    void AddRow(const QStringList &texts);
+    void AddRowWithCellTagsQVR(const QString &text, const QVariantList &cellTags);
+    // At most 65 values: column 0 and columns 1 to 64.
+    void AddRowWithColumnsQVR(const QStringList &texts);
+    void AddRowWithRowTagAndCellTagsQVR(const QString &text, const QVariant &rowTag, const QVariantList &cellTags);
+    void RemoveRow(qint32 row);
+    void DeleteAllRows();
+
+    bool RowInBounds(qint32 row) const { return row >= 0 && row < ListCount(); }
+    bool ColumnInBounds(qint32 column) const { return column >= 0 && column < ColumnCount(); }
+    bool CellInBounds(qint32 row, qint32 column) const { return RowInBounds(row) && ColumnInBounds(column); }
+
+    // Row data.
+    QVariant RowTag(qint32 row);
+    void SetRowTag(qint32 row, const QVariant &tag);
+    bool RowShowCount(qint32 row);
+    void SetRowShowCount(qint32 row, bool show);
+    QVariant RowCountBoxValue(qint32 row);
+    void SetRowCountBoxValue(qint32 row, const QVariant &value);
+    // False for a row out of range.
+    bool RowIsHeader(qint32 row);
+    void SetRowIsHeader(qint32 row, bool header);
+    qint32 RowTypeForIndex(qint32 row);
+    // The row picture; with askIfMissing a row without one asks
+    // GetCustomRowIcon and keeps a picture answered.
+    PictureQVR RowPictureRetina(qint32 row, bool askIfMissing);
+    void SetRowPictureRetina(qint32 row, const PictureQVR &picture);
+    bool UseAltRowTextColor(qint32 row);
+    void SetUseAltRowTextColor(qint32 row, bool use);
+    QColor RowTextColor(qint32 row);
+    void SetRowTextColor(qint32 row, const QColor &color);
+    // False for a row out of range.
+    bool ActualRowIsEntireListHeaderQVR(qint32 row);
+    void SetActualRowIsEntireListHeaderQVR(qint32 row, bool header);
+    qint32 RowLevelQVR(qint32 row);
+    void SetRowLevelQVR(qint32 row, qint32 level);
+    // The row drawn as the in-list header: the top visible row while row 0
+    // is the entire-list header, and any row flagged itself.
+    bool VisualRowIsEntireListHeaderQVR(qint32 row);
+
+    // Cell data.
+    QVariant CellTag(qint32 row, qint32 column);
+    void SetCellTag(qint32 row, qint32 column, const QVariant &tag);
+    bool CellHasCheckboxQVR(qint32 row, qint32 column);
+    void SetCellHasCheckBoxQVR(qint32 row, qint32 column, bool hasCheckbox);
+    // Sets the framework check state and raises CellAction, every time.
+    void SetCellCheck(qint32 row, qint32 column, bool checked);
+
+    // Keeps ScrollPosition within the rows and moves the floating header.
+    void UpdateScrollbar();
+    qint32 VisibleRowCountQVR() const { return VisibleRowCount(); }
+
+    // For -1, or a row in range that is not a header row: selects it and
+    // raises Change; any other value is ignored.
+    qint32 ListIndex() const { return Listbox::ListIndex(); }
+    void SetListIndex(qint32 row);
+    // ListIndex as it was after the last Change of the change handling.
+    qint32 LastListIndex() const { return mLastListIndex; }
+
+    void SetHighlightRow(qint32 row);
+    qint32 GetHighlightRow() const { return mDragHighlightRow; }
+
+    // List properties; each setter but ColumnsResizableFromRows repaints.
+    qint32 BackgroundStyle() const { return mBackgroundStyle; }
+    void SetBackgroundStyle(qint32 style);
+    bool HasRightBorder() const { return mHasRightBorder; }
+    void SetHasRightBorder(bool on);
+    bool ColumnsResizableFromRows() const { return mColumnsResizableFromRows; }
+    void SetColumnsResizableFromRows(bool on) { mColumnsResizableFromRows = on; }
+    bool ShowGridLines() const { return mShowGridLines; }
+    void SetShowGridLines(bool on);
+    QString CellTextFont() const { return mCellTextFont; }
+    void SetCellTextFont(const QString &name);
+    qint32 CellTextSize() const { return mCellTextSize; }
+    void SetCellTextSize(qint32 size);
+    // The list's own text size and CellTextSize together.
+    void SetTextSize(double size);
+
+    // Text style and layout of a cell.
+    void SetProperListTextStyle(CellGraphics &g, qint32 row, qint32 column);
+    qint32 AbsoluteCellIndentQVR(qint32 row, qint32 column);
+    qint32 AbsoluteCellExtrasWidthQVR(qint32 row, qint32 column);
+    qint32 AbsoluteCellTextIndentQVR(qint32 row, qint32 column);
+    qint32 GetRowTextIndent(qint32 row, qint32 column);
+
+    // The theme read when the list was made: the graphite theme's name or
+    // the blue one's.
+    QString CurrentAppleTheme() const { return mCurrentAppleTheme; }
+    inline static const QString GraphiteTheme = QStringLiteral("com.apple.theme.appearance.aqua.graphite");
+    inline static const QString BlueTheme = QStringLiteral("com.apple.theme.appearance.aqua.blue");
+
+signals:
+    void Change();
+    void Open();
+    void CellAction(qint32 row, qint32 column);
+    void UpdateScrollbarEvent();
+
+protected:
+    virtual void Event_Change() { emit Change(); }
+    virtual void Event_Open() { emit Open(); }
+    virtual void Event_CellAction(qint32 row, qint32 column) { emit CellAction(row, column); }
+    virtual void Event_UpdateScrollbar() { emit UpdateScrollbarEvent(); }
+
+    bool cellBackgroundPaint(CellGraphics &g, qint32 row, qint32 column) override;
+    bool cellTextPaint(CellGraphics &g, qint32 row, qint32 column, qint32 x, qint32 y) override;
+    void change() override;
+    void open() override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+    // Interaction state the painters read.
+    qint32 MouseDownX = 0;
+    qint32 MouseDownY = 0;
+    bool CurrentlyPressingHeader = false;
+
+private:
+    SidebarListboxData &PrivateRowData(qint32 row);
+    SidebarListboxCellData &PrivateCellData(qint32 row, qint32 column);
+    // Stores a new record in the row made last, its indent, then upkeep.
+    void finishNewRow(std::unique_ptr<SidebarListboxData> record, qint32 indent, bool redraw);
+    qint32 GetRowCellIndent(qint32 row, qint32 column);
+    bool isPictureColumn(qint32 column) const;
+    // The row counts as highlighted for its badge.
+    bool highlighted(qint32 row);
+    // Window active and list enabled; and with the focus.
+    bool listActive() const { return Active(); }
+    bool listFocused() const { return Active() && HasFocus; }
+
+    void PaintCellText(CellGraphics &g, qint32 row, qint32 column);
+    void PaintBackground_Default(CellGraphics &g, qint32 row, qint32 column);
+    void PaintBackground_SourcesList(CellGraphics &g, qint32 row, qint32 column);
+    void PaintBackground_Duranium(CellGraphics &g, qint32 row, qint32 column, bool pill);
+    void PaintBackground_Dark(CellGraphics &g, qint32 row, qint32 column);
+    void PaintBackground_Striped(CellGraphics &g, qint32 row, qint32 column, bool variant);
+    void PaintGradient(CellGraphics &g, const QColor &lineColor, const QColor &topColor, const QColor &bottomColor);
+    void paintBackground(CellGraphics &g, qint32 row, qint32 column);
+    // The extras of a cell in range from x: check box, picture, badge; the
+    // right reserve grows by the badge slot. Returns nothing; x moves.
+    void paintExtras(CellGraphics &g, qint32 row, qint32 column, qint32 &x, qint32 &rightReserve);
+    void paintBadge(CellGraphics &g, qint32 row, qint32 x, qint32 &rightReserve);
+    // The in-list header cell of the dark and striped styles: pressed, that
+    // is held down in this cell at (x, y).
+    bool headerPressed(qint32 row, qint32 column, qint32 x, qint32 y) const;
+
+    qint32 mBackgroundStyle = 0;
+    bool mHasRightBorder = false;
+    bool mColumnsResizableFromRows = false;
+    bool mShowGridLines = false;
+    QString mCellTextFont;
+    qint32 mCellTextSize = 0;
+    qint32 mDragHighlightRow = -1;
+    qint32 mLastListIndex = -1;
+    QColor TextShadowColor = QColor(0, 0, 0);
+    bool TextShadowEnabled = false;
+    QColor OddRowColor;
+    QColor EvenRowColor;
+    QString mCurrentAppleTheme;
+    qint32 LastCustomHeaderRowDrawnAs = -1;
+};

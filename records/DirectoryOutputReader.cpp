@@ -1,0 +1,238 @@
+#include "records/DirectoryOutputReader.h"
+
+#include "records/DirectoryLoader.h"
+
+#include <QVarLengthArray>
+
+#include <cstring>
+
+namespace DirectoryOutputReader {
+
+namespace {
+
+// A cursor over the output; every step either moves past what it expects
+// or reports that the output is not of the plain shape.
+class Cursor
+{
+public:
+    explicit Cursor(QByteArrayView xml) : m_at(xml.data()), m_end(xml.data() + xml.size()) {}
+
+    bool atEnd() const { return m_at == m_end; }
+
+    void skipSpace()
+    {
+        while (m_at != m_end && (*m_at == ' ' || *m_at == '\t' || *m_at == '\n' || *m_at == '\r'))
+            ++m_at;
+    }
+
+    // Moves past the literal when the text continues with it.
+    template <qsizetype N> bool take(const char (&literal)[N])
+    {
+        constexpr qsizetype length = N - 1;
+        if (m_end - m_at < length || std::memcmp(m_at, literal, size_t(length)) != 0)
+            return false;
+        m_at += length;
+        return true;
+    }
+
+    // Moves past the next occurrence of the literal; what lay before it in
+    // *skipped.
+    template <qsizetype N> bool skipPast(const char (&literal)[N], QByteArrayView *skipped = nullptr)
+    {
+        const QByteArrayView rest(m_at, m_end - m_at);
+        const qsizetype found = rest.indexOf(QByteArrayView(literal, N - 1));
+        if (found < 0)
+            return false;
+        if (skipped)
+            *skipped = rest.first(found);
+        m_at += found + N - 1;
+        return true;
+    }
+
+    // The character data up to the next "<", decoded. False for what the
+    // plain shape does not hold: a CR (XML would fold line ends), an entity
+    // other than the five named ones and character references.
+    bool text(QString *out)
+    {
+        const char *lt = static_cast<const char *>(std::memchr(m_at, '<', size_t(m_end - m_at)));
+        if (!lt)
+            return false;
+        const QByteArrayView raw(m_at, lt - m_at);
+        m_at = lt;
+        if (raw.contains('\r'))
+            return false;
+        if (!raw.contains('&')) {
+            *out = QString::fromUtf8(raw);
+            return true;
+        }
+        return decodeEntities(raw, out);
+    }
+
+private:
+    static bool decodeEntities(QByteArrayView raw, QString *out)
+    {
+        QByteArray bytes;
+        bytes.reserve(raw.size());
+        qsizetype i = 0;
+        while (i < raw.size()) {
+            const qsizetype amp = raw.indexOf('&', i);
+            if (amp < 0) {
+                bytes.append(raw.sliced(i));
+                break;
+            }
+            bytes.append(raw.sliced(i, amp - i));
+            const qsizetype semicolon = raw.indexOf(';', amp);
+            if (semicolon < 0)
+                return false;
+            const QByteArrayView name = raw.sliced(amp + 1, semicolon - amp - 1);
+            if (!appendEntity(name, &bytes))
+                return false;
+            i = semicolon + 1;
+        }
+        *out = QString::fromUtf8(bytes);
+        return true;
+    }
+
+    static bool appendEntity(QByteArrayView name, QByteArray *bytes)
+    {
+        static constexpr std::pair<const char *, char> named[] = {
+            {"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"quot", '"'}, {"apos", '\''},
+        };
+        for (const auto &[entity, character] : named) {
+            if (name == QByteArrayView(entity)) {
+                bytes->append(character);
+                return true;
+            }
+        }
+        if (!name.startsWith('#') || name.size() < 2)
+            return false;
+        const bool hex = name.at(1) == 'x';
+        const QByteArrayView digits = name.sliced(hex ? 2 : 1);
+        bool ok = false;
+        const uint code = digits.toByteArray().toUInt(&ok, hex ? 16 : 10);
+        if (!ok || code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+        const char32_t character = code;
+        bytes->append(QString::fromUcs4(&character, 1).toUtf8());
+        return true;
+    }
+
+    const char *m_at;
+    const char *m_end;
+};
+
+// The key in lower case; the buffer holds the letters.
+QByteArray lowerCase(const QString &key, QVarLengthArray<char, 96> &buffer)
+{
+    buffer.resize(key.size());
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        const char16_t c = key.at(i).unicode();
+        if (c > 0x7F)
+            return key.toUtf8().toLower(); // not an attribute of the table
+        buffer[i] = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : char(c);
+    }
+    return QByteArray::fromRawData(buffer.constData(), buffer.size());
+}
+
+// The values of one attribute: an array of strings (possibly empty), or a
+// lone string, which holds no values for the records.
+bool readValues(Cursor &cursor, QStringList *values)
+{
+    values->clear();
+    QString value;
+    if (cursor.take("<array/>"))
+        return true;
+    if (cursor.take("<string/>"))
+        return true;
+    if (cursor.take("<string>"))
+        return cursor.text(&value) && cursor.take("</string>");
+    if (!cursor.take("<array>"))
+        return false;
+    for (;;) {
+        cursor.skipSpace();
+        if (cursor.take("</array>"))
+            return true;
+        if (cursor.take("<string/>")) {
+            values->append(QString());
+            continue;
+        }
+        if (!cursor.take("<string>") || !cursor.text(&value) || !cursor.take("</string>"))
+            return false;
+        values->append(value);
+    }
+}
+
+bool readRecord(Cursor &cursor, DirectoryLoader::RecordSink &sink, const MultiValued &multiValued)
+{
+    sink.beginRecord();
+    QString key;
+    QStringList values;
+    QVarLengthArray<char, 96> buffer;
+    for (;;) {
+        cursor.skipSpace();
+        if (cursor.take("</dict>"))
+            return true;
+        if (!cursor.take("<key>") || !cursor.text(&key) || !cursor.take("</key>"))
+            return false;
+        cursor.skipSpace();
+        if (!readValues(cursor, &values))
+            return false;
+        if (values.isEmpty())
+            continue;
+        if (values.size() > 1)
+            multiValued(key, values);
+        const qsizetype row = sink.row(lowerCase(key, buffer));
+        if (row >= 0)
+            sink.setTexts(row, values);
+    }
+}
+
+// The XML declaration, a document type without an internal subset and the
+// plist element's start.
+bool readProlog(Cursor &cursor)
+{
+    cursor.skipSpace();
+    if (cursor.take("<?xml") && !cursor.skipPast("?>"))
+        return false;
+    cursor.skipSpace();
+    QByteArrayView declaration;
+    if (cursor.take("<!DOCTYPE") && (!cursor.skipPast(">", &declaration) || declaration.contains('[')))
+        return false;
+    cursor.skipSpace();
+    if (!cursor.take("<plist") || !cursor.skipPast(">", &declaration) ||
+        (!declaration.isEmpty() && declaration.front() != ' ') || declaration.endsWith('/'))
+        return false;
+    cursor.skipSpace();
+    return true;
+}
+
+} // namespace
+
+bool read(QByteArrayView xml, DirectoryLoader::RecordSink &sink, const MultiValued &multiValued)
+{
+    Cursor cursor(xml);
+    if (!readProlog(cursor))
+        return false;
+    if (!cursor.take("<array/>")) {
+        if (!cursor.take("<array>"))
+            return false;
+        for (;;) {
+            cursor.skipSpace();
+            if (cursor.take("</array>"))
+                break;
+            if (cursor.take("<dict/>")) {
+                sink.beginRecord();
+                continue;
+            }
+            if (!cursor.take("<dict>") || !readRecord(cursor, sink, multiValued))
+                return false;
+        }
+    }
+    cursor.skipSpace();
+    if (!cursor.take("</plist>"))
+        return false;
+    cursor.skipSpace();
+    return cursor.atEnd();
+}
+
+} // namespace DirectoryOutputReader

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace DirectoryLoader {
+class RecordSink;
+}
+
+// Reads dscl's -readall output straight into a record sink, without building
+// a property-list tree first. It knows the shape dscl writes: an XML
+// property list whose root array holds dictionaries from keys to arrays of
+// strings. Anything else (other value kinds, comments, character data
+// sections, other entities) makes it give up, so that the caller reads the
+// output with the full property-list parser instead.
+namespace DirectoryOutputReader {
+
+// An attribute with several values: its key and values.
+using MultiValued = std::function<void(const QString &key, const QStringList &values)>;
+
+// Hands each record dictionary to sink, each attribute with at least one
+// value through RecordSink::setTexts, and each attribute with several
+// values to multiValued. False when the output is not of that shape; the
+// sink may then hold part of the records.
+bool read(QByteArrayView xml, DirectoryLoader::RecordSink &sink, const MultiValued &multiValued);
+
+} // namespace DirectoryOutputReader

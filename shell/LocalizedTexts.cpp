@@ -1,0 +1,59 @@
+#include "shell/LocalizedTexts.h"
+
+#include "common/core/DebugLog.h"
+#include "shell/GlobalLocalization.h"
+
+namespace {
+
+struct Entry
+{
+    const char *key;
+    const char *english;
+};
+
+// Line breaks of the English defaults are carriage returns; a message for
+// the message box separates its header from its description by an empty
+// line.
+constexpr Entry Catalogue[] = {
+    {"CoreApplication.kLocal_CannotCheckUpdatesWhileInProgress",
+     "Cannot check for updates while an update is in progress.\r\rPlease wait for the existing update check to "
+     "complete and try again."},
+    {"wndAbout.kLocal_Version", "Version ^0"},
+    {"wndSuggestUpgrade.kLocal_WindowTitle", "Unsupported Operating System"},
+};
+
+const Entry *find(const QString &key)
+{
+    for (const Entry &entry : Catalogue) {
+        if (key == QLatin1String(entry.key))
+            return &entry;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+namespace LocalizedTexts {
+
+QString Text(const QString &key)
+{
+    const Entry *entry = find(key);
+    if (!entry) {
+        DebugLog::write(QStringLiteral("No localised text is named ") + key);
+        return {};
+    }
+    return GlobalLocalization::Lookup(key, QString::fromUtf8(entry->english));
+}
+
+QString EnglishDefault(const QString &key)
+{
+    const Entry *entry = find(key);
+    return entry ? QString::fromUtf8(entry->english) : QString();
+}
+
+bool Contains(const QString &key)
+{
+    return find(key) != nullptr;
+}
+
+} // namespace LocalizedTexts

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "kit/ContainerQVR.h"
+
+class QLabel;
+class QPushButton;
+class QScrollArea;
+struct MsgBoxText;
+
+// The body of every message window: the application icon, a bold header, a
+// description in the small system font and an OK button, designed at
+// 475 x 106. Both labels show plain text. The description sits in a scroll
+// area that shows a scroll bar only when the window would not fit its
+// screen.
+class ccMsgBox : public ContainerQVR
+{
+    Q_OBJECT
+public:
+    explicit ccMsgBox(QWidget *parent = nullptr);
+
+    QWidget *cvsAppIcon() const { return m_cvsAppIcon; }
+    QLabel *lblHeader() const { return m_lblHeader; }
+    QLabel *lblDescription() const { return m_lblDescription; }
+    QPushButton *btnDismiss() const { return m_btnDismiss; }
+    QScrollArea *scrDescription() const { return m_scrDescription; }
+
+    // Fills the labels, each as high as its text needs, places the button
+    // below the description and the icon, and answers the window height
+    // that holds it all. With a maximum height above 0 the answer never
+    // exceeds it: the description then scrolls, and the button stays below
+    // it.
+    qint32 Fill(const MsgBoxText &text, qint32 maxHeight);
+
+signals:
+    void opened();
+
+public slots:
+    void btnDismiss_Action();
+
+protected:
+    void Open() override;
+
+private:
+    qint32 PlaceDescription(qint32 top, qint32 width);
+
+    QWidget *m_cvsAppIcon = nullptr;
+    QLabel *m_lblHeader = nullptr;
+    QLabel *m_lblDescription = nullptr;
+    QPushButton *m_btnDismiss = nullptr;
+    QScrollArea *m_scrDescription = nullptr;
+};

@@ -1,0 +1,104 @@
+// Account names of the simulated Mac: its directory first, then the host's
+// databases, then the decimal id.
+#include "platform/core/AccountNames.h"
+#include "platform/core/PlistValue.h"
+#include "tests/support/TempSystem.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString usersFolder(const TempSystem &system)
+{
+    return system.path(QStringLiteral("/var/db/dslocal/nodes/Default/users"));
+}
+
+// Writes a user record as dscl does: a new file renamed into place.
+void writeUser(const TempSystem &system, const QString &name, const QStringList &uid)
+{
+    PlistValue record = PlistValue::dictionary();
+    record.insert(QStringLiteral("name"), PlistValue::array({PlistValue::fromString(name)}));
+    QList<PlistValue> numbers;
+    for (const QString &number : uid)
+        numbers.append(PlistValue::fromString(number));
+    if (!numbers.isEmpty())
+        record.insert(QStringLiteral("uid"), PlistValue::array(numbers));
+    const QString path = usersFolder(system) + QLatin1Char('/') + name + QStringLiteral(".plist");
+    QFile file(path + QStringLiteral(".new"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(record.toXml());
+    file.close();
+    ASSERT_TRUE(QFile::rename(file.fileName(), path) || (QFile::remove(path) && QFile::rename(file.fileName(), path)));
+}
+
+uid_t userId(const QString &name)
+{
+    uid_t id = 0;
+    QString error;
+    EXPECT_TRUE(AccountNames::userId(name, &id, &error)) << name.toStdString() << ": " << error.toStdString();
+    return id;
+}
+
+} // namespace
+
+TEST(AccountNames, IdsNameTheDirectorysAccountsThenTheHostsThenTheNumber)
+{
+    TempSystem system;
+    EXPECT_EQ(AccountNames::userName(501), QStringLiteral("jmorgan"));
+    EXPECT_EQ(AccountNames::userName(uid_t(-2)), QStringLiteral("nobody")) << "the Mac's nobody is -2";
+    EXPECT_EQ(AccountNames::groupName(20), QStringLiteral("staff")) << "not the host's group 20";
+    EXPECT_EQ(AccountNames::groupName(0), QStringLiteral("wheel"));
+    EXPECT_EQ(AccountNames::userName(2), QStringLiteral("bin")) << "an account of the host only";
+    EXPECT_EQ(AccountNames::userName(4242), QStringLiteral("4242"));
+    EXPECT_EQ(AccountNames::groupName(4243), QStringLiteral("4243"));
+}
+
+TEST(AccountNames, NamesGiveIdsInTheSameOrder)
+{
+    TempSystem system;
+    EXPECT_EQ(userId(QStringLiteral("JMorgan")), 501u) << "letter case is ignored";
+    EXPECT_EQ(userId(QStringLiteral("bin")), 2u);
+    EXPECT_EQ(userId(QStringLiteral("4242")), 4242u);
+    gid_t group = 0;
+    QString error;
+    ASSERT_TRUE(AccountNames::groupId(QStringLiteral("staff"), &group, &error));
+    EXPECT_EQ(group, 20u);
+    ASSERT_TRUE(AccountNames::groupId(QStringLiteral("everyone"), &group, &error));
+    EXPECT_EQ(group, 12u);
+
+    writeUser(system, QStringLiteral("unnumbered"), {});
+    const std::pair<const char *, const char *> refused[] = {
+        {"", "no user name"},
+        {"nosuchuser", "unknown user \"nosuchuser\""},
+        {"-1", "unknown user \"-1\""},
+        {"unnumbered", "the user \"unnumbered\" has no number in the directory"},
+    };
+    for (const auto &[name, message] : refused) {
+        uid_t id = 77;
+        error.clear();
+        EXPECT_FALSE(AccountNames::userId(QString::fromUtf8(name), &id, &error)) << name;
+        EXPECT_EQ(error, QString::fromUtf8(message));
+        EXPECT_EQ(id, 77u);
+    }
+}
+
+TEST(AccountNames, TheIndexFollowsTheDirectory)
+{
+    TempSystem system;
+    EXPECT_EQ(AccountNames::userName(601), QStringLiteral("601"));
+    writeUser(system, QStringLiteral("pat"), {QStringLiteral("601")});
+    EXPECT_EQ(AccountNames::userName(601), QStringLiteral("pat")) << "a record written just now is seen";
+    writeUser(system, QStringLiteral("pat"), {QStringLiteral("602")});
+    EXPECT_EQ(AccountNames::userName(601), QStringLiteral("601"));
+    EXPECT_EQ(userId(QStringLiteral("pat")), 602u);
+    ASSERT_TRUE(QFile::remove(usersFolder(system) + QStringLiteral("/pat.plist")));
+    uid_t id = 0;
+    QString error;
+    EXPECT_FALSE(AccountNames::userId(QStringLiteral("pat"), &id, &error));
+
+    TempSystem other; // another simulated Mac: another index
+    writeUser(other, QStringLiteral("pat"), {QStringLiteral("603")});
+    EXPECT_EQ(userId(QStringLiteral("pat")), 603u);
+}

@@ -1,0 +1,123 @@
+// The loader reads dscl's plain output itself and hands anything else to the
+// full property-list parser: both roads must give the same records.
+#include "records/DirectoryOutputReader.h"
+#include "records/DirectoryLoader.h"
+#include "records/GroupQVR.h"
+#include "records/SharePointQVR.h"
+#include "tests/records/CannedOutput.h"
+#include "tests/support/Recorders.h"
+
+#include <gtest/gtest.h>
+
+using CannedOutput::record;
+using CannedOutput::text;
+
+namespace {
+
+// Every field of every share point and group a load gives.
+QStringList loaded(const QByteArray &output)
+{
+    QList<SharePointQVR> shares;
+    QList<GroupQVR> groups;
+    if (!SharePointQVR::LoadShareArrayQVR(shares, 0, output) || !GroupQVR::LoadGroupArrayQVR(groups, 0, output))
+        return {QStringLiteral("no load")};
+    QStringList fields;
+    for (const SharePointQVR &s : shares)
+        fields << s.RecordName << s.AFPName << s.SMBName << s.DirectoryPath << QString::number(s.AFPShared)
+               << QString::number(s.SMBCreateMask) << s.SharePointGroupUUIDs.join(QLatin1Char('|'));
+    for (const GroupQVR &g : groups)
+        fields << g.RecordNames.join(QLatin1Char('|')) << QString::number(g.PrimaryGroupID)
+               << g.GroupMembership.join(QLatin1Char('|'));
+    return fields;
+}
+
+// Counts the records and texts the plain reading hands over.
+class Counting : public DirectoryLoader::RecordSink
+{
+public:
+    void beginRecord() override { ++records; }
+    qsizetype row(const QByteArray &) const override { return 0; }
+    void setField(qsizetype, const QList<PlistValue> &values) override { texts += values.size(); }
+    int records = 0;
+    qsizetype texts = 0;
+};
+
+bool readsPlainly(const QByteArray &output)
+{
+    Counting sink;
+    return DirectoryOutputReader::read(output, sink, [](const QString &, const QStringList &) {});
+}
+
+// The same output with a comment, which only the full parser reads.
+QByteArray forFullParser(QByteArray output)
+{
+    return output.replace("<array>", "<!-- full parser --><array>");
+}
+
+} // namespace
+
+TEST(DirectoryOutput, PlainReadingGivesWhatTheFullParserGives)
+{
+    const QByteArray written = text({record({{"dsAttrTypeStandard:RecordName", {"Tom & Jerry <Public>", "alias"}},
+                                             {"dsAttrTypeNative:afp_name", {"  padded  "}},
+                                             {"dsAttrTypeNative:smb_name", {QStringLiteral("Ünïcödé € \U0001F600")}},
+                                             {"dsAttrTypeNative:directory_path", {"line\nfeed\ttab"}},
+                                             {"dsAttrTypeNative:afp_shared", {"1"}},
+                                             {"dsAttrTypeNative:smb_createmask", {"0644x"}},
+                                             {"dsAttrTypeNative:SHAREPOINT_GROUP_ID", {"A", "", "B"}},
+                                             {"dsAttrTypeStandard:PrimaryGroupID", {"-20"}},
+                                             {"dsAttrTypeStandard:GroupMembership", {"x", "y"}},
+                                             {"dsAttrTypeNative:empty", {}}}),
+                                     record({}), record({{"dsAttrTypeStandard:RecordName", {""}}})});
+    const QByteArray byHand = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                              "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                              "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                              "<plist version=\"1.0\"><array><dict/><dict>"
+                              "<key>dsAttrTypeStandard:RecordName</key><array><string>&#233;&#x1F600;&quot;&apos;"
+                              "&amp;&lt;&gt;</string><string/></array>"
+                              "<key>dsAttrTypeNative:afp_name</key><string>not an array</string>"
+                              "<key>dsAttrTypeNative:smb_name</key><array/>"
+                              "<key>dsAttr&#84;ypeNative:ftp_name</key><array><string>ftp</string></array>"
+                              "</dict></array></plist>\n";
+    Recorders recorder;
+    for (const QByteArray &output : {written, byHand}) {
+        const QStringList plain = loaded(output);
+        EXPECT_EQ(plain, loaded(forFullParser(output))) << output.toStdString();
+        EXPECT_NE(plain, QStringList({QStringLiteral("no load")}));
+        EXPECT_TRUE(readsPlainly(output)) << output.toStdString();
+    }
+    EXPECT_EQ(loaded(byHand).value(7), QStringLiteral("é\U0001F600\"'&<>"));
+    EXPECT_TRUE(recorder.shown.isEmpty());
+}
+
+TEST(DirectoryOutput, WhatThePlainReadingLeavesGoesToTheFullParser)
+{
+    const QByteArray head = "<?xml version=\"1.0\"?><plist version=\"1.0\"><array><dict>"
+                            "<key>dsAttrTypeStandard:RecordName</key><array><string>s</string></array>";
+    const QByteArray tail = "</dict></array></plist>";
+    const std::pair<const char *, QByteArray> cases[] = {
+        {"a number", "<key>dsAttrTypeNative:smb_createmask</key><array><integer>700</integer></array>"},
+        {"a Boolean", "<key>dsAttrTypeNative:afp_shared</key><array><true/></array>"},
+        {"a comment", "<!-- x --><key>dsAttrTypeNative:afp_name</key><array><string>a</string></array>"},
+        {"CR LF", "<key>dsAttrTypeNative:afp_name</key><array><string>a\r\nb</string></array>"},
+        {"a nested dictionary", "<key>dsAttrTypeNative:afp_name</key><array><dict/></array>"},
+        {"character data", "<key>dsAttrTypeNative:afp_name</key><array><string><![CDATA[<a>]]></string></array>"},
+    };
+    for (const auto &[what, attribute] : cases) {
+        const QByteArray output = head + attribute + tail;
+        QList<SharePointQVR> shares;
+        ASSERT_TRUE(SharePointQVR::LoadShareArrayQVR(shares, 0, output)) << what;
+        ASSERT_EQ(shares.size(), 1) << what;
+        EXPECT_EQ(shares.first().RecordName, QStringLiteral("s")) << what;
+        EXPECT_FALSE(readsPlainly(output)) << what;
+    }
+    QList<SharePointQVR> shares;
+    ASSERT_TRUE(SharePointQVR::LoadShareArrayQVR(shares, 0, head + cases[0].second + tail));
+    EXPECT_EQ(shares.first().SMBCreateMask, 700);
+    shares.clear();
+    ASSERT_TRUE(SharePointQVR::LoadShareArrayQVR(shares, 0, head + cases[1].second + tail));
+    EXPECT_TRUE(shares.first().AFPShared);
+    shares.clear();
+    ASSERT_TRUE(SharePointQVR::LoadShareArrayQVR(shares, 0, head + cases[5].second + tail));
+    EXPECT_EQ(shares.first().AFPName, QStringLiteral("<a>"));
+}

@@ -1,0 +1,210 @@
+#include "tests/shell/ShellFixture.h"
+
+#include "kit/WindowQVR.h"
+#include "platform/core/LaunchServices.h"
+#include "platform/core/PlistValue.h"
+#include "shell/StartupVorlekMenu.h"
+#include "shell/VorlekAppMenuItemQVR.h"
+#include "shell/menuMain.h"
+#include "tests/support/ScriptedBundle.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+namespace {
+
+void writeInfo(const QString &path, const QString &identifier, const QString &executable)
+{
+    PlistValue info = PlistValue::dictionary();
+    info.insert(QStringLiteral("CFBundleIdentifier"), PlistValue::fromString(identifier));
+    if (!executable.isEmpty())
+        info.insert(QStringLiteral("CFBundleExecutable"), PlistValue::fromString(executable));
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(info.toXml());
+}
+
+void writeScript(const QString &path, const QString &marker)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\necho started > '" + marker.toUtf8() + "'\n");
+    file.close();
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+bool appears(const QString &path)
+{
+    QDeadlineTimer deadline(5000);
+    while (!QFileInfo::exists(path) && !deadline.hasExpired())
+        QTest::qWait(20);
+    return QFileInfo::exists(path);
+}
+
+// A system root with applications, a preferences folder with domains, and a
+// running bundle "Ferrolin" of its own.
+class MakerMenuTest : public ShellFixture
+{
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        menuMain::Instance().ResetTable();
+        QDir(system().path(QStringLiteral("/Applications"))).removeRecursively();
+        QDir().mkpath(running());
+        writeInfo(running() + QStringLiteral("/Info.plist"), QStringLiteral("com.vorleksw.Ferrolin"), QString());
+        m_bundle = std::make_unique<BundleOverride>(running());
+    }
+    void TearDown() override
+    {
+        m_bundle.reset();
+        menuMain::Instance().ResetTable();
+        ShellFixture::TearDown();
+    }
+
+    QString running() const { return m_scratch.path() + QStringLiteral("/Ferrolin"); }
+    QString marker(const QString &name) const { return m_scratch.path() + QLatin1Char('/') + name; }
+    QString application(const QString &name) const
+    {
+        return system().path(QStringLiteral("/Applications/") + name + QStringLiteral(".app"));
+    }
+
+    // An application under the root whose executable writes the marker.
+    void install(const QString &name, const QString &identifier, const QString &executable = QStringLiteral("run"))
+    {
+        writeInfo(application(name) + QStringLiteral("/Contents/Info.plist"), identifier, executable);
+        writeScript(application(name) + QStringLiteral("/Contents/MacOS/run"), marker(name));
+    }
+
+    void hasPreferences(const QStringList &ids)
+    {
+        for (const QString &id : ids) {
+            QFile file(system().preferences() + QLatin1Char('/') + id + QStringLiteral(".plist"));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(PlistValue::dictionary().toXml());
+        }
+    }
+
+    // The maker's menu of a bar built now: (caption, checked) of each item.
+    static QStringList makerItems(QMenuBar *bar)
+    {
+        QStringList items;
+        QAction *menu = menuMain::FindItem(bar, QStringLiteral("VorlekMenu"));
+        if (!menu)
+            return items;
+        for (const QAction *item : menu->menu()->actions())
+            items << item->text() + (item->isChecked() ? QStringLiteral(" *") : QString());
+        return items;
+    }
+
+    QTemporaryDir m_scratch;
+    std::unique_ptr<BundleOverride> m_bundle;
+};
+
+TEST_F(MakerMenuTest, ListsEachOfTheMakersApplicationsOnceTheRunningOneChecked)
+{
+    install(QStringLiteral("Other Tool"), QStringLiteral("com.vorleksw.OtherTool"));
+    install(QStringLiteral("Archiver"), QStringLiteral("com.vorleksw.archiver"));
+    install(QStringLiteral("Stranger"), QStringLiteral("com.example.stranger"));
+    hasPreferences({"com.vorleksw.Ferrolin", "com.vorleksw.OtherTool", "com.VORLEKSW.othertool",
+                    "COM.VORLEKSW.ARCHIVER", "com.vorleksw.Missing", "com.example.stranger", "xcom.vorleksw.archiver"});
+    Startup::StandardInitialize_CreateVorlekMenu();
+
+    WindowQVR window;
+    QMenuBar *bar = menuMain::Instance().BuildBar(&window);
+    ASSERT_EQ(bar->actions().size(), 6);
+    QAction *menu = bar->actions().last();
+    EXPECT_EQ(menu->text(), "Vorlek");
+    EXPECT_EQ(makerItems(bar), QStringList({"Archiver", "Ferrolin *", "Other Tool"}));
+    menuMain::Instance().EnableMenuItems(bar);
+    for (const QAction *item : menu->menu()->actions()) {
+        EXPECT_TRUE(item->isEnabled()) << item->text().toStdString();
+        const auto *maker = qobject_cast<const VorlekAppMenuItemQVR *>(item);
+        ASSERT_TRUE(maker);
+        EXPECT_TRUE(maker->BundleUID.startsWith("com.vorleksw", Qt::CaseInsensitive));
+    }
+}
+
+TEST_F(MakerMenuTest, AnotherCopyOfTheProgramIsNotChecked)
+{
+    m_bundle.reset();
+    install(QStringLiteral("Ferrolin"), QStringLiteral("com.vorleksw.Ferrolin"));
+    hasPreferences({"com.vorleksw.Ferrolin"});
+    Startup::StandardInitialize_CreateVorlekMenu();
+    WindowQVR window;
+    EXPECT_EQ(makerItems(menuMain::Instance().BuildBar(&window)), QStringList({"Ferrolin"}));
+}
+
+TEST_F(MakerMenuTest, WithoutAMatchTheBarKeepsItsFiveMenus)
+{
+    install(QStringLiteral("Stranger"), QStringLiteral("com.example.stranger"));
+    hasPreferences({"com.example.stranger", "com.vorleksw.Missing"});
+    QFile::remove(system().preferences() + QStringLiteral("/com.vorleksw.Ferrolin.plist"));
+    Startup::StandardInitialize_CreateVorlekMenu();
+    WindowQVR window;
+    EXPECT_EQ(menuMain::Instance().BuildBar(&window)->actions().size(), 5);
+}
+
+TEST_F(MakerMenuTest, ChoosingAnApplicationStartsItsExecutable)
+{
+    install(QStringLiteral("Other Tool"), QStringLiteral("com.vorleksw.OtherTool"));
+    hasPreferences({"com.vorleksw.OtherTool"});
+    Startup::StandardInitialize_CreateVorlekMenu();
+    WindowQVR window;
+    QMenuBar *bar = menuMain::Instance().BuildBar(&window);
+    menuMain::Instance().EnableMenuItems(bar);
+    QAction *item = nullptr;
+    for (QAction *candidate : menuMain::FindItem(bar, QStringLiteral("VorlekMenu"))->menu()->actions()) {
+        if (candidate->text() == QLatin1String("Other Tool"))
+            item = candidate;
+    }
+    ASSERT_TRUE(item);
+    item->trigger();
+    EXPECT_TRUE(appears(marker(QStringLiteral("Other Tool"))));
+}
+
+TEST_F(MakerMenuTest, ChoosingTheRunningProgramBringsItsWindowsForward)
+{
+    hasPreferences({"com.vorleksw.Ferrolin"});
+    Startup::StandardInitialize_CreateVorlekMenu();
+    auto *window = new WindowQVR;
+    QMenuBar *bar = menuMain::Instance().BuildBar(window);
+    window->show();
+    QApplication::setActiveWindow(nullptr);
+    QAction *item = menuMain::FindItem(bar, QStringLiteral("VorlekMenu"))->menu()->actions().first();
+    ASSERT_EQ(item->text(), "Ferrolin");
+    item->trigger();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+}
+
+TEST_F(MakerMenuTest, StartsOnlyAPlainExecutableInsideTheBundle)
+{
+    const QString outside = m_scratch.path() + QStringLiteral("/outside.sh");
+    writeScript(outside, marker(QStringLiteral("outside")));
+    struct Case
+    {
+        const char *name;
+        const char *executable;
+    };
+    const Case cases[] = {{"Climber", "../run-up"}, {"Dotted", ".."}, {"Linked", "link"}, {"Nameless", ""}};
+    for (const Case &c : cases) {
+        const QString app = application(QString::fromLatin1(c.name));
+        writeInfo(app + QStringLiteral("/Contents/Info.plist"), QStringLiteral("com.vorleksw.x"),
+                  QString::fromLatin1(c.executable));
+        writeScript(app + QStringLiteral("/Contents/run-up"), marker(QStringLiteral("outside")));
+        QDir().mkpath(app + QStringLiteral("/Contents/MacOS"));
+        QFile::link(outside, app + QStringLiteral("/Contents/MacOS/link"));
+        QString error;
+        EXPECT_FALSE(LaunchServices::Launch(FolderItem(app), &error)) << c.name;
+        EXPECT_FALSE(error.isEmpty()) << c.name;
+    }
+    QTest::qWait(200);
+    EXPECT_FALSE(QFileInfo::exists(marker(QStringLiteral("outside"))));
+}
+
+} // namespace
