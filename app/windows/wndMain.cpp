@@ -7,6 +7,7 @@
 #include "common/WindowPrefs.h"
 #include "common/core/UniversalExtension.h"
 #include "kit/ControlTable.h"
+#include "kit/WindowOrder.h"
 #include "panes/group_editor/wndAddUserOrGroup.h"
 #include "shell/CoreApplicationMsgBox.h"
 #include "shell/menuMain.h"
@@ -288,7 +289,7 @@ void wndMain::EnableMenuItems()
 bool wndMain::CancelClose(bool appQuitting)
 {
     Q_UNUSED(appQuitting)
-    const QList<QWidget *> windows = QApplication::topLevelWidgets();
+    const QList<QWidget *> windows = WindowOrder::Windows();
     for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
         if (auto *picker = qobject_cast<wndAddUserOrGroup *>(*it); picker && picker->isVisible()) {
             picker->close();
