@@ -1,6 +1,8 @@
+#include "app/windows/CoreApplicationWindows.h"
 #include "app/windows/wndPreferences.h"
 #include "common/WindowPrefs.h"
 #include "panes/group_editor/wndAddUserOrGroup.h"
+#include "shell/WindowArray.h"
 #include "tests/app_windows/MainWindowFixture.h"
 
 #include <QTest>
@@ -297,4 +299,18 @@ TEST_F(MainWindowFixture, PanesReachTheMainWindowThroughTheShellInterface)
     EXPECT_EQ(MainWindowAccess::Of(nullptr), nullptr);
     wndAddUserOrGroup other;
     EXPECT_EQ(MainWindowAccess::Of(&other), nullptr);
+}
+
+TEST_F(MainWindowFixture, TheWindowMenuListsTheMainWindowButNotPreferencesOrAbout)
+{
+    OpenMain();
+    CoreApplication::ShowPreferencesWindow(false);
+    CoreApplication::ShowAboutWindow(false);
+    EnablingPass();
+    QList<WindowQVR *> listed;
+    for (const WindowArray *entry : window->findChildren<WindowArray *>()) {
+        if (entry->isVisible())
+            listed.append(entry->window());
+    }
+    EXPECT_EQ(listed, QList<WindowQVR *>({window.data()}));
 }
