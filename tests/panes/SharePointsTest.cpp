@@ -213,3 +213,19 @@ TEST_F(SharePointsTest, LoadsAskedForDuringALoadRunAfterItOnceWithTheLatestName)
     EXPECT_EQ(selectedName(), LeeChen);
     EXPECT_EQ(shownRecord(), LeeChen);
 }
+
+TEST_F(SharePointsTest, RowsLoadedBeforeThePaneIsFirstShownKeepTheirKeys)
+{
+    // As the main window loads its first page before it shows.
+    ccSharePoints hidden;
+    hidden.LoadShareList(SharedFolder);
+    hidden.show();
+    QApplication::processEvents();
+    ASSERT_EQ(hidden.lstShares()->ListCount(), 3);
+    for (qint32 row = 0; row < 3; ++row) {
+        const qint32 pos = hidden.ReturnShareArrayPosFromUUID(hidden.lstShares()->RowTag(row).toInt());
+        ASSERT_GE(pos, 0) << row;
+        EXPECT_EQ(hidden.xNewShares.at(pos).RecordName, hidden.lstShares()->Cell(row, 0));
+    }
+    EXPECT_EQ(hidden.myShareDetails()->panMain()->currentIndex(), 1);
+}
