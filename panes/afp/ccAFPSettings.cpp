@@ -10,6 +10,7 @@
 #include "kit/TextFieldUndo.h"
 #include "kit/TexturedButtonQVR.h"
 #include "kit/UtilityButtonBar.h"
+#include "panes/SettingsPaneParts.h"
 #include "panes/afp/ccAFPSettingsLayout.h"
 
 #include <QCheckBox>
@@ -28,9 +29,6 @@ namespace {
 // The sidebar rows' icons, by row.
 constexpr std::array NavigationIcons = {"picNaviGeneral", "picNaviConnections", "picNaviIdleDisconnect",
                                         "picNaviLogging", "picNaviClient"};
-
-constexpr char16_t Backspace = 8;
-constexpr char16_t ForwardDelete = 127;
 
 } // namespace
 
@@ -126,7 +124,7 @@ PictureQVR ccAFPSettings::btnWINSAddAddress_ProvideIcons()
 
 void ccAFPSettings::btnWINSRemoveAddress_Action()
 {
-    if (RemoveSelectedUAMs())
+    if (SettingsPaneParts::RemoveSelectedRows(lstSharingClient_afp_disabled_uams(), true))
         RaiseHasChanged();
 }
 
@@ -142,10 +140,7 @@ void ccAFPSettings::lstSharingClient_afp_disabled_uams_Change()
 
 bool ccAFPSettings::lstSharingClient_afp_disabled_uams_KeyDown(const QString &key)
 {
-    if (lstSharingClient_afp_disabled_uams()->ListIndex() == -1 || key.isEmpty())
-        return false;
-    const char16_t code = key.at(0).unicode();
-    if (code != Backspace && code != ForwardDelete)
+    if (lstSharingClient_afp_disabled_uams()->ListIndex() == -1 || !SettingsPaneParts::IsDeleteKey(key))
         return false;
     btnWINSRemoveAddress_Action();
     return true;
@@ -158,12 +153,12 @@ void ccAFPSettings::lstSharingClient_afp_disabled_uams_CellTextChange()
 
 void ccAFPSettings::cvsVert_Paint(QPainter &g)
 {
-    PaintLine(g);
+    SettingsPaneParts::PaintLine(this, g);
 }
 
 void ccAFPSettings::cvsHoriz_Paint(QPainter &g)
 {
-    PaintLine(g);
+    SettingsPaneParts::PaintLine(this, g);
 }
 
 void ccAFPSettings::btnReload_Action()
@@ -189,24 +184,4 @@ void ccAFPSettings::ChooseLogFile(const QString &proposedName, TextFieldUndo *fi
     if (file.isNull())
         return;
     field->setText(FolderItemExtension::UnixPathQVR(file, false));
-}
-
-bool ccAFPSettings::RemoveSelectedUAMs()
-{
-    SidebarListbox *uams = lstSharingClient_afp_disabled_uams();
-    bool removed = false;
-    // From the last row, so the rows still to visit keep their numbers.
-    for (qint32 row = uams->ListCount() - 1; row >= 0; --row) {
-        if (uams->Selected(row)) {
-            uams->RemoveRow(row);
-            removed = true;
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        }
-    }
-    return removed;
-}
-
-void ccAFPSettings::PaintLine(QPainter &g)
-{
-    g.fillRect(g.window(), palette().color(QPalette::Dark));
 }

@@ -199,9 +199,6 @@ private:
     void EnableSubBoxes(const QCheckBox *master, std::initializer_list<QCheckBox *> boxes);
     // Puts the full path of a file the user picks into field; a cancel changes nothing.
     void ChooseLogFile(const QString &proposedName, TextFieldUndo *field);
-    // Removes the selected disabled UAMs, last row first; True when any went.
-    bool RemoveSelectedUAMs();
-    void PaintLine(QPainter &g);
 
     bool assigningValues = false;
 };

@@ -6,6 +6,7 @@
 #include "kit/TextFieldUndo.h"
 #include "kit/TexturedButtonQVR.h"
 #include "kit/UtilityButtonBar.h"
+#include "panes/SettingsPaneParts.h"
 #include "panes/afp/ccAFPSettings.h"
 #include "panes/afp/ccAFPSettingsMembers.h"
 
@@ -20,6 +21,8 @@ using Lock = AnchorLayout::Lock;
 using ControlTable::answer;
 using ControlTable::make;
 using ControlTable::on;
+using SettingsPaneParts::BottomButton;
+using SettingsPaneParts::LineCanvas;
 using Pane = ccAFPSettings;
 using Hooks = std::array<ControlRow::Hook, 3>;
 using Maker = QWidget *(*)(QWidget *, const ControlRow &);
@@ -60,21 +63,6 @@ QWidget *separatorMember(QWidget *parent, const ControlRow &row)
     auto *line = new ccAFPSettingsSepMain(row.index, parent);
     line->setFrameShape(row.rect.width >= row.rect.height ? QFrame::HLine : QFrame::VLine);
     return line;
-}
-
-// One segment of the strip under the disabled-UAM list: light borders all
-// round but the top, the left one only on the first segment.
-template <bool IsButton, bool HasLeftBorder> QWidget *buttonBar(QWidget *parent, const ControlRow &)
-{
-    auto *bar = new UtilityButtonBar(parent);
-    bar->IsButton = IsButton;
-    bar->HasLeftBorder = HasLeftBorder;
-    bar->HasRightBorder = true;
-    bar->HasBottomBorder = true;
-    bar->TextFont = QString::fromLatin1(SmallSystem);
-    bar->setBorderColor(QColor(184, 184, 184));
-    bar->EraseBackground = false;
-    return bar;
 }
 
 // The disabled-UAM list takes any number of selected rows.
@@ -190,24 +178,6 @@ constexpr ControlRow bar(const char *name, Maker make, Rect rect, int tab, bool 
     row.enabled = enabled;
     row.hooks = hooks;
     return row;
-}
-
-constexpr ControlRow canvas(const char *name, Rect rect, int tab, ControlRow::Hook paint)
-{
-    return {.name = name, .make = make<CanvasQVR>, .rect = rect, .tabIndex = tab, .hooks = {paint}};
-}
-
-constexpr ControlRow button(const char *name, const char *text, Rect rect, int tab, ControlRow::Hook action = nullptr,
-                            bool enabled = true, AnchorLayout::Locks locks = AnchorLayout::LockTopLeft)
-{
-    return {.name = name,
-            .make = ControlTable::TexturedButton,
-            .rect = rect,
-            .locks = locks,
-            .caption = text,
-            .tabIndex = tab,
-            .enabled = enabled,
-            .hooks = {action}};
 }
 
 constexpr ControlRow TabClient{.name = "tabClient",
@@ -435,13 +405,13 @@ constexpr ControlRow Rows[] = {
         row.make = member<ccAFPSettingsLblBigInfo>;
         return row;
     }(),
-    bar("btnWINSAddAddress", buttonBar<true, true>, {174, 356, 33, 23}, 14, true,
+    bar("btnWINSAddAddress", SettingsPaneParts::AddSegment, {174, 356, 33, 23}, 14, true,
         {on<&UtilityButtonBar::Action, &Pane::btnWINSAddAddress_Action>,
          answer<&UtilityButtonBar::ProvideIconsHook, &Pane::btnWINSAddAddress_ProvideIcons>}),
-    bar("btnWINSRemoveAddress", buttonBar<true, false>, {207, 356, 32, 23}, 15, false,
+    bar("btnWINSRemoveAddress", SettingsPaneParts::RemoveSegment, {207, 356, 32, 23}, 15, false,
         {on<&UtilityButtonBar::Action, &Pane::btnWINSRemoveAddress_Action>,
          answer<&UtilityButtonBar::ProvideIconsHook, &Pane::btnWINSRemoveAddress_ProvideIcons>}),
-    bar("cvsWINSBar", buttonBar<false, false>, {239, 356, 206, 23}, 16, true, {}),
+    bar("cvsWINSBar", SettingsPaneParts::FillerSegment, {239, 356, 206, 23}, 16, true, {}),
     UAMList,
     check("chkSharingClient_afp_no_caseSensitiveVols", "No case-sensitive volumes", {174, 122, 204, 20}, ClientGeneral,
           3),
@@ -486,14 +456,14 @@ constexpr ControlRow Rows[] = {
     heading(3, "Idle Timeout", {528, 147, 149, 14}, ClientConnection, 14),
     separator(13, {174, 130, 503, 2}, ClientCaches, 3),
     // The frame's lines and the buttons under the pages.
-    button("btnApply", "Apply", {608, 415, 80, 23}, 7, nullptr, false),
-    canvas("cvsVert", {149, 0, 1, 450}, 1, on<&CanvasQVR::Paint, &Pane::cvsVert_Paint>),
-    canvas("cvsHoriz", {150, 403, 550, 1}, 3, on<&CanvasQVR::Paint, &Pane::cvsHoriz_Paint>),
-    button("btnDefaults", "Insert Defaults", {384, 415, 120, 23}, 5),
-    button("btnReload", "Reload", {516, 415, 80, 23}, 6, on<&TexturedButtonQVR::Action, &Pane::btnReload_Action>),
-    button("btnUserOpenInAccounts", "Open Network Preferences", {162, 415, 191, 23}, 4,
-           on<&TexturedButtonQVR::Action, &Pane::btnUserOpenInAccounts_Action>, true,
-           Lock::LockLeft | Lock::LockBottom),
+    BottomButton("btnApply", "Apply", {608, 415, 80, 23}, 7, nullptr, false),
+    LineCanvas("cvsVert", {149, 0, 1, 450}, 1, on<&CanvasQVR::Paint, &Pane::cvsVert_Paint>),
+    LineCanvas("cvsHoriz", {150, 403, 550, 1}, 3, on<&CanvasQVR::Paint, &Pane::cvsHoriz_Paint>),
+    BottomButton("btnDefaults", "Insert Defaults", {384, 415, 120, 23}, 5),
+    BottomButton("btnReload", "Reload", {516, 415, 80, 23}, 6, on<&TexturedButtonQVR::Action, &Pane::btnReload_Action>),
+    BottomButton("btnUserOpenInAccounts", "Open Network Preferences", {162, 415, 191, 23}, 4,
+                 on<&TexturedButtonQVR::Action, &Pane::btnUserOpenInAccounts_Action>, true,
+                 Lock::LockLeft | Lock::LockBottom),
 };
 
 static_assert(std::size(Rows) == 198);

@@ -114,9 +114,5 @@ signals:
     void loadStarted(bool loadDefaults);
 
 private:
-    // Removes the selected WINS addresses, last row first; True when any went.
-    bool RemoveSelectedAddresses();
-    void PaintLine(QPainter &g);
-
     bool assigningValues = false;
 };
