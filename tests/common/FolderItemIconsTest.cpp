@@ -1,5 +1,6 @@
 #include "common/FolderItemIcons.h"
 #include "common/FolderDialogOptionsQVR.h"
+#include "tests/support/ModalAnswer.h"
 
 #include <QApplication>
 #include <QDir>
@@ -112,18 +113,9 @@ namespace {
 FolderItem runSaveDialog(const std::function<void(QFileDialog *)> &answer, const QString &name, const FolderItem &start,
                          const QStringList &types)
 {
-    bool answered = false;
-    std::function<void()> poll;
-    poll = [&] {
-        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
-            answered = true;
-            answer(dialog);
-        } else {
-            QTimer::singleShot(10, poll);
-        }
-    };
-    QTimer::singleShot(0, poll);
-    const FolderItem chosen = GetSaveFileQVR(QString(), QString(), name, start, types);
+    FolderItem chosen;
+    const bool answered =
+        AnswerModal<QFileDialog>([&] { chosen = GetSaveFileQVR(QString(), QString(), name, start, types); }, answer);
     EXPECT_TRUE(answered) << "the dialog was shown";
     return chosen;
 }
