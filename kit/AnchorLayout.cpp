@@ -69,8 +69,8 @@ void AnchorLayout::setDesign(const QWidget *widget, const QRect &design)
     for (Entry &entry : m_entries) {
         if (entry.item->widget() == widget) {
             entry.design = design;
-            entry.item->widget()->setGeometry(
-                placed(design, entry.locks, geometry().isValid() ? geometry().size() : m_designSize));
+            entry.item->widget()->setGeometry(placed(design.translated(-m_designOrigin), entry.locks,
+                                                     geometry().isValid() ? geometry().size() : m_designSize));
         }
     }
 }

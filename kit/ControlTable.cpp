@@ -1,5 +1,6 @@
 #include "kit/ControlTable.h"
 
+#include "kit/ComboBoxUndo.h"
 #include "kit/ControlFont.h"
 #include "kit/SidebarListbox.h"
 #include "kit/TexturedButtonQVR.h"
@@ -271,6 +272,14 @@ QWidget *CheckBox(QWidget *parent, const ControlRow &)
 QWidget *PushButton(QWidget *parent, const ControlRow &)
 {
     return new QPushButton(parent);
+}
+
+QWidget *ComboBox(QWidget *parent, const ControlRow &)
+{
+    auto *box = new ComboBoxUndo(parent);
+    box->setCompleter(nullptr);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    return box;
 }
 
 QWidget *TexturedButton(QWidget *parent, const ControlRow &row)

@@ -119,6 +119,9 @@ QWidget *Separator(QWidget *parent, const ControlRow &row);
 // Tri-state QCheckBox whose clicks never give the Indeterminate state.
 QWidget *CheckBox(QWidget *parent, const ControlRow &row);
 QWidget *PushButton(QWidget *parent, const ControlRow &row);
+// ComboBoxUndo that neither completes typed text from its rows nor adds
+// typed text as a row.
+QWidget *ComboBox(QWidget *parent, const ControlRow &row);
 // TexturedButtonQVR with the row's caption.
 QWidget *TexturedButton(QWidget *parent, const ControlRow &row);
 // SidebarListbox of the rows list.rows names, with the list's settings of

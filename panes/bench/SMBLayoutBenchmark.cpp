@@ -41,7 +41,7 @@ QWidget *bareWidget(Maker make, QWidget *parent)
         {ControlTable::SourceList, [](QWidget *p) { return new SidebarListbox(p); }},
         {ControlTable::make<TextFieldUndo>, [](QWidget *p) { return new TextFieldUndo(p); }},
         {ControlTable::make<PopupMenuQVR>, [](QWidget *p) { return new PopupMenuQVR(p); }},
-        {ControlTable::make<ComboBoxUndo>, [](QWidget *p) { return new ComboBoxUndo(p); }},
+        {ControlTable::ComboBox, [](QWidget *p) { return new ComboBoxUndo(p); }},
         {ControlTable::make<CanvasQVR>, [](QWidget *p) { return new CanvasQVR(p); }},
     };
     for (const auto &[maker, bare] : kinds) {

@@ -98,6 +98,7 @@ void ccSMBSettings::btnWINSAddAddress_Action()
     SidebarListbox *addresses = lstWINSServerAddressList();
     addresses->AddRow(QStringList{QString()});
     addresses->SetCellType(addresses->LastIndex(), 0, Listbox::TypeEditable);
+    addresses->EditCell(addresses->LastIndex(), 0);
 }
 
 PictureQVR ccSMBSettings::btnWINSAddAddress_ProvideIcons()

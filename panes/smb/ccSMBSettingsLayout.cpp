@@ -129,7 +129,9 @@ constexpr ControlRow addressList()
     ControlRow row = onPage("lstWINSServerAddressList", ControlTable::SourceList, {162, 134, 259, 234}, WINS, 5);
     row.locks = Unlocked;
     row.list = {.rowHeight = 20, .style = SidebarListbox::StyleStriped, .verticalScrollBar = true, .border = true};
-    row.hooks = {on<&SidebarListbox::Change, &Pane::lstWINSServerAddressList_Change>};
+    row.hooks = {on<&SidebarListbox::Change, &Pane::lstWINSServerAddressList_Change>,
+                 answer<&SidebarListbox::KeyDown, &Pane::lstWINSServerAddressList_KeyDown>,
+                 on<&Listbox::CellTextChange, &Pane::lstWINSServerAddressList_CellTextChange>};
     return row;
 }
 
@@ -228,7 +230,7 @@ constexpr ControlRow Rows[] = {
     caption(26, {162, 320, 526, 14}, Advanced, 12, "Server Role"),
 
     help(13, {162, 362, 526, 14}, Advanced, 14, "This option defines the role this server is playing in the network."),
-    entry("cmbDOSCodePage", make<ComboBoxUndo>, {162, 147, 105, 20}, General, 11,
+    entry("cmbDOSCodePage", ControlTable::ComboBox, {162, 147, 105, 20}, General, 11,
           {on<&QComboBox::currentIndexChanged, &Pane::cmbDOSCodePage_Change>,
            on<&ComboBoxUndo::TextChanged, &Pane::ReportChange>}),
     caption(7, {162, 128, 105, 14}, General, 7, "DOS Code Page"),

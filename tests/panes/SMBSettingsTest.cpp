@@ -2,6 +2,7 @@
 #include "kit/CanvasQVR.h"
 #include "kit/ComboBoxUndo.h"
 #include "kit/ControlTable.h"
+#include "kit/EditMenuCommands.h"
 #include "kit/PopupMenuQVR.h"
 #include "kit/SidebarListbox.h"
 #include "kit/TextFieldUndo.h"
@@ -139,6 +140,19 @@ TEST_F(SMBSettingsFixture, EachSidebarRowShowsExactlyItsPagesControls)
     }
 }
 
+TEST_F(SMBSettingsFixture, ClickingASidebarRowShowsItsPage)
+{
+    QWidget *rows = pane.lstNavigation()->viewport();
+    for (int row : {2, 0, 3}) {
+        QTest::mouseClick(rows, Qt::LeftButton, {}, QPoint(60, row * 40 + 20));
+        EXPECT_EQ(pane.lstNavigation()->ListIndex(), row);
+        EXPECT_EQ(pane.panMain()->currentIndex(), row);
+    }
+    // Below the rows: the sidebar keeps its row.
+    QTest::mouseClick(rows, Qt::LeftButton, {}, QPoint(60, 300));
+    EXPECT_EQ(pane.panMain()->currentIndex(), 3);
+}
+
 TEST_F(SMBSettingsFixture, SidebarRowsHaveTheirIconsAndTheLinesAreSolid)
 {
     const char *const names[] = {"picNaviGeneral", "picNaviSecurity", "picNaviWINS", "picNaviAdvanced"};
@@ -211,6 +225,18 @@ TEST_F(SMBSettingsFixture, WorkgroupSwallowsSpacesAndOtherKeysEnableApply)
     EXPECT_TRUE(pane.btnApply()->isEnabled());
 }
 
+TEST_F(SMBSettingsFixture, TextFieldsAnswerTheEditCommands)
+{
+    choose(3);
+    TextFieldUndo *scope = pane.txtNetBIOSScope();
+    scope->setFocus();
+    QTest::keyClicks(scope, QStringLiteral("scope"));
+    EXPECT_TRUE(EditMenuCommands::Run(&pane, QStringLiteral("EditSelectAll")));
+    EXPECT_EQ(scope->selectedText(), QStringLiteral("scope"));
+    EXPECT_TRUE(EditMenuCommands::Run(&pane, QStringLiteral("EditUndo")));
+    EXPECT_EQ(scope->text(), QStringLiteral("scop"));
+}
+
 TEST_F(SMBSettingsFixture, EveryPlainChangeEnablesApply)
 {
     const std::function<void()> changes[] = {
@@ -244,6 +270,13 @@ TEST_F(SMBSettingsFixture, ChoosingACodePageRowPutsItsNumberIntoTheText)
     codePage->setCurrentIndex(codePage->findText(QStringLiteral("Cyrillic (Russian)")));
     EXPECT_EQ(codePage->currentText(), QStringLiteral("866"));
     EXPECT_TRUE(pane.btnApply()->isEnabled());
+
+    // Typed text is neither completed from the rows nor added as a row.
+    codePage->setEditText(QString());
+    QTest::keyClicks(codePage, QStringLiteral("Cy"));
+    QTest::keyClick(codePage, Qt::Key_Return);
+    EXPECT_EQ(codePage->currentText(), QStringLiteral("Cy"));
+    EXPECT_EQ(codePage->count(), 5);
 }
 
 TEST_F(SMBSettingsFixture, AddedAddressesAreEmptyEditableRowsAndLeaveApplyAlone)
@@ -259,38 +292,79 @@ TEST_F(SMBSettingsFixture, AddedAddressesAreEmptyEditableRowsAndLeaveApplyAlone)
     }
     EXPECT_EQ(addresses->ListIndex(), -1);
     EXPECT_FALSE(pane.btnApply()->isEnabled());
-    pane.lstWINSServerAddressList_CellTextChange();
+
+    // The second row is open: what is typed goes into it and is a change.
+    QWidget *editor = addresses->ActiveCellEditor();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_1);
+    EXPECT_EQ(addresses->Cell(1, 0), QStringLiteral("1"));
+    EXPECT_EQ(addresses->Cell(0, 0), QString());
     EXPECT_TRUE(pane.btnApply()->isEnabled());
+
+    // Removing the characters again is a change too.
+    pane.btnApply()->setEnabled(false);
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    EXPECT_EQ(addresses->Cell(1, 0), QString());
+    EXPECT_TRUE(pane.btnApply()->isEnabled());
+}
+
+TEST_F(SMBSettingsFixture, KeysInAnOpenCellEditorNeverRemoveARow)
+{
+    choose(2);
+    SidebarListbox *addresses = pane.lstWINSServerAddressList();
+    addresses->AddRow(QStringList{QStringLiteral("10.0.0.1")});
+    addresses->SetListIndex(0);
+    pane.btnWINSAddAddress()->Push();
+    QWidget *editor = addresses->ActiveCellEditor();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("10"));
+    for (Qt::Key key : {Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Backspace})
+        QTest::keyClick(editor, key);
+    EXPECT_EQ(addresses->ListCount(), 2);
+    EXPECT_EQ(addresses->Cell(0, 0), QStringLiteral("10.0.0.1"));
+    EXPECT_EQ(addresses->Cell(1, 0), QString());
 }
 
 TEST_F(SMBSettingsFixture, RemovingAddressesFollowsTheSelection)
 {
     choose(2);
     SidebarListbox *addresses = pane.lstWINSServerAddressList();
-    for (const char *address : {"10.0.0.1", "10.0.0.2", "10.0.0.3"})
+    for (const char *address : {"10.0.0.1", "10.0.0.2", "10.0.0.3", "10.0.0.4"})
         addresses->AddRow(QStringList{QString::fromLatin1(address)});
+    addresses->setFocus();
 
-    // Nothing selected: the button is off, the delete keys are not taken.
+    // Nothing selected: the button is off and removes nothing, the delete
+    // keys are not taken.
     pane.btnWINSRemoveAddress()->Push();
-    EXPECT_EQ(addresses->ListCount(), 3);
     for (const QString &key : {QStringLiteral("\x08"), QStringLiteral("\x7f")})
         EXPECT_FALSE(pane.lstWINSServerAddressList_KeyDown(key));
+    QTest::keyClick(addresses, Qt::Key_Backspace);
+    EXPECT_EQ(addresses->ListCount(), 4);
     EXPECT_FALSE(pane.btnApply()->isEnabled());
 
+    // A selected row goes with Backspace or Delete, taken; other keys are not.
     addresses->SetListIndex(1);
     EXPECT_TRUE(pane.btnWINSRemoveAddress()->isEnabled());
     EXPECT_FALSE(pane.lstWINSServerAddressList_KeyDown(QStringLiteral("a")));
-    EXPECT_TRUE(pane.lstWINSServerAddressList_KeyDown(QStringLiteral("\x08")));
-    EXPECT_EQ(addresses->ListCount(), 2);
-    EXPECT_EQ(addresses->Cell(1, 0), QStringLiteral("10.0.0.3"));
+    EXPECT_EQ(addresses->ListCount(), 4);
+    EXPECT_TRUE(pane.lstWINSServerAddressList_KeyDown(QStringLiteral("\x7f")));
+    EXPECT_EQ(addresses->ListCount(), 3);
+    EXPECT_TRUE(pane.btnApply()->isEnabled());
     EXPECT_FALSE(pane.btnWINSRemoveAddress()->isEnabled());
+
+    pane.btnApply()->setEnabled(false);
+    addresses->SetListIndex(1);
+    QTest::keyClick(addresses, Qt::Key_Backspace);
+    EXPECT_EQ(addresses->ListCount(), 2);
+    EXPECT_EQ(addresses->Cell(1, 0), QStringLiteral("10.0.0.4"));
     EXPECT_TRUE(pane.btnApply()->isEnabled());
 
+    // The button removes the selected row.
     pane.btnApply()->setEnabled(false);
     addresses->SetListIndex(0);
     pane.btnWINSRemoveAddress()->Push();
     EXPECT_EQ(addresses->ListCount(), 1);
-    EXPECT_EQ(addresses->Cell(0, 0), QStringLiteral("10.0.0.3"));
+    EXPECT_EQ(addresses->Cell(0, 0), QStringLiteral("10.0.0.4"));
     EXPECT_FALSE(pane.btnWINSRemoveAddress()->isEnabled());
     EXPECT_TRUE(pane.btnApply()->isEnabled());
 }
@@ -306,6 +380,35 @@ TEST_F(SMBSettingsFixture, ButtonsReloadAndOpenNothingElse)
     EXPECT_EQ(log.size(), 1);
     EXPECT_TRUE(log.value(0).contains(QLatin1String("\"Network\"")));
     EXPECT_FALSE(pane.btnApply()->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+using SMBSettingsPlacement = KitFixture;
+
+// The owner's table places the pane at the top left of its page; the
+// pages' controls keep their places in the pane.
+TEST_F(SMBSettingsPlacement, PlacedByItsOwnerTheControlsKeepTheirPlaces)
+{
+    static constexpr ControlRow rows[] = {
+        {.name = "ccSMBSettings1", .make = ControlTable::make<ccSMBSettings>, .rect = {0, 0, 700, 450}},
+    };
+    // Until its owner places it, the pane stands where its layout put it.
+    EXPECT_EQ(ccSMBSettings().geometry(), QRect(32, 32, 700, 450));
+    QWidget page;
+    page.resize(700, 450);
+    ControlTable::build(&page, {700, 450}, rows);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    auto *pane = ControlTable::control<ccSMBSettings>(&page, "ccSMBSettings1");
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->geometry(), QRect(0, 0, 700, 450));
+    pane->lstNavigation()->SetListIndex(3);
+    QApplication::processEvents();
+    EXPECT_EQ(pane->popServerRole()->mapTo(pane, QPoint(0, 0)), QPoint(162, 338));
+    EXPECT_EQ(pane->panMain()->currentIndex(), 3);
 }
 
 } // namespace
