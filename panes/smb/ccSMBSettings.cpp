@@ -34,11 +34,6 @@ ccSMBSettings::ccSMBSettings(QWidget *parent) : ContainerQVR(parent)
                         ControlTable::PaneCoordinates);
 }
 
-void ccSMBSettings::LoadSambaConfig(bool loadDefaults)
-{
-    emit loadStarted(loadDefaults);
-}
-
 #define FERROLIN_SMB_ACCESSOR(name, Class)                                                                             \
     Class *ccSMBSettings::name() const                                                                                 \
     {                                                                                                                  \

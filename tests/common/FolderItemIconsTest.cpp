@@ -1,6 +1,6 @@
 #include "common/FolderItemIcons.h"
 #include "common/FolderDialogOptionsQVR.h"
-#include "tests/support/ModalAnswer.h"
+#include "tests/support/ModalDialogAnswer.h"
 
 #include <QApplication>
 #include <QDir>
@@ -113,10 +113,9 @@ namespace {
 FolderItem runSaveDialog(const std::function<void(QFileDialog *)> &answer, const QString &name, const FolderItem &start,
                          const QStringList &types)
 {
-    FolderItem chosen;
-    const bool answered =
-        AnswerModal<QFileDialog>([&] { chosen = GetSaveFileQVR(QString(), QString(), name, start, types); }, answer);
-    EXPECT_TRUE(answered) << "the dialog was shown";
+    const ModalDialogAnswer<QFileDialog> dialogAnswer(answer);
+    const FolderItem chosen = GetSaveFileQVR(QString(), QString(), name, start, types);
+    EXPECT_TRUE(dialogAnswer.answered()) << "the dialog was shown";
     return chosen;
 }
 

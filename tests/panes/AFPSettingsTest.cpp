@@ -9,7 +9,7 @@
 #include "panes/afp/ccAFPSettings.h"
 #include "panes/afp/ccAFPSettingsMembers.h"
 #include "tests/panes/SettingsPaneFixture.h"
-#include "tests/support/ModalAnswer.h"
+#include "tests/support/ModalDialogAnswer.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -349,21 +349,27 @@ TEST_F(AFPSettingsFixture, ChooseButtonsPutTheFullPathOfTheChosenFileIntoTheirFi
         SCOPED_TRACE(c.proposed);
         c.field->setText(QStringLiteral("/Library/Logs/old.log"));
         pane.btnApply()->setEnabled(false);
-        EXPECT_TRUE(AnswerModal<QFileDialog>([&] { c.button->click(); },
-                                             [&](QFileDialog *dialog) {
-                                                 EXPECT_EQ(QFileInfo(dialog->selectedFiles().value(0)).fileName(),
-                                                           QLatin1String(c.proposed));
-                                                 dialog->reject();
-                                             }));
+        {
+            const ModalDialogAnswer<QFileDialog> cancel([&](QFileDialog *dialog) {
+                EXPECT_EQ(QFileInfo(dialog->selectedFiles().value(0)).fileName(), QLatin1String(c.proposed));
+                dialog->reject();
+            });
+            c.button->click();
+            EXPECT_TRUE(cancel.answered());
+        }
         EXPECT_EQ(c.field->text(), QStringLiteral("/Library/Logs/old.log"));
         EXPECT_FALSE(pane.btnApply()->isEnabled());
 
         const QString chosen = QDir::home().filePath(QStringLiteral("afp-%1").arg(QLatin1String(c.proposed)));
-        EXPECT_TRUE(AnswerModal<QFileDialog>([&] { c.button->click(); },
-                                             [&](QFileDialog *dialog) {
-                                                 dialog->selectFile(chosen);
-                                                 static_cast<QDialog *>(dialog)->accept();
-                                             }));
+        const ModalDialogAnswer<QFileDialog> choose([&](QFileDialog *dialog) {
+            // Typed as the user would: the name field has the focus.
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            name->setText(chosen);
+            static_cast<QDialog *>(dialog)->accept();
+        });
+        c.button->click();
+        EXPECT_TRUE(choose.answered());
         EXPECT_EQ(c.field->text(), chosen);
         EXPECT_FALSE(c.field->text().startsWith(QLatin1Char('~')));
         EXPECT_TRUE(pane.btnApply()->isEnabled());
