@@ -36,11 +36,6 @@ ccSMBSettings::ccSMBSettings(QWidget *parent) : ContainerQVR(parent)
                         ControlTable::PaneCoordinates);
 }
 
-void ccSMBSettings::LoadSambaConfig(bool loadDefaults)
-{
-    emit loadStarted(loadDefaults);
-}
-
 #define FERROLIN_SMB_ACCESSOR(name, Class)                                                                             \
     Class *ccSMBSettings::name() const                                                                                 \
     {                                                                                                                  \
@@ -100,6 +95,7 @@ void ccSMBSettings::btnWINSAddAddress_Action()
     SidebarListbox *addresses = lstWINSServerAddressList();
     addresses->AddRow(QStringList{QString()});
     addresses->SetCellType(addresses->LastIndex(), 0, Listbox::TypeEditable);
+    addresses->EditCell(addresses->LastIndex(), 0);
 }
 
 PictureQVR ccSMBSettings::btnWINSAddAddress_ProvideIcons()

@@ -2,6 +2,7 @@
 
 #include "common/PictureQVR.h"
 #include "kit/ContainerQVR.h"
+#include "platform/core/PlistValue.h"
 
 class CanvasQVR;
 class ComboBoxUndo;
@@ -108,12 +109,26 @@ public:
     void cvsHoriz_Paint(QPainter &g);
     void btnReload_Action();
     void btnUserOpenInAccounts_Action();
+    // Resets the controls to the server's defaults, leaving Apply enabled.
+    void btnDefaults_Action();
+    void btnApply_Action();
 
 signals:
     // Raised as a load begins, with the loader's argument.
     void loadStarted(bool loadDefaults);
 
 private:
+    // Writes what the controls show as the server's new settings file through
+    // the helper tool, synchronises the SMB preferences and reloads; every
+    // failure is shown in a message box.
+    void SaveSambaConfig();
+    // Removes the WINS rows that hold nothing but blanks.
+    void DropBlankAddresses();
+    // "" when every typed value may be saved; else the line that names the
+    // first field and value that may not.
+    QString RefusedValue() const;
+    // The settings file's new dictionary: only what the user set.
+    PlistValue SettingsDictionary() const;
     // Removes the selected WINS addresses, last row first; True when any went.
     bool RemoveSelectedAddresses();
     void PaintLine(QPainter &g);

@@ -159,7 +159,9 @@ constexpr ControlRow addressList()
     ControlRow row = onPage("lstWINSServerAddressList", ControlTable::SourceList, {162, 134, 259, 234}, WINS, 5);
     row.locks = Unlocked;
     row.list = {.rowHeight = 20, .style = SidebarListbox::StyleStriped, .verticalScrollBar = true, .border = true};
-    row.hooks = {on<&SidebarListbox::Change, &Pane::lstWINSServerAddressList_Change>};
+    row.hooks = {on<&SidebarListbox::Change, &Pane::lstWINSServerAddressList_Change>,
+                 answer<&SidebarListbox::KeyDown, &Pane::lstWINSServerAddressList_KeyDown>,
+                 on<&Listbox::CellTextChange, &Pane::lstWINSServerAddressList_CellTextChange>};
     return row;
 }
 
@@ -266,10 +268,11 @@ constexpr ControlRow Rows[] = {
     help(27, {182, 62, 504, 28}, WINS, 2,
          "Whether the NetBIOS name of this server should be registered with a WINS server. You also need to set at "
          "least one address in WINS Server Address List."),
-    button("btnApply", "Apply", {608, 415, 80, 23}, 7, nullptr, false),
+    button("btnApply", "Apply", {608, 415, 80, 23}, 7, on<&TexturedButtonQVR::Action, &Pane::btnApply_Action>, false),
     canvas("cvsVert", {149, 0, 1, 450}, 1, on<&CanvasQVR::Paint, &Pane::cvsVert_Paint>),
     canvas("cvsHoriz", {150, 403, 550, 1}, 3, on<&CanvasQVR::Paint, &Pane::cvsHoriz_Paint>),
-    button("btnDefaults", "Insert Defaults", {384, 415, 120, 23}, 5),
+    button("btnDefaults", "Insert Defaults", {384, 415, 120, 23}, 5,
+           on<&TexturedButtonQVR::Action, &Pane::btnDefaults_Action>),
     button("btnReload", "Reload", {516, 415, 80, 23}, 6, on<&TexturedButtonQVR::Action, &Pane::btnReload_Action>),
     button("btnUserOpenInAccounts", "Open Network Preferences", {162, 415, 191, 23}, 4,
            on<&TexturedButtonQVR::Action, &Pane::btnUserOpenInAccounts_Action>, true,

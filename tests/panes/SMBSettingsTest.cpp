@@ -172,6 +172,19 @@ TEST_F(SMBSettingsFixture, EachSidebarRowShowsExactlyItsPagesControls)
     }
 }
 
+TEST_F(SMBSettingsFixture, ClickingASidebarRowShowsItsPage)
+{
+    QWidget *rows = pane.lstNavigation()->viewport();
+    for (int row : {2, 0, 3}) {
+        QTest::mouseClick(rows, Qt::LeftButton, {}, QPoint(60, row * 40 + 20));
+        EXPECT_EQ(pane.lstNavigation()->ListIndex(), row);
+        EXPECT_EQ(pane.panMain()->currentIndex(), row);
+    }
+    // Below the rows: the sidebar keeps its row.
+    QTest::mouseClick(rows, Qt::LeftButton, {}, QPoint(60, 300));
+    EXPECT_EQ(pane.panMain()->currentIndex(), 3);
+}
+
 TEST_F(SMBSettingsFixture, SidebarRowsHaveTheirIconsAndTheLinesAreSolid)
 {
     const char *const names[] = {"picNaviGeneral", "picNaviSecurity", "picNaviWINS", "picNaviAdvanced"};
@@ -311,38 +324,79 @@ TEST_F(SMBSettingsFixture, AddedAddressesAreEmptyEditableRowsAndLeaveApplyAlone)
     }
     EXPECT_EQ(addresses->ListIndex(), -1);
     EXPECT_FALSE(pane.btnApply()->isEnabled());
-    pane.lstWINSServerAddressList_CellTextChange();
+
+    // The second row is open: what is typed goes into it and is a change.
+    QWidget *editor = addresses->ActiveCellEditor();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_1);
+    EXPECT_EQ(addresses->Cell(1, 0), QStringLiteral("1"));
+    EXPECT_EQ(addresses->Cell(0, 0), QString());
     EXPECT_TRUE(pane.btnApply()->isEnabled());
+
+    // Removing the characters again is a change too.
+    pane.btnApply()->setEnabled(false);
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    EXPECT_EQ(addresses->Cell(1, 0), QString());
+    EXPECT_TRUE(pane.btnApply()->isEnabled());
+}
+
+TEST_F(SMBSettingsFixture, KeysInAnOpenCellEditorNeverRemoveARow)
+{
+    choose(2);
+    SidebarListbox *addresses = pane.lstWINSServerAddressList();
+    addresses->AddRow(QStringList{QStringLiteral("10.0.0.1")});
+    addresses->SetListIndex(0);
+    pane.btnWINSAddAddress()->Push();
+    QWidget *editor = addresses->ActiveCellEditor();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("10"));
+    for (Qt::Key key : {Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Backspace})
+        QTest::keyClick(editor, key);
+    EXPECT_EQ(addresses->ListCount(), 2);
+    EXPECT_EQ(addresses->Cell(0, 0), QStringLiteral("10.0.0.1"));
+    EXPECT_EQ(addresses->Cell(1, 0), QString());
 }
 
 TEST_F(SMBSettingsFixture, RemovingAddressesFollowsTheSelection)
 {
     choose(2);
     SidebarListbox *addresses = pane.lstWINSServerAddressList();
-    for (const char *address : {"10.0.0.1", "10.0.0.2", "10.0.0.3"})
+    for (const char *address : {"10.0.0.1", "10.0.0.2", "10.0.0.3", "10.0.0.4"})
         addresses->AddRow(QStringList{QString::fromLatin1(address)});
+    addresses->setFocus();
 
-    // Nothing selected: the button is off, the delete keys are not taken.
+    // Nothing selected: the button is off and removes nothing, the delete
+    // keys are not taken.
     pane.btnWINSRemoveAddress()->Push();
-    EXPECT_EQ(addresses->ListCount(), 3);
     for (const QString &key : {QStringLiteral("\x08"), QStringLiteral("\x7f")})
         EXPECT_FALSE(pane.lstWINSServerAddressList_KeyDown(key));
+    QTest::keyClick(addresses, Qt::Key_Backspace);
+    EXPECT_EQ(addresses->ListCount(), 4);
     EXPECT_FALSE(pane.btnApply()->isEnabled());
 
+    // A selected row goes with Backspace or Delete, taken; other keys are not.
     addresses->SetListIndex(1);
     EXPECT_TRUE(pane.btnWINSRemoveAddress()->isEnabled());
     EXPECT_FALSE(pane.lstWINSServerAddressList_KeyDown(QStringLiteral("a")));
-    EXPECT_TRUE(pane.lstWINSServerAddressList_KeyDown(QStringLiteral("\x08")));
-    EXPECT_EQ(addresses->ListCount(), 2);
-    EXPECT_EQ(addresses->Cell(1, 0), QStringLiteral("10.0.0.3"));
+    EXPECT_EQ(addresses->ListCount(), 4);
+    EXPECT_TRUE(pane.lstWINSServerAddressList_KeyDown(QStringLiteral("\x7f")));
+    EXPECT_EQ(addresses->ListCount(), 3);
+    EXPECT_TRUE(pane.btnApply()->isEnabled());
     EXPECT_FALSE(pane.btnWINSRemoveAddress()->isEnabled());
+
+    pane.btnApply()->setEnabled(false);
+    addresses->SetListIndex(1);
+    QTest::keyClick(addresses, Qt::Key_Backspace);
+    EXPECT_EQ(addresses->ListCount(), 2);
+    EXPECT_EQ(addresses->Cell(1, 0), QStringLiteral("10.0.0.4"));
     EXPECT_TRUE(pane.btnApply()->isEnabled());
 
+    // The button removes the selected row.
     pane.btnApply()->setEnabled(false);
     addresses->SetListIndex(0);
     pane.btnWINSRemoveAddress()->Push();
     EXPECT_EQ(addresses->ListCount(), 1);
-    EXPECT_EQ(addresses->Cell(0, 0), QStringLiteral("10.0.0.3"));
+    EXPECT_EQ(addresses->Cell(0, 0), QStringLiteral("10.0.0.4"));
     EXPECT_FALSE(pane.btnWINSRemoveAddress()->isEnabled());
     EXPECT_TRUE(pane.btnApply()->isEnabled());
 }
