@@ -297,6 +297,21 @@ TEST_F(AdvancedSettingsFixture, TabsControlsAndTextsStandAsDesigned)
     EXPECT_EQ(pane->lblBigInfo(0), nullptr);
     EXPECT_EQ(pane->lblBigInfo(2)->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
     EXPECT_TRUE(pane->lblSmallInfo(13)->wordWrap());
+    // Focus runs from the tab bar through each page's rows in order.
+    const QStringList focusOrder = {"chkEnableLiveSearch",       "chkResolveFileLocationsExtensively",
+                                    "chkCompletedInitialSetup",  "chkAppStoreRateDontAskAgain",
+                                    "chkAppStoreRateHasRated",   "chkShowUnsupportedWarning",
+                                    "chkShowDebugMenu",          "chkUltraDebugMode",
+                                    "chkWebNoticesCheckEnabled", "chkEnableProxy",
+                                    "txtProxyAddress",           "txtProxyPort"};
+    QStringList chain;
+    QWidget *next = tabs->tabBar();
+    for (int step = 0; step < 100 && chain.size() < focusOrder.size(); ++step) {
+        next = next->nextInFocusChain();
+        if (focusOrder.contains(next->objectName()) && !chain.contains(next->objectName()))
+            chain.append(next->objectName());
+    }
+    EXPECT_EQ(chain, focusOrder);
     // Switching tabs wrote nothing.
     for (const auto &[key, value] : storedKeys().asKeyValueRange())
         EXPECT_FALSE(value.isValid()) << key.toStdString();
