@@ -78,8 +78,11 @@ struct HTTPSocketQVR::Transfer
     bool written = false;
 };
 
-HTTPSocketQVR::HTTPSocketQVR(QObject *parent) : QObject(parent), m_manager(new QNetworkAccessManager(this))
+HTTPSocketQVR::HTTPSocketQVR(QObject *parent)
+    : QObject(parent), m_manager(new QNetworkAccessManager(this)), m_idleTimer(new QTimer(this))
 {
+    m_idleTimer->setSingleShot(true);
+    connect(m_idleTimer, &QTimer::timeout, this, &HTTPSocketQVR::onIdleTimeout);
     m_manager->setProxy(QNetworkProxy::NoProxy);
     connect(m_manager, &QNetworkAccessManager::authenticationRequired, this, &HTTPSocketQVR::onAuthentication);
 }
@@ -237,6 +240,8 @@ void HTTPSocketQVR::start(const QByteArray &verb, const QString &url, const Fold
     connect(reply, &QNetworkReply::readyRead, this, &HTTPSocketQVR::onReadyRead);
     connect(reply, &QNetworkReply::uploadProgress, this, &HTTPSocketQVR::onUploadProgress);
     connect(reply, &QNetworkReply::finished, this, &HTTPSocketQVR::onFinished);
+    if (!synchronous && TimeoutSeconds > 0)
+        m_idleTimer->start(std::chrono::seconds(TimeoutSeconds));
 }
 
 bool HTTPSocketQVR::wait(qint32 timeoutSeconds)
@@ -262,6 +267,7 @@ bool HTTPSocketQVR::wait(qint32 timeoutSeconds)
 
 void HTTPSocketQVR::abandon()
 {
+    m_idleTimer->stop();
     if (!m_transfer)
         return;
     if (QNetworkReply *reply = m_transfer->reply) {
@@ -303,6 +309,8 @@ void HTTPSocketQVR::onMetaData()
     if (m_transfer->headersRaised || !status.isValid())
         return;
     m_transfer->headersRaised = true;
+    if (m_idleTimer->isActive())
+        m_idleTimer->start();
     if (passesEvents())
         HeadersReceived(reply->rawHeaderPairs(), status.toInt());
 }
@@ -316,6 +324,8 @@ void HTTPSocketQVR::onReadyRead()
     if (data.isEmpty())
         return;
     m_transfer->received += data.size();
+    if (m_idleTimer->isActive())
+        m_idleTimer->start();
     if (m_transfer->output)
         m_transfer->output->write(data);
     else
@@ -328,6 +338,8 @@ void HTTPSocketQVR::onReadyRead()
 
 void HTTPSocketQVR::onUploadProgress(qint64 sent, qint64 total)
 {
+    if (m_idleTimer->isActive())
+        m_idleTimer->start();
     if (total <= 0 || !passesEvents())
         return;
     if (SendProgress(clampToInt32(sent), clampToInt32(total - sent)))
@@ -346,6 +358,7 @@ void HTTPSocketQVR::onFinished()
     Transfer &transfer = *current;
     QNetworkReply *reply = transfer.reply;
     transfer.ended = true;
+    m_idleTimer->stop();
     reply->deleteLater();
 
     // A status means the server answered: its page is delivered whatever the
@@ -375,6 +388,15 @@ void HTTPSocketQVR::onFinished()
     transfer.page = UniversalExtension::EnsureUTF8EncodingQVR(transfer.body);
     if (!transfer.synchronous && passesEvents())
         PageReceived(transfer.url, httpStatus, headers, transfer.page);
+}
+
+void HTTPSocketQVR::onIdleTimeout()
+{
+    // The abort finishes the reply, which then reports the time-out.
+    if (!m_transfer || m_transfer->ended || !m_transfer->reply)
+        return;
+    m_transfer->timedOut = true;
+    m_transfer->reply->abort();
 }
 
 void HTTPSocketQVR::fail(qint32 code)

@@ -16,6 +16,7 @@
 class QAuthenticator;
 class QNetworkAccessManager;
 class QSaveFile;
+class QTimer;
 
 // The HTTP client every network request of the program goes through, one
 // request at a time. Before each request it applies the user's proxy
@@ -56,6 +57,11 @@ public:
     void Get(const QString &url, const FolderItem &file);
     void Post(const QString &url);
     void Post(const QString &url, const FolderItem &file);
+    // Seconds an asynchronous request waits for its next progress (more of
+    // the request sent, the answer's headers or more of its data) before it
+    // ends with Error(ETIMEDOUT); 0 waits for ever. Read when a request
+    // starts.
+    qint32 TimeoutSeconds = 60;
     // Synchronous requests: they wait, with the event loop running, at most
     // timeoutSeconds (0: no limit). They raise the events of an
     // asynchronous request but PageReceived and DownloadComplete; the page
@@ -131,9 +137,11 @@ private:
     void onUploadProgress(qint64 sent, qint64 total);
     void onFinished();
     void fail(qint32 code);
+    void onIdleTimeout();
     bool passesEvents() const { return !m_willBeDestroyed; }
 
     QNetworkAccessManager *m_manager;
+    QTimer *m_idleTimer;
     std::shared_ptr<Transfer> m_transfer;
     Headers m_requestHeaders;
     QByteArray m_postContent;
