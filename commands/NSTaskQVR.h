@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/ToolProcess.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -11,10 +13,12 @@ class NSTaskQVR
 public:
     // Runs the tool, sets result to the output text, and returns ErrorCode:
     // 0, the tool's status, or -1 when it was not found or could not start.
-    static qint32 Run(const QString &path, const QStringList &arguments, QString &result, bool convert);
+    // The limits end a tool that runs too long or is no longer wanted.
+    static qint32 Run(const QString &path, const QStringList &arguments, QString &result, bool convert,
+                      const ToolProcess::Limits &limits = {});
 
     // Runs the tool and leaves Result, ErrorCode and HadError set.
-    void Run(const QString &path, const QStringList &arguments, bool convert);
+    void Run(const QString &path, const QStringList &arguments, bool convert, const ToolProcess::Limits &limits = {});
 
     // The standard output, or the error output when the status is not 0 and
     // the standard output is empty; the reason when the tool did not run.

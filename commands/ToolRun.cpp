@@ -9,10 +9,10 @@ namespace {
 // The run, with fromStream making the output of a stream and fromReason the
 // output of a run that did not happen.
 template <class Output, class FromStream, class FromReason>
-BasicOutcome<Output> runWith(const QString &path, const QStringList &arguments, FromStream fromStream,
-                             FromReason fromReason)
+BasicOutcome<Output> runWith(const QString &path, const QStringList &arguments, const ToolProcess::Limits &limits,
+                             FromStream fromStream, FromReason fromReason)
 {
-    const ToolProcess::Result result = ToolProcess::run(path, arguments);
+    const ToolProcess::Result result = ToolProcess::run(path, arguments, limits);
     BasicOutcome<Output> outcome;
     switch (result.outcome) {
     case ToolProcess::Result::NotFound:
@@ -43,10 +43,10 @@ QByteArray normalized(const QByteArray &bytes, bool convert)
 
 } // namespace
 
-Outcome run(const QString &path, const QStringList &arguments, bool convert)
+Outcome run(const QString &path, const QStringList &arguments, bool convert, const ToolProcess::Limits &limits)
 {
     return runWith<QString>(
-        path, arguments,
+        path, arguments, limits,
         [convert](const QByteArray &bytes) {
             return convert ? QString::fromUtf8(normalized(bytes, true)) : QString::fromLatin1(bytes);
         },
@@ -56,7 +56,7 @@ Outcome run(const QString &path, const QStringList &arguments, bool convert)
 ByteOutcome runBytes(const QString &path, const QStringList &arguments, bool convert)
 {
     return runWith<QByteArray>(
-        path, arguments, [convert](const QByteArray &bytes) { return normalized(bytes, convert); },
+        path, arguments, {}, [convert](const QByteArray &bytes) { return normalized(bytes, convert); },
         [](const QString &reason) { return reason.toUtf8(); });
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/ToolProcess.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -31,7 +33,7 @@ using Outcome = BasicOutcome<QString>;
 // set; the reason of a run that did not happen in UTF-8.
 using ByteOutcome = BasicOutcome<QByteArray>;
 
-Outcome run(const QString &path, const QStringList &arguments, bool convert);
+Outcome run(const QString &path, const QStringList &arguments, bool convert, const ToolProcess::Limits &limits = {});
 ByteOutcome runBytes(const QString &path, const QStringList &arguments, bool convert);
 
 } // namespace ToolRun

@@ -47,6 +47,25 @@ QRect AnchorLayout::placed(const QRect &design, Locks locks, QSize size) const
     return QRect(x, y, width, height);
 }
 
+QRect AnchorLayout::design(const QWidget *widget) const
+{
+    for (const Entry &entry : m_entries)
+        if (entry.item->widget() == widget)
+            return entry.design;
+    return {};
+}
+
+void AnchorLayout::setDesign(const QWidget *widget, const QRect &design)
+{
+    for (Entry &entry : m_entries) {
+        if (entry.item->widget() == widget) {
+            entry.design = design;
+            entry.item->widget()->setGeometry(
+                placed(design, entry.locks, geometry().isValid() ? geometry().size() : m_designSize));
+        }
+    }
+}
+
 void AnchorLayout::addItem(QLayoutItem *item)
 {
     // Items added without a design rectangle stay where they are.

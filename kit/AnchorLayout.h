@@ -42,6 +42,12 @@ public:
 
     QSize designSize() const { return m_designSize; }
 
+    // A placed widget's design rectangle (null for one not placed here), and
+    // a new one for it when code moves or resizes the control; the widget is
+    // placed again at once.
+    QRect design(const QWidget *widget) const;
+    void setDesign(const QWidget *widget, const QRect &design);
+
     void addItem(QLayoutItem *item) override;
     QLayoutItem *itemAt(int index) const override;
     QLayoutItem *takeAt(int index) override;

@@ -49,7 +49,6 @@ QAction *AddSeparatorQVR(QMenu *menu)
 {
     checked(menu);
     QAction *item = menu->addSeparator();
-    item->setText(QStringLiteral("-"));
     item->setEnabled(false);
     item->setProperty(AutoEnableProperty, false);
     return item;

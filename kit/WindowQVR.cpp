@@ -342,6 +342,17 @@ void WindowQVR::ShowModalWithin(QWidget *parent)
     HideFloatingWindows();
     setParent(parent ? parent->window() : nullptr, windowFlags());
     setWindowModality(Qt::WindowModal);
+    showAndWaitUntilClosed();
+}
+
+void WindowQVR::ShowModal()
+{
+    setWindowModality(Qt::ApplicationModal);
+    showAndWaitUntilClosed();
+}
+
+void WindowQVR::showAndWaitUntilClosed()
+{
     QEventLoop loop;
     connect(this, &WindowQVR::windowClosed, &loop, &QEventLoop::quit);
     connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);

@@ -58,6 +58,10 @@ public:
     // has closed (and is about to be deleted).
     void ShowModalWithin(QWidget *parent);
     void ShowWithin(QWidget *parent);
+    // Shown application-modal: the other windows take no input until it has
+    // closed; returns then (the window is about to be deleted). Timers,
+    // sockets and worker threads go on meanwhile.
+    void ShowModal();
 
     // Connects the actions named WindowMinimize, WindowZoom, FileClose,
     // ViewHideShowToolbar and ViewCustomizeToolbar found in the window to the
@@ -185,6 +189,7 @@ private:
     void FixTopLeftQVR(UniversalExtension::WindowDimensionsQVR &dims) const;
     void FixWidthHeightQVR(UniversalExtension::WindowDimensionsQVR &dims);
     void HideFloatingWindows();
+    void showAndWaitUntilClosed();
     void RunCloseSteps();
     // Resizes the window, also while it is not resizable.
     void SetSize(QSize size);

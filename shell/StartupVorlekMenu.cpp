@@ -26,7 +26,9 @@ struct Found
 
 menuMain::Item makerItem(const FolderItem &application, const QString &bundleUID)
 {
-    const QString caption = FolderItemExtension::FileNameWithoutExtension(application.name());
+    // A file name is shown as it is: an "&" is no access key.
+    QString caption = FolderItemExtension::FileNameWithoutExtension(application.name());
+    caption.replace(QLatin1Char('&'), QLatin1String("&&"));
     const bool running =
         QFileInfo(application.path()).canonicalFilePath() == QFileInfo(Bundle::root()).canonicalFilePath();
     menuMain::Item item;

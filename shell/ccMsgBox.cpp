@@ -1,6 +1,7 @@
 #include "shell/ccMsgBox.h"
 
 #include "common/ExtensionRectControl.h"
+#include "kit/ApplicationIconCanvas.h"
 #include "kit/ControlFont.h"
 #include "kit/WindowQVR.h"
 #include "shell/MsgBoxText.h"
@@ -47,8 +48,7 @@ QLabel *makeLabel(QWidget *parent, const QString &name, const QString &font, boo
 ccMsgBox::ccMsgBox(QWidget *parent) : ContainerQVR(parent)
 {
     resize(DesignSize);
-    // The icon view joins when the drawn controls provide it.
-    m_cvsAppIcon = new QWidget(this);
+    m_cvsAppIcon = new ApplicationIconCanvas(this);
     m_cvsAppIcon->setObjectName(QStringLiteral("cvsAppIcon"));
     m_cvsAppIcon->setFocusPolicy(Qt::NoFocus);
     m_cvsAppIcon->setGeometry(IconRect);

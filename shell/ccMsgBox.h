@@ -2,6 +2,7 @@
 
 #include "kit/ContainerQVR.h"
 
+class ApplicationIconCanvas;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -18,7 +19,7 @@ class ccMsgBox : public ContainerQVR
 public:
     explicit ccMsgBox(QWidget *parent = nullptr);
 
-    QWidget *cvsAppIcon() const { return m_cvsAppIcon; }
+    ApplicationIconCanvas *cvsAppIcon() const { return m_cvsAppIcon; }
     QLabel *lblHeader() const { return m_lblHeader; }
     QLabel *lblDescription() const { return m_lblDescription; }
     QPushButton *btnDismiss() const { return m_btnDismiss; }
@@ -43,7 +44,7 @@ protected:
 private:
     qint32 PlaceDescription(qint32 top, qint32 width);
 
-    QWidget *m_cvsAppIcon = nullptr;
+    ApplicationIconCanvas *m_cvsAppIcon = nullptr;
     QLabel *m_lblHeader = nullptr;
     QLabel *m_lblDescription = nullptr;
     QPushButton *m_btnDismiss = nullptr;

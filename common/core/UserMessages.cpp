@@ -1,5 +1,8 @@
 #include "common/core/UserMessages.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
 #include <cstdio>
 
 namespace {
@@ -33,6 +36,17 @@ UserMessages::Presenter &current()
     return installed() ? *installed() : fallback;
 }
 
+// Runs show on the application's thread: at once there, queued from any
+// other thread (whose caller then goes on without waiting).
+template <class Show> void onMainThread(Show show)
+{
+    QCoreApplication *application = QCoreApplication::instance();
+    if (!application || QThread::currentThread() == application->thread())
+        show();
+    else
+        QMetaObject::invokeMethod(application, show, Qt::QueuedConnection);
+}
+
 } // namespace
 
 namespace UserMessages {
@@ -44,12 +58,12 @@ void setPresenter(Presenter *presenter)
 
 void ShowPlain(const QString &text)
 {
-    current().showPlain(text);
+    onMainThread([text] { current().showPlain(text); });
 }
 
 void ShowMessage(const QString &header, const QString &description)
 {
-    current().showMessage(header, description);
+    onMainThread([header, description] { current().showMessage(header, description); });
 }
 
 } // namespace UserMessages

@@ -5,7 +5,9 @@
 // How the lower layers show a message to the user. The application shell
 // installs the presenter that opens the real dialogs; until one is installed
 // (the helper tool, the stand-in tools, tests that record) each message is
-// written to standard error.
+// written to standard error. Messages always reach the presenter on the
+// application's main thread: one sent from a worker thread is queued there,
+// and the worker goes on without waiting.
 namespace UserMessages {
 
 class Presenter

@@ -2,11 +2,41 @@
 
 #include "platform/core/ToolResolver.h"
 
+#include <QDeadlineTimer>
 #include <QProcess>
+
+#include <algorithm>
 
 namespace ToolProcess {
 
-Result run(const QString &macPath, const QStringList &arguments)
+namespace {
+
+constexpr int kCancelPollMs = 50;
+
+// Waits until the tool has ended, or kills it when a limit is reached.
+void waitWithin(QProcess &process, const Limits &limits)
+{
+    if (limits.timeoutMs <= 0 && !limits.cancelled) {
+        process.waitForFinished(-1);
+        return;
+    }
+    const QDeadlineTimer deadline =
+        limits.timeoutMs > 0 ? QDeadlineTimer(limits.timeoutMs) : QDeadlineTimer(QDeadlineTimer::Forever);
+    while (process.state() != QProcess::NotRunning) {
+        if (deadline.hasExpired() || (limits.cancelled && limits.cancelled())) {
+            process.kill();
+            process.waitForFinished(-1);
+            return;
+        }
+        const qint64 slice =
+            deadline.isForever() ? kCancelPollMs : std::min<qint64>(kCancelPollMs, deadline.remainingTime());
+        process.waitForFinished(int(std::max<qint64>(slice, 1)));
+    }
+}
+
+} // namespace
+
+Result run(const QString &macPath, const QStringList &arguments, const Limits &limits)
 {
     Result result;
     const std::optional<ToolResolver::Invocation> invocation = ToolResolver::resolve(macPath, arguments);
@@ -26,7 +56,7 @@ Result run(const QString &macPath, const QStringList &arguments)
         return result;
     }
     // Waiting reads both pipes as data arrives.
-    process.waitForFinished(-1);
+    waitWithin(process, limits);
     result.outcome = Result::Finished;
     result.standardOutput = process.readAllStandardOutput();
     result.standardError = process.readAllStandardError();

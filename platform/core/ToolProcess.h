@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Runs one Mac command line through the tool resolver, as the current user,
 // and collects both output streams. No shell is involved; both pipes are
 // drained while the tool runs, so a tool that writes much to either never
@@ -28,7 +30,17 @@ struct Result
     QString errorName;
 };
 
-Result run(const QString &macPath, const QStringList &arguments);
+// When a run stops waiting for its tool: after timeoutMs milliseconds (0:
+// never), or as soon as cancelled answers true (asked every 50 ms). The
+// tool is then killed (it alone, not what it started) and its result is
+// what it wrote until then.
+struct Limits
+{
+    qint32 timeoutMs = 0;
+    std::function<bool()> cancelled;
+};
+
+Result run(const QString &macPath, const QStringList &arguments, const Limits &limits = {});
 
 // The bytes with every CR LF, lone CR and lone LF made the platform line end
 // ("\n"); every other byte unchanged.

@@ -5,6 +5,7 @@
 #include "common/core/DebugLog.h"
 #include "tests/support/ScriptedBundle.h"
 
+#include <QElapsedTimer>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -157,6 +158,32 @@ TEST_F(ToolRunners, PipeReadingRunnerServesAWorkerThread)
     delete worker;
     EXPECT_EQ(status, 2) << "the caller learns that the tool failed";
     EXPECT_EQ(result, QStringLiteral("Hardware Overview -detailLevel mini\n"));
+}
+
+TEST_F(ToolRunners, ALimitStopsOnlyTheToolAndKeepsWhatItWrote)
+{
+    bundle.addTool(QStringLiteral("system_profiler"), "echo partial\nexec sleep 30");
+    const auto since = std::make_shared<QElapsedTimer>();
+    since->start();
+    struct Row
+    {
+        const char *name;
+        ToolProcess::Limits limits;
+    };
+    const QList<Row> rows = {
+        {"time limit", {300, nullptr}},
+        {"asked to stop", {0, [since] { return since->elapsed() > 300; }}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        QElapsedTimer clock;
+        clock.start();
+        since->restart();
+        QString output;
+        NSTaskQVR::Run(QStringLiteral("/usr/sbin/system_profiler"), {}, output, true, row.limits);
+        EXPECT_LT(clock.elapsed(), 10000);
+        EXPECT_EQ(output, QStringLiteral("partial\n"));
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "common/CorePreferences.h"
 #include "common/ErrorCodeHandler.h"
 #include "common/PreferenceKeys.h"
+#include "tests/support/HttpRequests.h"
 #include "tests/support/TempSystem.h"
 #include "tests/support/TestPrinters.h"
 
@@ -71,17 +72,10 @@ private:
         auto buffer = std::make_shared<QByteArray>();
         QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
             *buffer += socket->readAll();
-            const qsizetype headEnd = buffer->indexOf("\r\n\r\n");
-            if (headEnd < 0)
+            const std::optional<QByteArray> taken = takeHttpRequest(*buffer);
+            if (!taken)
                 return;
-            qsizetype length = 0;
-            for (const QByteArray &line : buffer->left(headEnd).split('\n'))
-                if (line.toLower().startsWith("content-length:"))
-                    length = line.mid(15).trimmed().toLongLong();
-            if (buffer->size() < headEnd + 4 + length)
-                return;
-            const QByteArray request = buffer->left(headEnd + 4 + length);
-            buffer->remove(0, request.size());
+            const QByteArray request = *taken;
             requests.append(request);
             if (m_mode == Mode::NeverAnswer)
                 return;
@@ -319,6 +313,22 @@ TEST(HTTPSocketQVR, ASlowServerTimesOut)
     EXPECT_EQ(ErrorCodeHandler::GetSocketErrorMsg(socket.LastErrorCode()), unknownSocketError(ETIMEDOUT));
     EXPECT_FALSE(socket.IsConnected());
     EXPECT_EQ(server.requests.size(), 1);
+}
+
+TEST(HTTPSocketQVR, AnAsynchronousRequestGivesUpOnASilentServerAfterItsTimeOut)
+{
+    ScriptedServer server(ScriptedServer::Mode::NeverAnswer);
+    RecordingSocket socket;
+    EXPECT_EQ(socket.TimeoutSeconds, 60);
+    socket.TimeoutSeconds = 1;
+    QElapsedTimer clock;
+    clock.start();
+    socket.Post(server.url(QStringLiteral("/silent")));
+    ASSERT_TRUE(socket.waitForEnd());
+    EXPECT_GE(clock.elapsed(), 900);
+    EXPECT_EQ(socket.events.filter(QStringLiteral("Error")), QStringList({QStringLiteral("Error %1").arg(ETIMEDOUT)}));
+    EXPECT_EQ(server.requests.size(), 1);
+    EXPECT_FALSE(socket.IsConnected());
 }
 
 TEST(HTTPSocketQVR, SynchronousFormsReturnThePageOrTheFile)

@@ -45,7 +45,8 @@ TEST(ExtensionMenuTest, SeparatorIsDisabledWithoutAutomaticEnabling)
     QMenu menu;
     QAction *separator = ExtensionMenu::AddSeparatorQVR(&menu);
     EXPECT_TRUE(separator->isSeparator());
-    EXPECT_EQ(separator->text(), QStringLiteral("-"));
+    // No text: a style would draw it as a section title beside the line.
+    EXPECT_TRUE(separator->text().isEmpty());
     EXPECT_FALSE(separator->isEnabled());
     EXPECT_FALSE(ExtensionMenu::AutoEnable(separator));
 }

@@ -110,9 +110,11 @@ TEST_F(MakerMenuTest, ListsEachOfTheMakersApplicationsOnceTheRunningOneChecked)
 {
     install(QStringLiteral("Other Tool"), QStringLiteral("com.vorleksw.OtherTool"));
     install(QStringLiteral("Archiver"), QStringLiteral("com.vorleksw.archiver"));
+    install(QStringLiteral("R&D"), QStringLiteral("com.vorleksw.rd"));
     install(QStringLiteral("Stranger"), QStringLiteral("com.example.stranger"));
     hasPreferences({"com.vorleksw.Ferrolin", "com.vorleksw.OtherTool", "com.VORLEKSW.othertool",
-                    "COM.VORLEKSW.ARCHIVER", "com.vorleksw.Missing", "com.example.stranger", "xcom.vorleksw.archiver"});
+                    "COM.VORLEKSW.ARCHIVER", "com.vorleksw.rd", "com.vorleksw.Missing", "com.example.stranger",
+                    "xcom.vorleksw.archiver"});
     Startup::StandardInitialize_CreateVorlekMenu();
 
     WindowQVR window;
@@ -120,7 +122,7 @@ TEST_F(MakerMenuTest, ListsEachOfTheMakersApplicationsOnceTheRunningOneChecked)
     ASSERT_EQ(bar->actions().size(), 6);
     QAction *menu = bar->actions().last();
     EXPECT_EQ(menu->text(), "Vorlek");
-    EXPECT_EQ(makerItems(bar), QStringList({"Archiver", "Ferrolin *", "Other Tool"}));
+    EXPECT_EQ(makerItems(bar), QStringList({"Archiver", "Ferrolin *", "Other Tool", "R&&D"}));
     menuMain::Instance().EnableMenuItems(bar);
     for (const QAction *item : menu->menu()->actions()) {
         EXPECT_TRUE(item->isEnabled()) << item->text().toStdString();

@@ -2,6 +2,7 @@
 
 #include "common/ExtensionRectControl.h"
 #include "common/core/UserMessages.h"
+#include "kit/ApplicationIconCanvas.h"
 #include "kit/ShellServices.h"
 #include "shell/CoreApplicationMsgBox.h"
 #include "shell/MessagePresenter.h"
@@ -167,7 +168,12 @@ TEST_F(MsgBoxTest, EmptyTextGivesTheIconAndOkIn131Points)
     EXPECT_FALSE(window->ctnMsgBox()->lblHeader()->isVisible());
     EXPECT_EQ(window->ctnMsgBox()->btnDismiss()->geometry().top(), 91);
     EXPECT_EQ(window->Height(), 131);
-    EXPECT_EQ(window->ctnMsgBox()->cvsAppIcon()->geometry(), QRect(24, 15, 64, 64));
+    ApplicationIconCanvas *icon = window->ctnMsgBox()->cvsAppIcon();
+    EXPECT_EQ(icon->geometry(), QRect(24, 15, 64, 64));
+    EXPECT_EQ(icon->focusPolicy(), Qt::NoFocus);
+    // The icon is drawn: its middle is not the window's background.
+    const QImage drawn = window->grab().toImage();
+    EXPECT_NE(drawn.pixelColor(24 + 32, 15 + 32), drawn.pixelColor(5, 5));
 }
 
 TEST_F(MsgBoxTest, ShowsMarkupAndAmpersandsAsPlainText)

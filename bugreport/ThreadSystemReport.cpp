@@ -1,0 +1,10 @@
+#include "bugreport/ThreadSystemReport.h"
+
+#include "bugreport/SystemProfile.h"
+
+void ThreadSystemReport::Run()
+{
+    RequestGUIUpdate(true);
+    if (ObtainProfile)
+        SystemProfileResult = BugReporter::GetSystemProfile(true, {ObjectCount, std::nullopt});
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QStringList>
+
+// The native call stack of the calling thread, one text per frame, the
+// innermost first: "<module>(<symbol>+<offset>) [<address>]", symbols
+// demangled where the module exports them.
+namespace Backtrace {
+
+// At most maxFrames frames (0: all the platform records, up to 256), leaving
+// out the innermost skip frames besides Frames itself.
+QStringList Frames(int maxFrames = 0, int skip = 2);
+
+} // namespace Backtrace
