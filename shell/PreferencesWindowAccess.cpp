@@ -1,12 +1,11 @@
 #include "shell/PreferencesWindowAccess.h"
 
+#include "kit/WindowOrder.h"
 #include "kit/WindowQVR.h"
-
-#include <QApplication>
 
 PreferencesWindowAccess *PreferencesWindowAccess::FirstOpen()
 {
-    for (QWidget *window : QApplication::topLevelWidgets()) {
+    for (QWidget *window : WindowOrder::Windows()) {
         auto *open = qobject_cast<WindowQVR *>(window);
         if (open && !open->ClosedForSureQVR) {
             if (auto *preferences = dynamic_cast<PreferencesWindowAccess *>(open))

@@ -5,6 +5,7 @@
 #include "common/PreferenceKeys.h"
 #include "common/WindowPrefs.h"
 #include "kit/ShellServices.h"
+#include "kit/WindowOrder.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -13,10 +14,11 @@
 
 namespace {
 
-// The open window of that class, nullptr when there is none.
+// The open window of that class nearest the front, nullptr when there is
+// none.
 template <class T> T *openWindow()
 {
-    for (QWidget *window : QApplication::topLevelWidgets()) {
+    for (QWidget *window : WindowOrder::Windows()) {
         auto *open = qobject_cast<T *>(window);
         if (open && !open->ClosedForSureQVR)
             return open;

@@ -1,7 +1,10 @@
 #include "app/windows/wndAbout.h"
 
 #include "common/CorePreferences.h"
+#include "kit/ApplicationIconCanvas.h"
 #include "kit/ControlTable.h"
+#include "shell/GlobalLocalization.h"
+#include "shell/LocalizedTexts.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -12,9 +15,8 @@ namespace {
 
 constexpr QSize DesignSize(284, 226);
 
-// Seam: the application icon (cvsAppIcon, an ApplicationIconCanvas at 110,
-// 8, 64 x 64) goes first in this table once the kit has it.
 constexpr ControlRow Controls[] = {
+    {"cvsAppIcon", ControlTable::make<ApplicationIconCanvas>, {110, 8, 64, 64}},
     {"lblAppName", ControlTable::make<QLabel>, {24, 84, 236, 18}, AnchorLayout::LockTopLeft, "", "System", 14},
     {"lblAppVersion",
      ControlTable::make<QLabel>,
@@ -91,9 +93,8 @@ void wndAbout::Open()
 {
     const QDate today = QDate::currentDate();
     IncludeInWindowMenu = false;
-    // Seam: "Version ^0" is the localised text wndAbout.kLocal_Version,
-    // filled by the shell's LocalizeQVR once it is built.
-    lblAppVersion()->setText(QStringLiteral("Version ") + QCoreApplication::applicationVersion());
+    lblAppVersion()->setText(GlobalLocalization::LocalizeQVR(
+        LocalizedTexts::Text(QStringLiteral("wndAbout.kLocal_Version")), QCoreApplication::applicationVersion()));
     lblAppName()->setText(CorePreferences::ProductNameWithMajorVersion);
     lblAppInfo()->setText(Description);
     lblCopyright()->setText(copyright(today.year()));

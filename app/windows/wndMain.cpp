@@ -6,9 +6,11 @@
 #include "common/PreferenceKeys.h"
 #include "common/WindowPrefs.h"
 #include "common/core/UniversalExtension.h"
-#include "common/core/UserMessages.h"
 #include "kit/ControlTable.h"
+#include "kit/WindowOrder.h"
 #include "panes/group_editor/wndAddUserOrGroup.h"
+#include "shell/CoreApplicationMsgBox.h"
+#include "shell/menuMain.h"
 
 #include <QAction>
 #include <QApplication>
@@ -90,7 +92,7 @@ wndMain::wndMain(QWidget *parent) : PagedWindow(PanelCount, DesignSize, parent),
     SetContentLimits({DesignSize, QSize(MaximumSide, MaximumSide), true});
     for (const PaneRow &row : PaneControls)
         ControlTable::build(panMain()->widget(row.page), DesignSize, std::span(&row.control, 1));
-    // Seam: the menu bar built from the shell's menu table is attached here.
+    menuMain::Instance().BuildBar(this);
     connect(panMain(), &PagePanel::Change, this, &wndMain::panMain_Change);
     connect(m_toolbar, &CrossToolbarQVR::Action, this, &wndMain::xToolbar_Action);
 }
@@ -227,30 +229,45 @@ void wndMain::ToolbarHandleClickQVR(const QString &identifier)
         CoreApplication::ShowPreferencesWindow(false);
         return;
     }
-    // Seam: through CoreApplication::MsgBoxQVR once the shell's message box
-    // is built; it shows the same header and description.
-    UserMessages::ShowMessage(UnhandledItem, identifier);
+    CoreApplication::MsgBoxQVR(UnhandledItem + QStringLiteral("\n\n") + identifier, false, true, false, nullptr);
 }
 
 // ---- menus
 
-void wndMain::Open()
+bool wndMain::ShowPaneCommand(qint32 pane)
 {
-    BindPaneCommands();
+    ChangeTitle(pane, true, false);
+    return true;
 }
 
-void wndMain::BindPaneCommands()
+bool wndMain::FileNewShare_Action()
 {
-    const auto bind = [this](const QString &name, qint32 pane) {
-        if (QAction *action = findChild<QAction *>(name)) {
-            disconnect(action, &QAction::triggered, this, nullptr);
-            connect(action, &QAction::triggered, this, [this, pane] { ChangeTitle(pane, true, false); });
-        }
-    };
-    // File > New Share only shows the share points pane.
-    bind(FileNewShare, 0);
-    for (qint32 pane = 0; pane < PaneCount; ++pane)
-        bind(QString::fromUtf8(Panes[pane].menuItem), pane);
+    return ShowPaneCommand(0);
+}
+
+bool wndMain::ViewSharePoints_Action()
+{
+    return ShowPaneCommand(0);
+}
+
+bool wndMain::ViewUsers_Action()
+{
+    return ShowPaneCommand(1);
+}
+
+bool wndMain::ViewGroups_Action()
+{
+    return ShowPaneCommand(2);
+}
+
+bool wndMain::ViewAppleFileSharingSetup_Action()
+{
+    return ShowPaneCommand(3);
+}
+
+bool wndMain::ViewWindowsFileSharingSetup_Action()
+{
+    return ShowPaneCommand(4);
 }
 
 void wndMain::EnableMenuItems()
@@ -272,7 +289,7 @@ void wndMain::EnableMenuItems()
 bool wndMain::CancelClose(bool appQuitting)
 {
     Q_UNUSED(appQuitting)
-    const QList<QWidget *> windows = QApplication::topLevelWidgets();
+    const QList<QWidget *> windows = WindowOrder::Windows();
     for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
         if (auto *picker = qobject_cast<wndAddUserOrGroup *>(*it); picker && picker->isVisible()) {
             picker->close();

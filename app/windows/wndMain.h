@@ -43,8 +43,17 @@ public:
     virtual void ToolbarInitialize();
     virtual void ToolbarHandleClickQVR(const QString &identifier);
 
+    // The menu commands of this window, found by the menu bar by name; each
+    // answers True (handled). File > New Share only shows the share points
+    // pane.
+    Q_INVOKABLE bool FileNewShare_Action();
+    Q_INVOKABLE bool ViewSharePoints_Action();
+    Q_INVOKABLE bool ViewUsers_Action();
+    Q_INVOKABLE bool ViewGroups_Action();
+    Q_INVOKABLE bool ViewAppleFileSharingSetup_Action();
+    Q_INVOKABLE bool ViewWindowsFileSharingSetup_Action();
+
 protected:
-    void Open() override;
     void EnableMenuItems() override;
     void PositioningCompleteEvent() override;
     bool CancelClose(bool appQuitting) override;
@@ -53,7 +62,8 @@ protected:
 private:
     void panMain_Change();
     void xToolbar_Action(const CrossToolbarItemQVR &item);
-    void BindPaneCommands();
+    // An animated switch to the pane, as the toolbar and View menu ask.
+    bool ShowPaneCommand(qint32 pane);
     // Stores the content size as the size of list pane 0, 1 or 2.
     void SaveTabRect(qint32 pane);
     ContainerQVR *PaneControl(qint32 pane) const;

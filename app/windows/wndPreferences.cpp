@@ -6,6 +6,7 @@
 #include "common/PreferenceKeys.h"
 #include "common/WindowPrefs.h"
 #include "kit/ControlTable.h"
+#include "shell/menuMain.h"
 
 #include <QCheckBox>
 
@@ -79,7 +80,7 @@ wndPreferences::wndPreferences(QWidget *parent)
     SetContentLimits({DesignSize, DesignSize, false});
     for (const PageRow &row : Controls)
         ControlTable::build(panMain()->widget(row.page), DesignSize, std::span(&row.control, 1));
-    // Seam: the menu bar built from the shell's menu table is attached here.
+    menuMain::Instance().BuildBar(this);
     connect(chkShowInvisible(), &QCheckBox::toggled, this,
             [this] { CheckBoxAction(chkShowInvisible(), PreferenceKeys::ShowInvisibleFiles); });
     connect(chkShowConfirm(), &QCheckBox::toggled, this,

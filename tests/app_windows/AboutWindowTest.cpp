@@ -1,5 +1,6 @@
 #include "app/windows/CoreApplicationWindows.h"
 #include "app/windows/wndAbout.h"
+#include "kit/ApplicationIconCanvas.h"
 #include "kit/ControlFont.h"
 #include "tests/app_windows/WindowsFixture.h"
 
@@ -78,6 +79,9 @@ TEST_F(AboutWindowFixture, ShowsNameVersionDescriptionAndThisYearsCopyright)
         EXPECT_TRUE(l.label->alignment().testFlag(Qt::AlignHCenter));
     }
     EXPECT_TRUE(window->lblAppName()->font().bold());
+    const auto *icon = window->findChild<ApplicationIconCanvas *>(QStringLiteral("cvsAppIcon"));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->geometry(), QRect(110, 8, 64, 64));
 }
 
 TEST_F(AboutWindowFixture, ASecondRequestBringsTheSameWindowForward)

@@ -2,6 +2,7 @@
 
 #include "app/windows/wndMain.h"
 #include "common/PreferenceKeys.h"
+#include "shell/menuMain.h"
 #include "tests/app_windows/WindowsFixture.h"
 
 #include <QAction>
@@ -28,7 +29,6 @@ protected:
     wndMain *MakeMain()
     {
         window = new wndMain;
-        AddMenus(window);
         const auto record = [this](const char *pane, const QString &argument) {
             loads.append(QString::fromUtf8(pane) + QLatin1Char(':') + argument);
             visibleAtLoad.append(window->isVisible());
@@ -58,29 +58,13 @@ protected:
         return window;
     }
 
-    // Seam: a bar with the items the window answers, named as the shell's
-    // menu table names them, until the shell builds the real bar.
-    static void AddMenus(wndMain *main)
-    {
-        auto *bar = new QMenuBar(main);
-        QMenu *file = bar->addMenu(QStringLiteral("File"));
-        QMenu *view = bar->addMenu(QStringLiteral("View"));
-        for (const char *name : {"FileNewShare", "FileClose"})
-            file->addAction(QString::fromUtf8(name))->setObjectName(QString::fromUtf8(name));
-        for (const char *name : {"ViewSharePoints", "ViewUsers", "ViewGroups", "ViewAppleFileSharingSetup",
-                                 "ViewWindowsFileSharingSetup", "ViewHideShowToolbar", "ViewCustomizeToolbar"}) {
-            QAction *action = view->addAction(QString::fromUtf8(name));
-            action->setObjectName(QString::fromUtf8(name));
-            action->setEnabled(false);
-        }
-        main->setMenuBar(bar);
-    }
-
     QAction *Item(const char *name) const { return window->findChild<QAction *>(QString::fromUtf8(name)); }
+    // The menu bar's enabling pass, as before a menu opens.
+    void EnablingPass() { menuMain::Instance().EnableMenuItems(qobject_cast<QMenuBar *>(window->menuWidget())); }
     // Chooses the item as the user would: after the enabling pass.
     void Choose(const char *name)
     {
-        window->RunEnableMenuItems();
+        EnablingPass();
         Item(name)->trigger();
     }
 

@@ -1,6 +1,8 @@
+#include "app/windows/CoreApplicationWindows.h"
 #include "app/windows/wndPreferences.h"
 #include "common/WindowPrefs.h"
 #include "panes/group_editor/wndAddUserOrGroup.h"
+#include "shell/WindowArray.h"
 #include "tests/app_windows/MainWindowFixture.h"
 
 #include <QTest>
@@ -197,7 +199,7 @@ TEST_F(MainWindowFixture, TheContentKeepsItsSizeWhenTheToolbarIsHiddenOrShown)
     Choose("ViewHideShowToolbar");
     EXPECT_FALSE(window->xToolbar()->Visible());
     EXPECT_EQ(window->ContentSize(), QSize(700, 520));
-    window->RunEnableMenuItems();
+    EnablingPass();
     EXPECT_EQ(Item("ViewHideShowToolbar")->text(), QStringLiteral("Show Toolbar"));
     Choose("ViewHideShowToolbar");
     EXPECT_EQ(window->ContentSize(), QSize(700, 520));
@@ -229,14 +231,14 @@ TEST_F(MainWindowFixture, TheViewMenuChecksThePaneShownAndNoneOnTheBlankPage)
     OpenMain();
     for (const PaneCase &c : Panes) {
         window->ChangeTitle(c.pane, false, false);
-        window->RunEnableMenuItems();
+        EnablingPass();
         for (const PaneCase &item : Panes) {
             EXPECT_TRUE(Item(item.menuItem)->isEnabled());
             EXPECT_EQ(Item(item.menuItem)->isChecked(), item.pane == c.pane) << c.pane << " " << item.menuItem;
         }
     }
     window->panMain()->Value(5);
-    window->RunEnableMenuItems();
+    EnablingPass();
     for (const PaneCase &item : Panes)
         EXPECT_FALSE(Item(item.menuItem)->isChecked()) << item.menuItem;
     EXPECT_TRUE(Item("FileNewShare")->isEnabled());
@@ -251,16 +253,15 @@ TEST_F(MainWindowFixture, NewShareOnlyShowsTheSharePointsPane)
     Choose("FileNewShare");
     EXPECT_EQ(window->panMain()->Value(), 0);
     EXPECT_EQ(loads, QStringList({"share:"}));
-    EXPECT_TRUE(recorders.shown.isEmpty());
+    EXPECT_TRUE(messages.isEmpty());
 }
 
 TEST_F(MainWindowFixture, AnUnknownToolbarItemShowsItsIdentifierAsTheDescription)
 {
     OpenMain();
     window->ToolbarHandleClickQVR(QStringLiteral("btnNoSuchItem"));
-    EXPECT_EQ(recorders.shown,
-              QStringList({"Event was not handled for this toolbar item. Please contact Vorlek Software.\n\n"
-                           "btnNoSuchItem"}));
+    EXPECT_EQ(messages, QStringList({"Event was not handled for this toolbar item. Please contact Vorlek Software.\n\n"
+                                     "btnNoSuchItem"}));
     EXPECT_EQ(window->panMain()->Value(), 0);
 }
 
@@ -298,4 +299,18 @@ TEST_F(MainWindowFixture, PanesReachTheMainWindowThroughTheShellInterface)
     EXPECT_EQ(MainWindowAccess::Of(nullptr), nullptr);
     wndAddUserOrGroup other;
     EXPECT_EQ(MainWindowAccess::Of(&other), nullptr);
+}
+
+TEST_F(MainWindowFixture, TheWindowMenuListsTheMainWindowButNotPreferencesOrAbout)
+{
+    OpenMain();
+    CoreApplication::ShowPreferencesWindow(false);
+    CoreApplication::ShowAboutWindow(false);
+    EnablingPass();
+    QList<WindowQVR *> listed;
+    for (const WindowArray *entry : window->findChildren<WindowArray *>()) {
+        if (entry->isVisible())
+            listed.append(entry->window());
+    }
+    EXPECT_EQ(listed, QList<WindowQVR *>({window.data()}));
 }

@@ -2,10 +2,12 @@
 #include "app/windows/wndPreferences.h"
 #include "common/PreferenceKeys.h"
 #include "common/WindowPrefs.h"
+#include "shell/menuMain.h"
 #include "tests/app_windows/MainWindowFixture.h"
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -181,4 +183,30 @@ TEST_F(PreferencesWindowFixture, TheSoftwareUpdatePaneHoldsTheControlsTheUpdateC
     EXPECT_EQ(pane->progUpdates()->maximum(), 100);
     EXPECT_EQ(pane->lblLastChecked()->geometry(), QRect(102, 176, 359, 14));
     EXPECT_EQ(pane->lblLastThisCheck()->textFormat(), Qt::PlainText);
+}
+
+TEST_F(PreferencesWindowFixture, ItsMenuBarEnablesCloseAndTheToolbarItemOnly)
+{
+    wndPreferences *window = showPreferences();
+    ASSERT_NE(window, nullptr);
+    auto *bar = qobject_cast<QMenuBar *>(window->menuWidget());
+    ASSERT_NE(bar, nullptr);
+    const auto item = [bar](const char *name) { return menuMain::FindItem(bar, QString::fromUtf8(name)); };
+    menuMain::Instance().EnableMenuItems(bar);
+    EXPECT_TRUE(item("FileClose")->isEnabled());
+    EXPECT_FALSE(item("WindowMinimize")->isEnabled());
+    EXPECT_FALSE(item("WindowZoom")->isEnabled());
+    EXPECT_FALSE(item("ViewCustomizeToolbar")->isEnabled());
+    EXPECT_FALSE(item("ViewUsers")->isEnabled()) << "the main window's items";
+    EXPECT_TRUE(item("ViewHideShowToolbar")->isEnabled());
+    EXPECT_EQ(item("ViewHideShowToolbar")->text(), QStringLiteral("Hide Toolbar"));
+
+    item("ViewHideShowToolbar")->trigger();
+    menuMain::Instance().EnableMenuItems(bar);
+    EXPECT_FALSE(window->xToolbar()->Visible());
+    EXPECT_EQ(item("ViewHideShowToolbar")->text(), QStringLiteral("Show Toolbar"));
+    EXPECT_EQ(window->ContentSize(), QSize(481, 78));
+
+    item("FileClose")->trigger();
+    EXPECT_TRUE(window->ClosedForSureQVR);
 }
