@@ -1,8 +1,10 @@
 #include "tests/panes/SharePointsFixture.h"
 
 #include "platform/core/FolderItem.h"
+#include "records/EventLoopYield.h"
 
 #include <QFile>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -228,4 +230,23 @@ TEST_F(SharePointsTest, RowsLoadedBeforeThePaneIsFirstShownKeepTheirKeys)
         EXPECT_EQ(hidden.xNewShares.at(pos).RecordName, hidden.lstShares()->Cell(row, 0));
     }
     EXPECT_EQ(hidden.myShareDetails()->panMain()->currentIndex(), 1);
+}
+
+TEST_F(SharePointsTest, ALoadAskedForWhileTheEditorIsFilledRunsAfterTheFill)
+{
+    pane->LoadShareList(QString());
+    // The share point last in directory order: finding it passes the
+    // others, and the search lets the event loop turn.
+    const QString last = pane->xNewShares.last().RecordName;
+    QStringList shownAtLoad;
+    QObject::connect(pane.get(), &ccSharePoints::loadStarted, pane.get(),
+                     [&] { shownAtLoad.append(page() == 1 ? shownRecord() : QString()); });
+    QTimer::singleShot(0, pane.get(), [&] { pane->LoadShareList(QString()); });
+    QThread::msleep(2 * EventLoopYield::kSliceMs);
+    clickRow(rowOf(last));
+    ASSERT_EQ(shownAtLoad.size(), 1) << "the timer fired during the fill";
+    EXPECT_EQ(shownAtLoad.first(), last) << "the load waited for the fill";
+    EXPECT_EQ(selectedName(), last);
+    EXPECT_EQ(shownRecord(), last);
+    EXPECT_EQ(page(), 1);
 }
