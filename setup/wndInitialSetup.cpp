@@ -33,6 +33,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 
 #include <iterator>
@@ -287,6 +288,11 @@ wndInitialSetup::wndInitialSetup(QWidget *parent) : WindowQVR(parent)
     DefaultButtons::Install(this);
 
     FixedWindow::Apply(this, DesignSize, true);
+    // Centred on the screen of the active window, else the main screen.
+    const QWidget *active = QApplication::activeWindow();
+    const QScreen *screen = active ? active->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        move(screen->availableGeometry().center() - rect().center());
 }
 
 wndInitialSetup::~wndInitialSetup()

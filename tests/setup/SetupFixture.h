@@ -77,9 +77,12 @@ protected:
     void TearDown() override
     {
         // The assistants go without their close check, which would ask.
+        QList<QPointer<wndInitialSetup>> assistants;
         for (QWidget *window : QApplication::topLevelWidgets())
-            if (qobject_cast<wndInitialSetup *>(window))
-                delete window;
+            if (auto *assistant = qobject_cast<wndInitialSetup *>(window))
+                assistants.append(assistant);
+        for (const QPointer<wndInitialSetup> &assistant : assistants)
+            delete assistant.data();
         ShellFixture::TearDown();
         for (const char *scheme : Schemes)
             QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
