@@ -113,42 +113,65 @@ TEST_F(CloseCheck, CtrlWAsksLikeTheCloseButton)
     EXPECT_TRUE(assistant->isVisible());
 }
 
-// The start-up step: setup completed, not allowed, finished, quit.
+// The start-up step: skipped when setup was completed or is not allowed;
+// otherwise the assistant runs modally and start-up goes on only when it
+// was finished. Disagree then Quit closes it three modal loops deep.
 TEST_F(CloseCheck, StartupRunsTheAssistantUntilSetupIsCompleted)
 {
+    enum class Leave { NotShown, Finish, CloseAndQuit, DisagreeAndQuit, DisagreeResumeAndFinish };
     struct Case
     {
         const char *what;
         bool storedCompleted;
         bool allowed;
-        const char *answer; // nullptr: finish through the last page
-        bool assistantShown;
+        Leave leave;
         bool goesOn;
     };
     const Case cases[] = {
-        {"completed before", true, true, nullptr, false, true},
-        {"setup not allowed", false, false, nullptr, false, true},
-        {"finished", false, true, nullptr, true, true},
-        {"quit", false, true, "Quit", true, false},
+        {"completed before", true, true, Leave::NotShown, true},
+        {"setup not allowed", false, false, Leave::NotShown, true},
+        {"finished", false, true, Leave::Finish, true},
+        {"closed, Quit", false, true, Leave::CloseAndQuit, false},
+        {"Disagree, Quit", false, true, Leave::DisagreeAndQuit, false},
+        {"Disagree, Resume Setup, then finished", false, true, Leave::DisagreeResumeAndFinish, true},
     };
     for (const Case &c : cases) {
         CorePreferences::SetPrefsValue(QStringLiteral("CompletedInitialSetup"), c.storedCompleted, false);
         bool shownModal = false;
-        if (c.assistantShown) {
+        const auto finish = [](wndInitialSetup *assistant) {
+            assistant->HasAgreed = true;
+            assistant->ChangePane(3);
+            assistant->btnForward()->click();
+        };
+        if (c.leave != Leave::NotShown) {
             whenShown<wndInitialSetup>([&](wndInitialSetup *assistant) {
                 shownModal = assistant->windowModality() == Qt::ApplicationModal;
-                if (c.answer) {
-                    answerQuestion(QLatin1String(c.answer));
+                const QPointer<wndInitialSetup> guard(assistant);
+                switch (c.leave) {
+                case Leave::Finish:
+                    finish(assistant);
+                    break;
+                case Leave::CloseAndQuit:
+                    answerQuestion(QStringLiteral("Quit"));
                     assistant->close();
-                } else {
-                    assistant->HasAgreed = true;
-                    assistant->ChangePane(3);
+                    break;
+                case Leave::DisagreeAndQuit:
+                case Leave::DisagreeResumeAndFinish:
+                    assistant->ChangePane(2);
+                    answerSheet(QStringLiteral("Disagree"));
+                    answerQuestion(c.leave == Leave::DisagreeAndQuit ? QStringLiteral("Quit")
+                                                                     : QStringLiteral("Resume Setup"));
                     assistant->btnForward()->click();
+                    if (guard && !guard->ClosedForSureQVR)
+                        finish(guard);
+                    break;
+                case Leave::NotShown:
+                    break;
                 }
             });
         }
         EXPECT_EQ(InitialSetup::Run(c.allowed), c.goesOn) << c.what;
-        EXPECT_EQ(shownModal, c.assistantShown) << c.what;
+        EXPECT_EQ(shownModal, c.leave != Leave::NotShown) << c.what;
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         for (QWidget *window : QApplication::topLevelWidgets())
             EXPECT_EQ(qobject_cast<wndInitialSetup *>(window), nullptr) << c.what;
