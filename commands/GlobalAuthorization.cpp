@@ -7,6 +7,8 @@
 #include "platform/core/FolderItem.h"
 #include "platform/core/ToolProcess.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr qint32 kLocalFailure = -3;
@@ -28,6 +30,14 @@ QString tooLongMessage(qint64 size)
                           "but one command-line argument holds at most %2 bytes.")
         .arg(size)
         .arg(kArgumentLimit - 1);
+}
+
+// The markup is URL-encoded once and every value twice, so "%00" in the
+// once-decoded argument is a NUL inside a value: no tool can be given it as
+// it stands (an argument ends at its first NUL), so the batch is refused.
+bool holdsNul(const QString &argument)
+{
+    return URLCoding::decode(argument).contains("%00");
 }
 
 // Obtains the rights on auth: the saved authorization when it can be rebuilt
@@ -63,9 +73,11 @@ QDomDocument CreateQVRAuthHelperCommandXML()
     return document;
 }
 
-void AppendQVRAuthHelperCmdQVR(QDomDocument &document, bool failOnError, const QString &toolPath,
+bool AppendQVRAuthHelperCmdQVR(QDomDocument &document, bool failOnError, const QString &toolPath,
                                const QStringList &arguments)
 {
+    const bool nul = toolPath.contains(QChar(0)) || std::any_of(arguments.begin(), arguments.end(),
+                                                                [](const QString &a) { return a.contains(QChar(0)); });
     QDomNode commands = XMLData(document.firstChild()).GetNode(QStringLiteral("commands"));
     QDomElement command = document.createElement(QStringLiteral("command"));
     commands.appendChild(command);
@@ -78,6 +90,7 @@ void AppendQVRAuthHelperCmdQVR(QDomDocument &document, bool failOnError, const Q
         list.appendChild(item);
         XMLExtension::SetString(item, QStringLiteral("value"), arguments[i], true);
     }
+    return !nul;
 }
 
 QStringList CommandDocumentArgumentsQVR(const QDomDocument &document)
@@ -93,6 +106,11 @@ qint32 DoStandardAuthWithResult(const QString &, QString &output, bool, bool, bo
     if (!FolderItem(toolPath).exists())
         return kLocalFailure;
     for (const QString &argument : arguments) {
+        if (holdsNul(argument)) {
+            output = QStringLiteral("A command of the batch holds a NUL character in its tool path or an argument; "
+                                    "nothing was run.");
+            return kLocalFailure;
+        }
         const qint64 size = argument.toUtf8().size();
         if (size >= kArgumentLimit) {
             output = tooLongMessage(size);

@@ -31,8 +31,11 @@ QDomDocument CreateQVRAuthHelperCommandXML();
 // Appends one command at the end of the document's commands: the tool's Mac
 // path, whether its failure stops the batch, and its arguments (the caller's
 // list is not changed). The document must come from
-// CreateQVRAuthHelperCommandXML.
-void AppendQVRAuthHelperCmdQVR(QDomDocument &document, bool failOnError, const QString &toolPath,
+// CreateQVRAuthHelperCommandXML. A tool path or argument holding a NUL
+// character cannot reach a tool as it stands: the command is still appended,
+// so that nothing of the batch is silently left out, false is returned, and
+// DoStandardAuthWithResult refuses the whole batch before anything runs.
+bool AppendQVRAuthHelperCmdQVR(QDomDocument &document, bool failOnError, const QString &toolPath,
                                const QStringList &arguments);
 
 // The helper tool's one argument: the document's text form, URL-encoded.
@@ -43,7 +46,7 @@ QStringList CommandDocumentArgumentsQVR(const QDomDocument &document);
 // run, and again only when the saved one cannot be reused), runs the tool
 // with the arguments, and reads its whole output into output (UTF-8,
 // trimmed). Returns 0 when the tool ran and ended well or answered, -3 when
-// the tool is missing, the authorization service is unusable, no
+// the tool is missing, a command of the document holds a NUL character, the authorization service is unusable, no
 // authorization could be made or the argument is longer than one
 // command-line argument can be here (output then says so), the service's
 // status when the authorisation or the start was refused (-60006 cancelled),

@@ -1,6 +1,7 @@
 #include "common/CFPreferences.h"
 
 #include "common/core/DebugLog.h"
+#include "platform/core/FolderLock.h"
 #include "platform/core/SafeFileReplace.h"
 #include "platform/core/UserFolders.h"
 
@@ -15,6 +16,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/file.h>
 
 namespace {
 
@@ -110,6 +112,13 @@ bool keepDamagedFile(const QString &path)
 bool writeDomain(const QString &applicationId, const QMap<QString, PlistValue> &changes)
 {
     const QString path = CFPreferences::domainFile(applicationId);
+    // The same lock as the defaults command's: writers of the folder's
+    // domains take turns, so none writes back an older copy over another's.
+    if (!QDir().mkpath(QFileInfo(path).path()))
+        return false;
+    const FolderLock lock(QFileInfo(path).path(), LOCK_EX);
+    if (!lock.held())
+        return false;
     DomainFile domain = readReported(path);
     if (domain.state == DomainFile::State::Damaged) {
         if (!keepDamagedFile(path))
@@ -122,9 +131,14 @@ bool writeDomain(const QString &applicationId, const QMap<QString, PlistValue> &
         else
             domain.dictionary.insert(change.key(), change.value());
     }
-    if (!QDir().mkpath(QFileInfo(path).path()))
+    QString problem;
+    const QByteArray bytes = domain.dictionary.toXml(&problem);
+    if (bytes.isEmpty()) {
+        DebugLog::write(QStringLiteral("CFPreferencesMBS: The preferences of %1 cannot be written: %2")
+                            .arg(applicationId, problem));
         return false;
-    return SafeFileReplace::replace(path, domain.dictionary.toXml(), 0600).ok();
+    }
+    return SafeFileReplace::replace(path, bytes, 0600).ok();
 }
 
 } // namespace

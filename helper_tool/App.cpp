@@ -1,39 +1,14 @@
 #include "helper_tool/App.h"
 
-#include "common/core/GlobalMethods.h"
-#include "common/core/URLCoding.h"
-#include "common/core/XMLData.h"
-#include "common/core/XMLExtension.h"
+#include "helper_tool/CommandBatch.h"
 #include "helper_tool/CommandLog.h"
 #include "platform/core/ToolProcess.h"
 #include "platform/core/ToolResolver.h"
-
-#include <QDomNode>
 
 #include <cstdio>
 #include <exception>
 
 namespace {
-
-// The document behind the argument, read with the helper tool's decoding.
-XMLData loadDocument(const QString &argument)
-{
-    const QString text = URLCoding::decodeText(argument);
-    const XMLData document = XMLExtension::LoadXMLStr(text, false);
-    if (!text.isEmpty() && !document.Exists())
-        CommandLog::write(QStringLiteral("The string could not be parsed as XML."));
-    return XMLData(document.GetNode(QString()), XMLData::Flavour::HelperTool);
-}
-
-QStringList commandArguments(const XMLData &command)
-{
-    QStringList arguments;
-    const QDomNodeList items = command.GetNode(QStringLiteral("arguments")).childNodes();
-    for (int i = 0, count = items.size(); i < count; ++i)
-        arguments.append(
-            XMLData(items.at(i), XMLData::Flavour::HelperTool).GetURLDecodedString(QStringLiteral("value"), {}, false));
-    return arguments;
-}
 
 QByteArray commandErrorText(qint32 status, const QString &commandLine, const QByteArray &output)
 {
@@ -71,27 +46,25 @@ qint32 App::run(const QStringList &arguments)
     if (kept.size() > 1)
         return Answer("Fatal Error: Invalid argument count.", InvalidArgumentCount);
 
-    const XMLData document = loadDocument(kept.first());
-    const QDomNode commands = document.GetNode(QStringLiteral("commands"));
-    if (commands.isNull())
+    QList<CommandBatch::Command> batch;
+    if (!CommandBatch::read(kept.first(), &batch))
         return Answer("Fatal Error: No commands specified", NoCommands);
-
-    const QDomNodeList children = commands.childNodes();
-    for (int i = 0, count = children.size(); i < count; ++i) {
-        const QDomNode child = children.at(i);
-        if (child.nodeName().compare(QLatin1String("command"), Qt::CaseInsensitive) != 0)
-            continue;
-        const XMLData command(child, XMLData::Flavour::HelperTool);
-        const QString toolPath = command.GetURLDecodedString(QStringLiteral("tool_path"), {}, false);
-        const QStringList toolArguments = commandArguments(command);
-        if (!ToolResolver::resolve(toolPath, toolArguments)) {
-            return Answer("Fatal Error: Helper tool '" + toolPath.toUtf8() + "' could not be found on this system.",
+    if (const qsizetype position = CommandBatch::firstWithNul(batch)) {
+        return Answer("Fatal Error: Invalid command document: command " + QByteArray::number(position) +
+                          " holds a NUL character in its tool path or an argument.",
+                      NoCommands);
+    }
+    for (const CommandBatch::Command &command : std::as_const(batch)) {
+        if (!ToolResolver::resolve(command.toolPath, command.arguments)) {
+            return Answer("Fatal Error: Helper tool '" + command.toolPath.toUtf8() +
+                              "' could not be found on this system.",
                           ToolNotFound);
         }
         QByteArray output;
-        const qint32 status = TaskExecQVR(toolPath, toolArguments, output, true);
-        if (status != 0 && command.GetBoolean(QStringLiteral("fail_on_error"), false))
-            return Answer(commandErrorText(status, CommandLog::describe(toolPath, toolArguments), output), status);
+        const qint32 status = TaskExecQVR(command.toolPath, command.arguments, output, true);
+        if (status != 0 && command.failOnError)
+            return Answer(commandErrorText(status, CommandLog::describe(command.toolPath, command.arguments), output),
+                          status);
     }
     return 0;
 }

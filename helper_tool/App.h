@@ -16,7 +16,7 @@ public:
         Unhandled = -1,
         NoArguments = -101,
         InvalidArgumentCount = -102,
-        NoCommands = -103,
+        NoCommands = -103, // also a document with a NUL in a tool path or argument
         ToolNotFound = -104,
     };
     // What a command that cannot be started reports as its status: as the

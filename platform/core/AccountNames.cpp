@@ -99,9 +99,11 @@ struct Index
                 names.append(file.chopped(6));
             bool numeric = false;
             const qint64 number = record.value(QLatin1String(key)).at(0).string().trimmed().toLongLong(&numeric);
+            // -2 is 4294967294, as for the Mac's nobody; -1 would tell chown to
+            // leave the id as it is, so it counts as no number.
             std::optional<quint32> id;
-            if (numeric)
-                id = quint32(number); // -2 is 4294967294, as for the Mac's nobody
+            if (numeric && number != -1)
+                id = quint32(number);
             if (id && !index.nameById.contains(*id))
                 index.nameById.insert(*id, names.first());
             for (const QString &name : std::as_const(names)) {

@@ -1,9 +1,12 @@
 #include "platform/core/PlistValue.h"
 
+#include "platform/core/PlistShape.h"
+
 #include <QFile>
 #include <QTimeZone>
 #include <QVariant>
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 #include <plist/plist.h>
@@ -194,16 +197,68 @@ bool PlistValue::operator==(const PlistValue &other) const
 
 namespace {
 
-PlistValue fromNode(plist_t node)
+// What libplist read, as a value; nil with the reason for a kind the program
+// never stores (a UID, for one) or a text holding a NUL, so that a rewrite
+// can never drop or cut what it did not understand.
+PlistValue fromNode(plist_t node, int depth, QString *problem);
+
+PlistValue textOf(plist_t node, QString *problem)
 {
-    switch (plist_get_node_type(node)) {
-    case PLIST_STRING: {
-        char *text = nullptr;
-        plist_get_string_val(node, &text);
-        const QString s = QString::fromUtf8(text);
-        free(text);
-        return PlistValue::fromString(s);
+    uint64_t length = 0;
+    const char *text = plist_get_string_ptr(node, &length);
+    if (!text || qstrnlen(text, length) != length) {
+        *problem = QStringLiteral("a text holds a NUL character");
+        return {};
     }
+    return PlistValue::fromString(QString::fromUtf8(text, qsizetype(length)));
+}
+
+PlistValue arrayOf(plist_t node, int depth, QString *problem)
+{
+    PlistValue array = PlistValue::array();
+    const uint32_t size = plist_array_get_size(node);
+    for (uint32_t i = 0; i < size; ++i) {
+        const PlistValue item = fromNode(plist_array_get_item(node, i), depth + 1, problem);
+        if (item.isNil())
+            return {};
+        array.append(item);
+    }
+    return array;
+}
+
+PlistValue dictionaryOf(plist_t node, int depth, QString *problem)
+{
+    PlistValue dict = PlistValue::dictionary();
+    plist_dict_iter it = nullptr;
+    plist_dict_new_iter(node, &it);
+    for (;;) {
+        char *key = nullptr;
+        plist_t item = nullptr;
+        plist_dict_next_item(node, it, &key, &item);
+        if (!item)
+            break;
+        const QString name = QString::fromUtf8(key);
+        free(key);
+        const PlistValue value = fromNode(item, depth + 1, problem);
+        if (value.isNil()) {
+            free(it);
+            return {};
+        }
+        dict.insert(name, value);
+    }
+    free(it);
+    return dict;
+}
+
+PlistValue fromNode(plist_t node, int depth, QString *problem)
+{
+    if (depth > PlistShape::MaxDepth) {
+        *problem = QStringLiteral("it is nested more than %1 levels deep").arg(PlistShape::MaxDepth);
+        return {};
+    }
+    switch (plist_get_node_type(node)) {
+    case PLIST_STRING:
+        return textOf(node, problem);
     case PLIST_UINT: {
         uint64_t n = 0;
         plist_get_uint_val(node, &n);
@@ -233,31 +288,53 @@ PlistValue fromNode(plist_t node)
         free(bytes);
         return PlistValue::fromData(data);
     }
-    case PLIST_ARRAY: {
-        PlistValue array = PlistValue::array();
-        const uint32_t size = plist_array_get_size(node);
-        for (uint32_t i = 0; i < size; ++i)
-            array.append(fromNode(plist_array_get_item(node, i)));
-        return array;
+    case PLIST_ARRAY:
+        return arrayOf(node, depth, problem);
+    case PLIST_DICT:
+        return dictionaryOf(node, depth, problem);
+    case PLIST_UID:
+        *problem = QStringLiteral("it holds a UID, which is not stored here");
+        return {};
+    default:
+        *problem = QStringLiteral("it holds a value of an unknown kind");
+        return {};
     }
-    case PLIST_DICT: {
-        PlistValue dict = PlistValue::dictionary();
-        plist_dict_iter it = nullptr;
-        plist_dict_new_iter(node, &it);
-        for (;;) {
-            char *key = nullptr;
-            plist_t item = nullptr;
-            plist_dict_next_item(node, it, &key, &item);
-            if (!item)
-                break;
-            dict.insert(QString::fromUtf8(key), fromNode(item));
-            free(key);
+}
+
+// Whether libplist can write the value as it is: no nil inside a container,
+// no NUL in a text or key, nesting within the bound the reader accepts.
+bool writable(const PlistValue &value, int depth, QString *problem)
+{
+    const auto hasNul = [](const QString &text) { return text.contains(QChar(0)); };
+    if (depth > PlistShape::MaxDepth) {
+        *problem = QStringLiteral("it is nested more than %1 levels deep").arg(PlistShape::MaxDepth);
+        return false;
+    }
+    switch (value.kind()) {
+    case PlistValue::Kind::Nil:
+        *problem = QStringLiteral("it holds an empty value");
+        return false;
+    case PlistValue::Kind::String:
+        if (hasNul(value.string())) {
+            *problem = QStringLiteral("a text holds a NUL character");
+            return false;
         }
-        free(it);
-        return dict;
+        return true;
+    case PlistValue::Kind::Array:
+    case PlistValue::Kind::Dictionary: {
+        const QStringList keys = value.keys();
+        if (std::any_of(keys.begin(), keys.end(), hasNul)) {
+            *problem = QStringLiteral("a key holds a NUL character");
+            return false;
+        }
+        for (int i = 0; i < value.count(); ++i) {
+            if (!writable(value.at(i), depth + 1, problem))
+                return false;
+        }
+        return true;
     }
     default:
-        return PlistValue();
+        return true;
     }
 }
 
@@ -299,11 +376,15 @@ plist_t toNode(const PlistValue &value)
     return nullptr;
 }
 
-QByteArray serialise(const PlistValue &value, bool binary)
+QByteArray serialise(const PlistValue &value, bool binary, QString *error)
 {
-    plist_t node = toNode(value);
-    if (!node)
+    QString problem;
+    if (!writable(value, 0, &problem)) {
+        if (error)
+            *error = QStringLiteral("The value cannot be written as a property list: %1.").arg(problem);
         return {};
+    }
+    plist_t node = toNode(value);
     char *out = nullptr;
     uint32_t length = 0;
     if (binary)
@@ -327,13 +408,13 @@ void setError(QString *error, const QString &message)
 
 } // namespace
 
-QByteArray PlistValue::toXml() const
+QByteArray PlistValue::toXml(QString *error) const
 {
-    return serialise(*this, false);
+    return serialise(*this, false, error);
 }
-QByteArray PlistValue::toBinary() const
+QByteArray PlistValue::toBinary(QString *error) const
 {
-    return serialise(*this, true);
+    return serialise(*this, true, error);
 }
 
 PlistValue PlistValue::parse(const QByteArray &bytes, QString *error)
@@ -346,14 +427,21 @@ PlistValue PlistValue::parse(const QByteArray &bytes, QString *error)
         setError(error, QStringLiteral("The property list is too large."));
         return {};
     }
+    QString problem;
+    if (!PlistShape::check(bytes, &problem)) {
+        setError(error, QStringLiteral("The data is not a property list: %1.").arg(problem));
+        return {};
+    }
     plist_t node = nullptr;
     plist_from_memory(bytes.constData(), uint32_t(bytes.size()), &node);
     if (!node) {
         setError(error, QStringLiteral("The data is not a valid property list."));
         return {};
     }
-    PlistValue value = fromNode(node);
+    PlistValue value = fromNode(node, 0, &problem);
     plist_free(node);
+    if (value.isNil())
+        setError(error, QStringLiteral("The data is not a property list: %1.").arg(problem));
     return value;
 }
 

@@ -61,9 +61,12 @@ public:
     int typeId() const;
 
     // Serialisation through libplist. parse() takes the XML or the binary
-    // form; an empty, corrupt or unreadable input gives nil and a message.
-    QByteArray toXml() const;
-    QByteArray toBinary() const;
+    // form; an empty, corrupt or unreadable input gives nil and a message, as
+    // does one nested too deep, holding a NUL in a text or key, or holding a
+    // kind of value this class does not keep (a UID). The writers give empty
+    // bytes and a message for a value with nil inside or a NUL in a text or key.
+    QByteArray toXml(QString *error = nullptr) const;
+    QByteArray toBinary(QString *error = nullptr) const;
     static PlistValue parse(const QByteArray &bytes, QString *error = nullptr);
     static PlistValue readFile(const QString &path, QString *error = nullptr);
 

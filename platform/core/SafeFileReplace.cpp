@@ -6,36 +6,54 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr qint64 ChunkSize = 64 * 1024;
 
-QByteArray encoded(const QString &path)
-{
-    return QFile::encodeName(path);
-}
-
 // How much of the target's name the new file's name repeats: enough to tell
 // whose it is, short enough that a target of the longest name still has one.
 constexpr qsizetype NameStart = 32;
+// What ends the name of every new file, so that the leftovers of a writer
+// that was killed can be told from every other file of the folder.
+constexpr char TemporarySuffix[] = ".fl-partial";
 
-// A new file beside the target, created exclusively: the name is fresh
-// because open() refuses one that exists, never because it looked unused.
-int createBeside(const QString &target, int mode, QString *created)
+bool isTemporaryName(const char *name)
 {
-    const QFileInfo info(target);
+    const QByteArrayView view(name);
+    return view.startsWith('.') && view.endsWith(TemporarySuffix);
+}
+
+bool sameFile(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// A new file beside the target, created exclusively (the name is fresh
+// because openat() refuses one that exists, never because it looked unused)
+// and locked for as long as the writer lives: an unlocked one is a leftover.
+// A file removed as a leftover between its creation and its lock is given up
+// for another.
+int createBeside(int folder, const QString &target, int mode, QByteArray *created)
+{
     for (;;) {
-        const QString candidate = info.absolutePath() + QLatin1String("/.") + info.fileName().left(NameStart) +
-                                  QLatin1Char('.') + QString::number(QRandomGenerator::system()->generate64(), 36);
+        *created = SafeFileReplace::temporaryName(target);
         const int fd =
-            ::open(encoded(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
-        if (fd >= 0 || errno != EEXIST) {
-            *created = candidate;
+            ::openat(folder, created->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+        if (fd < 0 && errno == EEXIST)
+            continue;
+        if (fd < 0)
             return fd;
+        struct stat info;
+        while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
         }
+        if (::fstat(fd, &info) == 0 && info.st_nlink > 0)
+            return fd;
+        ::close(fd);
     }
 }
 
@@ -80,19 +98,14 @@ bool takeAttributes(int fd, const struct stat &like)
     return ::fchmod(fd, like.st_mode & 07777) == 0;
 }
 
-void syncFolder(const QString &target)
+// Removes the new file (still locked, so no one else removes it) and gives
+// the outcome of the failed step.
+SafeFileReplace::Outcome failure(SafeFileReplace::Step step, int error, int folder, int fd, const QByteArray &fresh)
 {
-    const int dir = ::open(encoded(QFileInfo(target).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        (void)::fsync(dir);
-        ::close(dir);
+    if (fd >= 0) {
+        ::unlinkat(folder, fresh.constData(), 0);
+        ::close(fd);
     }
-}
-
-SafeFileReplace::Outcome failure(SafeFileReplace::Step step, int error, const QString &leftover)
-{
-    if (!leftover.isEmpty())
-        ::unlink(encoded(leftover).constData());
     return {step, error};
 }
 
@@ -100,27 +113,70 @@ SafeFileReplace::Outcome failure(SafeFileReplace::Step step, int error, const QS
 
 namespace SafeFileReplace {
 
-Outcome replace(const QString &target, QIODevice &source, int newMode, const struct stat *like)
+void removeLeftovers(int folder)
 {
+    const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR *entries = listed >= 0 ? ::fdopendir(listed) : nullptr;
+    if (!entries) {
+        if (listed >= 0)
+            ::close(listed);
+        return;
+    }
+    while (const dirent *entry = ::readdir(entries)) {
+        if (!isTemporaryName(entry->d_name))
+            continue;
+        const int fd = ::openat(folder, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat opened, named;
+        // A writer that lives holds its lock; the name must still be the file
+        // that was locked, not a newer one.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+            ::fstatat(folder, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(opened, named))
+            ::unlinkat(folder, entry->d_name, 0);
+        ::close(fd);
+    }
+    ::closedir(entries);
+}
+
+QByteArray temporaryName(const QString &target)
+{
+    return QFile::encodeName(QLatin1Char('.') + target.left(NameStart) + QLatin1Char('.') +
+                             QString::number(QRandomGenerator::system()->generate64(), 36)) +
+           TemporarySuffix;
+}
+
+Outcome replaceAt(int folder, const QString &name, QIODevice &source, int newMode, const struct stat *like)
+{
+    removeLeftovers(folder);
     struct stat old;
-    if (!like && ::lstat(encoded(target).constData(), &old) == 0 && S_ISREG(old.st_mode))
+    if (!like && ::fstatat(folder, QFile::encodeName(name).constData(), &old, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(old.st_mode))
         like = &old;
 
-    QString fresh;
-    const int fd = createBeside(target, like ? 0600 : newMode, &fresh);
+    QByteArray fresh;
+    const int fd = createBeside(folder, name, like ? 0600 : newMode, &fresh);
     if (fd < 0)
-        return failure(Step::Create, errno, {});
-    if (!copyInto(fd, source) || (like && !takeAttributes(fd, *like)) || ::fsync(fd) != 0) {
-        const int error = errno;
-        ::close(fd);
-        return failure(Step::Write, error, fresh);
-    }
-    if (::close(fd) != 0)
-        return failure(Step::Write, errno, fresh);
-    if (::rename(encoded(fresh).constData(), encoded(target).constData()) != 0)
-        return failure(Step::Replace, errno, fresh);
-    syncFolder(target);
+        return failure(Step::Create, errno, folder, fd, fresh);
+    if (!copyInto(fd, source) || (like && !takeAttributes(fd, *like)) || ::fsync(fd) != 0)
+        return failure(Step::Write, errno, folder, fd, fresh);
+    // Renamed while still locked: until then no one takes it for a leftover.
+    if (::renameat(folder, fresh.constData(), folder, QFile::encodeName(name).constData()) != 0)
+        return failure(Step::Replace, errno, folder, fd, fresh);
+    ::close(fd);
+    (void)::fsync(folder);
     return {};
+}
+
+Outcome replace(const QString &target, QIODevice &source, int newMode, const struct stat *like)
+{
+    const QFileInfo info(target);
+    const int folder = ::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return {Step::Create, errno};
+    const Outcome outcome = replaceAt(folder, info.fileName(), source, newMode, like);
+    ::close(folder);
+    return outcome;
 }
 
 Outcome replace(const QString &target, const QByteArray &bytes, int newMode, const struct stat *like)

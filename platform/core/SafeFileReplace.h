@@ -13,6 +13,11 @@
 // target is never followed: the rename replaces the link itself. A reader sees
 // the old file or the new one, never a mix; on any failure the target is
 // untouched and the fresh file is removed.
+//
+// The new file is locked (flock) from its creation until it is renamed into
+// place; every replacement first removes, from its folder, the new files of
+// writers that were killed before they renamed theirs (files of the
+// temporary name pattern that nobody holds locked).
 namespace SafeFileReplace {
 
 enum class Step {
@@ -34,6 +39,18 @@ struct Outcome
 // rights allow), else from the target when that is a regular file; otherwise
 // it gets `newMode`, less the umask.
 Outcome replace(const QString &target, QIODevice &source, int newMode = 0666, const struct stat *like = nullptr);
+// The same for the file `name` in an open folder (a descriptor that can be
+// read as a folder); nothing of the folder's path is looked up again.
+Outcome replaceAt(int folder, const QString &name, QIODevice &source, int newMode = 0666,
+                  const struct stat *like = nullptr);
 Outcome replace(const QString &target, const QByteArray &bytes, int newMode = 0666, const struct stat *like = nullptr);
+
+// A fresh name of the temporary pattern for a new file beside `target`
+// (a file name, not a path). Whoever creates a file of that name must hold
+// an flock on it until it has been renamed away, or it counts as a leftover.
+QByteArray temporaryName(const QString &target);
+
+// Removes the leftovers of writers that are gone from an open folder.
+void removeLeftovers(int folder);
 
 } // namespace SafeFileReplace

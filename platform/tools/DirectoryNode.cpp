@@ -1,5 +1,6 @@
 #include "platform/tools/DirectoryNode.h"
 
+#include "platform/core/FolderLock.h"
 #include "platform/core/SystemRoot.h"
 #include "platform/tools/SafeFile.h"
 
@@ -20,33 +21,6 @@ constexpr const char *NodeNames[] = {"Users", "Groups", "SharePoints"};
 constexpr char NodePrefix[] = "/Local/Default/";
 constexpr char Suffix[] = ".plist";
 constexpr int MaxNameBytes = 255 - int(sizeof Suffix - 1);
-
-// An flock on the node folder for the lifetime of the object.
-class NodeLock
-{
-public:
-    NodeLock(const QString &folder, int operation)
-        : m_fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
-    {
-        while (m_fd >= 0 && ::flock(m_fd, operation) != 0) {
-            if (errno != EINTR) {
-                ::close(m_fd);
-                m_fd = -1;
-            }
-        }
-    }
-    ~NodeLock()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd); // releases the lock
-    }
-    NodeLock(const NodeLock &) = delete;
-    NodeLock &operator=(const NodeLock &) = delete;
-    bool held() const { return m_fd >= 0; }
-
-private:
-    int m_fd;
-};
 
 QString baseName(const QString &fileName)
 {
@@ -179,7 +153,7 @@ bool DirectoryNode::readAll(QList<Record> *records, QString *error) const
     records->clear();
     if (!QFileInfo::exists(folder()))
         return true; // a node without records
-    const NodeLock lock(folder(), LOCK_SH);
+    const FolderLock lock(folder(), LOCK_SH);
     if (!lock.held()) {
         *error = QStringLiteral("%1: cannot lock %2: %3").arg(path(), folder(), SafeFile::lastError());
         return false;
@@ -202,7 +176,7 @@ bool DirectoryNode::read(const QString &name, Record *record, QString *error, bo
         *missing = false;
     if (!checkRecordName(name, error))
         return false;
-    const NodeLock lock(folder(), LOCK_SH);
+    const FolderLock lock(folder(), LOCK_SH);
     const QString file = lockedFile(name, lock.held(), error, missing);
     return !file.isEmpty() && load(file, record, error);
 }
@@ -215,7 +189,7 @@ bool DirectoryNode::update(const QString &name, IfMissing ifMissing, const Chang
         *error = QStringLiteral("%1: cannot create %2").arg(path(), folder());
         return false;
     }
-    const NodeLock lock(folder(), LOCK_EX);
+    const FolderLock lock(folder(), LOCK_EX);
     bool missing = false;
     const QString file = lockedFile(name, lock.held(), error, &missing);
     Record record;
@@ -240,7 +214,13 @@ bool DirectoryNode::update(const QString &name, IfMissing ifMissing, const Chang
         return false;
     if (!changed && record.attributes == before)
         return true;
-    return SafeFile::write(folder() + QLatin1Char('/') + record.fileName, record.attributes.toXml(), error);
+    QString problem;
+    const QByteArray bytes = record.attributes.toXml(&problem);
+    if (bytes.isEmpty()) {
+        *error = QStringLiteral("the record \"%1\" in %2 cannot be written: %3").arg(name, path(), problem);
+        return false;
+    }
+    return SafeFile::write(folder() + QLatin1Char('/') + record.fileName, bytes, error);
 }
 
 bool DirectoryNode::remove(const QString &name, QString *error, bool *missing) const
@@ -249,7 +229,7 @@ bool DirectoryNode::remove(const QString &name, QString *error, bool *missing) c
         *missing = false;
     if (!checkRecordName(name, error))
         return false;
-    const NodeLock lock(folder(), LOCK_EX);
+    const FolderLock lock(folder(), LOCK_EX);
     const QString file = lockedFile(name, lock.held(), error, missing);
     if (file.isEmpty())
         return false;

@@ -1,34 +1,15 @@
 #include "platform/tools/SafeFile.h"
 
 #include "platform/core/SafeFileReplace.h"
+#include "platform/core/SystemRoot.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
-
-namespace {
-
-class Descriptor
-{
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
-} // namespace
 
 namespace SafeFile {
 
@@ -42,10 +23,74 @@ bool isAbsolute(const QByteArray &path)
     return path.startsWith('/');
 }
 
+Descriptor::~Descriptor()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+void Descriptor::reset(int fd)
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = fd;
+}
+
+int Descriptor::release()
+{
+    const int fd = m_fd;
+    m_fd = -1;
+    return fd;
+}
+
+int openParent(const QByteArray &path, QByteArray *name, QString *error)
+{
+    const QString shown = QFile::decodeName(path);
+    const auto refuse = [&](const QString &problem) {
+        *error = QStringLiteral("%1: %2").arg(shown, problem);
+        return -1;
+    };
+    if (!isAbsolute(path))
+        return refuse(QStringLiteral("not an absolute path"));
+    const QByteArray root = QFile::encodeName(QDir::cleanPath(SystemRoot::root()));
+    const bool inRoot = root.size() > 1 && path.startsWith(root + '/');
+    QList<QByteArray> parts;
+    for (const QByteArray &part : (inRoot ? path.mid(root.size()) : path).split('/')) {
+        if (part == "..")
+            return refuse(QStringLiteral("a path with \"..\" is refused"));
+        if (!part.isEmpty() && part != ".")
+            parts.append(part);
+    }
+    if (parts.isEmpty())
+        return refuse(QStringLiteral("names no file"));
+    *name = parts.takeLast();
+    Descriptor folder(::open(inRoot ? root.constData() : "/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    QByteArray walked = inRoot ? root : QByteArray();
+    for (const QByteArray &part : std::as_const(parts)) {
+        walked += '/' + part;
+        folder.reset(folder.get() < 0 ? -1 : ::openat(folder.get(), part.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        struct stat info;
+        if (folder.get() < 0 || ::fstat(folder.get(), &info) != 0)
+            return refuse(lastError());
+        if (S_ISLNK(info.st_mode))
+            return refuse(QStringLiteral("%1 is a symbolic link; refused").arg(QFile::decodeName(walked)));
+        if (!S_ISDIR(info.st_mode))
+            return refuse(QStringLiteral("%1 is not a folder").arg(QFile::decodeName(walked)));
+    }
+    const int readable = folder.get() < 0 ? -1 : ::openat(folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (readable < 0)
+        return refuse(lastError());
+    return readable;
+}
+
 int openItem(const QByteArray &path, struct stat *info, QString *error)
 {
     const QString name = QFile::decodeName(path);
-    const int fd = ::open(path.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    QByteArray last;
+    const Descriptor folder(openParent(path, &last, error));
+    if (folder.get() < 0)
+        return -1;
+    const int fd = ::openat(folder.get(), last.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         *error = QStringLiteral("%1: %2").arg(name, lastError());
         return -1;

@@ -8,14 +8,39 @@
 
 // File access of the tools that run with administrator rights: nothing here
 // follows a symbolic link in the last component of a path, and a file is
-// replaced only by renaming a complete new copy over it.
+// replaced only by renaming a complete new copy over it. openParent() and
+// openItem() follow no link in any component.
 namespace SafeFile {
+
+// A descriptor, closed with the object.
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd = -1) : m_fd(fd) {}
+    ~Descriptor();
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    int get() const { return m_fd; }
+    void reset(int fd);
+    int release();
+
+private:
+    int m_fd;
+};
 
 bool isAbsolute(const QByteArray &path);
 
-// Opens the path itself (O_PATH, not following a link there) and fills in
-// what it is. Returns the descriptor, or -1 with a message; a symbolic link
-// is refused.
+// Opens the folder that holds the last component of an absolute path, for
+// reading, and gives that component in *name. The walk starts at the system
+// root's folder when the path lies in it, else at "/", and opens one
+// component after the other without following a symbolic link in any of
+// them; ".." is refused, so a path in the system root never leaves it.
+// Returns the descriptor, or -1 with a message.
+int openParent(const QByteArray &path, QByteArray *name, QString *error);
+
+// Opens the path itself (O_PATH) through openParent(), not following a link
+// in any component, and fills in what it is. Returns the descriptor, or -1
+// with a message; a symbolic link is refused.
 int openItem(const QByteArray &path, struct stat *info, QString *error);
 
 // The path through which a descriptor of openItem() can be changed by

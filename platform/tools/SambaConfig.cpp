@@ -22,6 +22,8 @@ bool usable(const QString &value, QString *problem)
         *problem = QStringLiteral("it holds a control character");
     else if (value.contains(QLatin1Char('%')))
         *problem = QStringLiteral("it holds \"%\"");
+    else if (value.endsWith(QLatin1Char('\\')))
+        *problem = QStringLiteral("it ends with a backslash, which joins the next line to it");
     else if (value != value.trimmed())
         *problem = QStringLiteral("it begins or ends with blanks");
     else

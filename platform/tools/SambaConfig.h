@@ -11,8 +11,10 @@ namespace SambaConfig {
 QString folder();
 
 // False with the reason when the text cannot stand as a value: empty, a
-// control character (a line break would start a new parameter), "%", or
-// blanks at either end (the parser would drop them).
+// control character (a line break would start a new parameter), "%", a
+// backslash at the end (it continues the value on the next line, which then
+// loses its own parameter), or blanks at either end (the parser would drop
+// them).
 bool usable(const QString &value, QString *problem);
 
 // "\t<parameter> = <value>\n"

@@ -2,6 +2,7 @@
 // direct back-end, and the scripted back-end for what needs a person.
 #include "commands/GlobalAuthorization.h"
 #include "common/core/URLCoding.h"
+#include "common/core/XMLData.h"
 #include "platform/core/DirectAuthorization.h"
 #include "platform/core/FakeAuthorization.h"
 #include "platform/core/FolderItem.h"
@@ -307,3 +308,34 @@ TEST(PolkitAuthorization, RunsOnlyTheBundlesHelperThroughPkexec)
 }
 
 } // namespace
+
+TEST_F(BatchRun, ANulInAnArgumentRefusesTheBatchBeforeThePassword)
+{
+    QDomDocument document = GlobalAuthorization::CreateQVRAuthHelperCommandXML();
+    EXPECT_TRUE(GlobalAuthorization::AppendQVRAuthHelperCmdQVR(document, true, QStringLiteral("/bin/chmod"),
+                                                               {QStringLiteral("644"), QStringLiteral("/a")}));
+    EXPECT_FALSE(GlobalAuthorization::AppendQVRAuthHelperCmdQVR(
+        document, true, QStringLiteral("/usr/bin/dscl"),
+        {QStringLiteral("localhost"), QStringLiteral("-delete"),
+         QStringLiteral("/Local/Default/Groups/staff") + QChar(0) + QStringLiteral(".x")}));
+    EXPECT_EQ(XMLData(document.firstChild())
+                  .GetXMLData(QStringLiteral("commands"))
+                  .GetRawStrings(QStringLiteral("command/tool_path"))
+                  .size(),
+              2)
+        << "nothing of the batch is left out silently";
+    QString output;
+    EXPECT_EQ(runBatch(bundle.helperPath(), GlobalAuthorization::CommandDocumentArgumentsQVR(document), output), -3);
+    EXPECT_TRUE(output.contains(QStringLiteral("NUL character"))) << output.toStdString();
+    EXPECT_EQ(script->dialogs, 0);
+    EXPECT_TRUE(script->executions.isEmpty());
+}
+
+TEST(CommandDocumentValues, APercentSignBeforeZerosIsNoNul)
+{
+    QDomDocument document = GlobalAuthorization::CreateQVRAuthHelperCommandXML();
+    EXPECT_TRUE(GlobalAuthorization::AppendQVRAuthHelperCmdQVR(document, true, QStringLiteral("/usr/bin/defaults"),
+                                                               {QStringLiteral("100%00"), QStringLiteral("%2500")}));
+    const QString argument = GlobalAuthorization::CommandDocumentArgumentsQVR(document).first();
+    EXPECT_FALSE(URLCoding::decode(argument).contains("%00"));
+}

@@ -3,17 +3,23 @@
 #include "common/CFPreferences.h"
 #include "common/PreferenceKeys.h"
 #include "platform/core/Bundle.h"
-#include "tests/support/Recorders.h"
 #include "tests/common/TestFiles.h"
+#include "tests/support/HostilePlists.h"
+#include "tests/support/Recorders.h"
 #include "tests/support/TempSystem.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QRandomGenerator>
 
 #include <atomic>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace CorePreferences;
 namespace Keys = PreferenceKeys;
@@ -219,14 +225,16 @@ TEST_F(PreferencesTest, ADamagedFileIsReportedAndNeverOverwrittenSilently)
         QByteArray content; // empty with directory: a folder in the file's place
         bool directory = false;
     };
-    const Case cases[] = {
+    QList<Case> cases = {
         {"corrupt", QByteArray("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>ShowDebugMenu</key>")},
         {"binary garbage", QByteArray("bplist00\x01\x02\x03garbage", 18)},
         {"empty", QByteArray()},
         {"wrong root", PlistValue::array({PlistValue::fromString(QStringLiteral("x"))}).toXml()},
         {"unreadable", QByteArray(), true},
     };
-    for (const Case &c : cases) {
+    for (const HostilePlists::Shape &shape : HostilePlists::shapes())
+        cases.append({shape.name, shape.bytes});
+    for (const Case &c : std::as_const(cases)) {
         SCOPED_TRACE(c.name);
         Unload();
         recorders.log.clear();
@@ -301,6 +309,50 @@ TEST_F(PreferencesTest, AConcurrentReaderAlwaysSeesAWholeDictionary)
     done = true;
     reader.join();
     EXPECT_EQ(torn.load(), 0);
+}
+
+// Writers killed at any moment: the domain always parses, no write that
+// was acknowledged is lost, and the next write leaves no temporary file.
+TEST_F(PreferencesTest, KilledWritersLoseNoAcknowledgedWriteAndLeaveNothingBehind)
+{
+    QStringList acknowledged;
+    QRandomGenerator random(13);
+    QElapsedTimer clock;
+    clock.start();
+    for (int round = 0; round < 12 && clock.elapsed() < 4000; ++round) {
+        QList<QPair<pid_t, QString>> writers;
+        for (int i = 0; i < 8; ++i) {
+            const QString key = QStringLiteral("Key%1_%2").arg(round).arg(i);
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                CFPreferences::setAppValue(key, PlistValue::fromString(key), ApplicationId);
+                ::_exit(CFPreferences::synchronize(ApplicationId, false, false) ? 0 : 1);
+            }
+            ASSERT_GT(pid, 0);
+            writers.append({pid, key});
+        }
+        for (const auto &[pid, key] : writers) {
+            if (random.bounded(2) == 0) {
+                ::usleep(random.bounded(3000));
+                ::kill(pid, SIGKILL);
+            }
+        }
+        for (const auto &[pid, key] : writers) {
+            int status = 0;
+            ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+            if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                acknowledged.append(key);
+        }
+        ASSERT_EQ(onDisk().kind(), PlistValue::Kind::Dictionary) << "round " << round;
+    }
+    CFPreferences::setAppValue(QStringLiteral("Last"), PlistValue::fromString(QStringLiteral("x")), ApplicationId);
+    ASSERT_TRUE(CFPreferences::synchronize(ApplicationId, false, false));
+    const PlistValue stored = onDisk();
+    for (const QString &key : std::as_const(acknowledged))
+        EXPECT_EQ(stored.value(key).string(), key);
+    EXPECT_FALSE(acknowledged.isEmpty());
+    EXPECT_EQ(QDir(system.preferences()).entryList({QStringLiteral(".*.fl-partial")}, QDir::Files | QDir::Hidden),
+              QStringList());
 }
 
 } // namespace

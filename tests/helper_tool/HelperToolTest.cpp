@@ -1,6 +1,8 @@
 // fl_task as a black box: the real helper in a scripted bundle, its answer
 // on standard output and its 8-bit exit status.
 #include "common/core/URLCoding.h"
+#include "platform/core/Bundle.h"
+#include "platform/core/FolderItem.h"
 #include "tests/support/BatchDocument.h"
 #include "tests/support/ScriptedBundle.h"
 #include "tests/support/TempSystem.h"
@@ -342,3 +344,38 @@ TEST_F(HelperTool, UnderPolkitTheSystemRootComesOnlyFromItsConfiguration)
 }
 
 } // namespace
+
+// The process interface ends an argument at its first NUL: "staff<NUL>.x"
+// would reach dscl as "staff". The staged helper with the real stand-ins.
+TEST(HelperToolDocument, ANulInAnyCommandRefusesTheWholeBatch)
+{
+    TempSystem system;
+    const QString file = system.path(QStringLiteral("/Users/Shared/nul.txt"));
+    QDir().mkpath(QFileInfo(file).path());
+    QFile touch(file);
+    ASSERT_TRUE(touch.open(QIODevice::WriteOnly));
+    touch.close();
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QString staff = system.path(QStringLiteral("/var/db/dslocal/nodes/Default/groups/staff.plist"));
+    ASSERT_TRUE(QFileInfo::exists(staff));
+    const QString nul(QChar(0));
+    const QList<QList<BatchCommand>> batches = {
+        {{true, QStringLiteral("/bin/chmod"), {QStringLiteral("777"), file}},
+         {true,
+          QStringLiteral("/usr/bin/dscl"),
+          {QStringLiteral("localhost"), QStringLiteral("-delete"),
+           QStringLiteral("/Local/Default/Groups/staff") + nul + QStringLiteral(".x")}}},
+        {{true, QStringLiteral("/bin/chmod"), {QStringLiteral("777"), file}},
+         {true, QStringLiteral("/usr/bin/dscl") + nul + QStringLiteral("x"), {}}},
+    };
+    for (const QList<BatchCommand> &batch : batches) {
+        QProcess helper;
+        helper.start(Bundle::path(QStringLiteral("Resources/Tools/fl_task/fl_task")), batchArguments(batch));
+        ASSERT_TRUE(helper.waitForFinished(30000));
+        EXPECT_EQ(helper.readAllStandardOutput(), "Fatal Error: Invalid command document: command 2 holds a NUL "
+                                                  "character in its tool path or an argument.");
+        EXPECT_EQ(helper.exitCode(), eightBit(-103));
+        EXPECT_TRUE(QFileInfo::exists(staff)) << "the group is still there";
+        EXPECT_EQ(FolderItem(file).mode(), 0600);
+    }
+}

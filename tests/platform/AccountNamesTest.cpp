@@ -69,11 +69,13 @@ TEST(AccountNames, NamesGiveIdsInTheSameOrder)
     EXPECT_EQ(group, 12u);
 
     writeUser(system, QStringLiteral("unnumbered"), {});
+    writeUser(system, QStringLiteral("unchanged"), {QStringLiteral("-1")});
     const std::pair<const char *, const char *> refused[] = {
         {"", "no user name"},
         {"nosuchuser", "unknown user \"nosuchuser\""},
         {"-1", "unknown user \"-1\""},
         {"unnumbered", "the user \"unnumbered\" has no number in the directory"},
+        {"unchanged", "the user \"unchanged\" has no number in the directory"},
     };
     for (const auto &[name, message] : refused) {
         uid_t id = 77;

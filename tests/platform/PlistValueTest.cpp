@@ -1,4 +1,6 @@
 #include "platform/core/PlistValue.h"
+#include "platform/core/PlistShape.h"
+#include "tests/support/HostilePlists.h"
 
 #include <QTimeZone>
 
@@ -61,4 +63,46 @@ TEST(PlistValue, DictionaryEditsKeepOrderAndReplaceInPlace)
     EXPECT_EQ(dict.value(QStringLiteral("a")).integer(), 2);
     EXPECT_TRUE(dict.value(QStringLiteral("missing")).isNil());
     EXPECT_FALSE(dict.contains(QStringLiteral("A"))) << "keys match exactly";
+}
+
+TEST(PlistValue, HostileShapesAreNoPropertyListsAndNeverCrash)
+{
+    for (const HostilePlists::Shape &shape : HostilePlists::shapes()) {
+        QString error;
+        EXPECT_TRUE(PlistValue::parse(shape.bytes, &error).isNil()) << shape.name;
+        EXPECT_TRUE(error.startsWith(QStringLiteral("The data is not a property list: "))) << error.toStdString();
+    }
+}
+
+TEST(PlistValue, NestingUpToTheBoundIsRead)
+{
+    for (const QByteArray &bytes :
+         {HostilePlists::nestedXml(PlistShape::MaxDepth + 1), HostilePlists::nestedBinary(PlistShape::MaxDepth + 1)}) {
+        QString error;
+        PlistValue value = PlistValue::parse(bytes, &error);
+        ASSERT_EQ(value.kind(), PlistValue::Kind::Array) << error.toStdString();
+        int depth = 1;
+        for (; value.count() == 1; value = value.at(0))
+            ++depth;
+        EXPECT_EQ(depth, PlistShape::MaxDepth + 1);
+    }
+    for (const QByteArray &bytes :
+         {HostilePlists::nestedXml(PlistShape::MaxDepth + 2), HostilePlists::nestedBinary(PlistShape::MaxDepth + 2)})
+        EXPECT_TRUE(PlistValue::parse(bytes).isNil());
+}
+
+TEST(PlistValue, ValuesLibplistCannotHoldAreNotWritten)
+{
+    PlistValue nulText = PlistValue::dictionary();
+    nulText.insert(QStringLiteral("name"), PlistValue::fromString(QString::fromUtf8("staff\0.x", 8)));
+    PlistValue nulKey = PlistValue::dictionary();
+    nulKey.insert(QString::fromUtf8("na\0me", 5), PlistValue::fromString(QStringLiteral("staff")));
+    const PlistValue nilItem = PlistValue::array({PlistValue::fromString(QStringLiteral("a")), PlistValue()});
+    for (const PlistValue &value : {nulText, nulKey, nilItem}) {
+        QString error;
+        EXPECT_TRUE(value.toXml(&error).isEmpty());
+        EXPECT_TRUE(value.toBinary().isEmpty());
+        EXPECT_TRUE(error.startsWith(QStringLiteral("The value cannot be written as a property list")))
+            << error.toStdString();
+    }
 }

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -115,4 +117,24 @@ TEST_F(SafeFileReplaceTest, ATargetOfTheLongestNameCanBeReplaced)
     writeFile(path(name.constData()), "old", 0644);
     ASSERT_TRUE(SafeFileReplace::replace(path(name.constData()), QByteArray("new")).ok());
     EXPECT_EQ(contents(path(name.constData())), "new");
+}
+
+// The new files of killed writers go at the next replacement in the folder;
+// one a living writer holds locked, and every other file, stay.
+TEST_F(SafeFileReplaceTest, AReplacementRemovesTheLeftoversOfKilledWriters)
+{
+    writeFile(path(".target.abc.fl-partial"), "killed writer", 0600);
+    writeFile(path(".other.def.fl-partial"), "living writer", 0600);
+    writeFile(path(".hidden"), "kept", 0600);
+    writeFile(path("plain.fl-partial"), "kept", 0600);
+    ASSERT_EQ(::symlink("/nonexistent", QFile::encodeName(path(".link.fl-partial")).constData()), 0);
+    const int living = ::open(QFile::encodeName(path(".other.def.fl-partial")).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(living, LOCK_EX), 0);
+
+    ASSERT_TRUE(SafeFileReplace::replace(path("target"), QByteArray("new")).ok());
+    ::close(living);
+    QStringList expected{".hidden", ".link.fl-partial", ".other.def.fl-partial", "plain.fl-partial", "target"};
+    QStringList found = entries();
+    found.sort();
+    EXPECT_EQ(found, expected);
 }

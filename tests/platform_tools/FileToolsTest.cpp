@@ -2,12 +2,16 @@
 #include "tests/support/TempSystem.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -152,6 +156,8 @@ TEST(FileTools, ModesNamesAndPathsAreChecked)
         {"mv", {"-f", file}},
         {"mv", {"relative", file}},
         {"mv", {system.path("/Users/Shared"), file}},
+        {"mv", {file, file}},
+        {"mv", {file, system.path("/Users/Shared/./report.txt")}},
     };
     for (const auto &[tool, arguments] : refused) {
         const ToolRun run = ToolRun::run(tool, arguments);
@@ -159,6 +165,7 @@ TEST(FileTools, ModesNamesAndPathsAreChecked)
         EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
     }
     EXPECT_EQ(statOf(file).st_mode & 07777, 0600u);
+    EXPECT_EQ(contents(file), QByteArray("x")) << "a move onto itself keeps the file";
 
     EXPECT_EQ(ToolRun::run("chmod", {"1755", file}).status, 0);
     EXPECT_EQ(statOf(file).st_mode & 07777, 01755u);
@@ -227,4 +234,157 @@ TEST(FileTools, MoveAcrossFileSystemsKeepsContentAndMode)
     EXPECT_EQ(contents(target), QByteArray("moved bytes"));
     EXPECT_EQ(statOf(target).st_mode & 07777, 0640u);
     EXPECT_FALSE(QFileInfo::exists(source));
+}
+
+namespace {
+
+// Swaps a folder for a symbolic link to another folder and back, over and
+// over, until stopped: the race the privileged tools must not lose.
+class FolderSwapper
+{
+public:
+    FolderSwapper(const QString &folder, const QString &elsewhere)
+        : m_folder(QFile::encodeName(folder)), m_kept(QFile::encodeName(folder + ".kept")),
+          m_elsewhere(QFile::encodeName(elsewhere)), m_thread([this] { run(); })
+    {
+    }
+    ~FolderSwapper()
+    {
+        m_stop = true;
+        m_thread.join();
+        ::unlink(m_folder.constData());
+        ::rename(m_kept.constData(), m_folder.constData());
+    }
+
+private:
+    void run()
+    {
+        while (!m_stop) {
+            if (::rename(m_folder.constData(), m_kept.constData()) != 0)
+                continue;
+            ::symlink(m_elsewhere.constData(), m_folder.constData());
+            std::this_thread::yield();
+            ::unlink(m_folder.constData());
+            ::rename(m_kept.constData(), m_folder.constData());
+        }
+    }
+
+    QByteArray m_folder, m_kept, m_elsewhere;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+} // namespace
+
+// A folder above the file swapped for a link to a folder outside the system
+// root: whatever the timing, no file outside changes mode, owner or content.
+TEST(FileTools, AParentFolderSwappedForALinkNeverLeadsOutside)
+{
+    TempSystem system;
+    QTemporaryDir outside;
+    const QString victim = outside.path() + "/victim";
+    writeFile(victim, "precious", 0600);
+    const struct stat before = statOf(victim);
+    const QString box = system.path("/Users/Shared/box");
+    ASSERT_TRUE(QDir().mkpath(box));
+    writeFile(box + "/victim", "inside", 0600);
+    QTemporaryDir sources;
+    int runs = 0;
+    {
+        const FolderSwapper swapper(box, outside.path());
+        QElapsedTimer clock;
+        clock.start();
+        for (; runs < 60 && clock.elapsed() < 3000; ++runs) {
+            const QString source = sources.path() + QString("/new%1").arg(runs);
+            writeFile(source, "replaced", 0600);
+            ToolRun::run("chmod", {"777", box + "/victim"});
+            if (mayChangeOwners())
+                ToolRun::run("chown", {"501:20", box + "/victim"});
+            ToolRun::run("mv", {"-f", source, box + "/victim"});
+        }
+    }
+    const struct stat after = statOf(victim);
+    EXPECT_GT(runs, 10);
+    EXPECT_EQ(after.st_mode & 07777, 0600u);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    EXPECT_EQ(contents(victim), QByteArray("precious"));
+    EXPECT_EQ(ToolRun::run("chmod", {"640", box + "/victim"}).status, 0) << "the real folder still works";
+}
+
+// The source swapped for a link while mv runs: the target never becomes a
+// link, and what lands there is the file mv checked.
+TEST(FileTools, AMovedFileIsTheOneThatWasCheckedNeverALink)
+{
+    TempSystem system;
+    QTemporaryDir outside;
+    writeFile(outside.path() + "/secret", "secret", 0600);
+    const QString source = system.path("/Users/Shared/incoming.plist");
+    const QString target = system.path("/Library/Preferences/com.apple.AppleShareClient.plist");
+    std::atomic<bool> stop{false};
+    // The source's name alternates between a fresh regular file and a link
+    // to a file outside.
+    std::thread swapper([&] {
+        const QByteArray name = QFile::encodeName(source), fresh = QFile::encodeName(source + ".fresh"),
+                         link = QFile::encodeName(source + ".link"),
+                         secret = QFile::encodeName(outside.path() + "/secret");
+        while (!stop) {
+            const int fd = ::open(fresh.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            if (fd >= 0) {
+                (void)::write(fd, "checked", 7);
+                ::close(fd);
+                ::rename(fresh.constData(), name.constData());
+            }
+            std::this_thread::yield();
+            ::symlink(secret.constData(), link.constData());
+            ::rename(link.constData(), name.constData());
+            std::this_thread::yield();
+        }
+    });
+    QElapsedTimer clock;
+    clock.start();
+    int moved = 0;
+    for (int i = 0; i < 150 && clock.elapsed() < 3000; ++i) {
+        if (ToolRun::run("mv", {"-f", source, target}).status == 0)
+            ++moved;
+        ASSERT_FALSE(QFileInfo(target).isSymLink()) << "after run " << i << ", " << moved << " moved";
+        EXPECT_NE(contents(target), QByteArray("secret"));
+    }
+    stop = true;
+    swapper.join();
+    EXPECT_EQ(contents(outside.path() + "/secret"), QByteArray("secret"));
+    EXPECT_GT(moved, 0);
+    EXPECT_EQ(contents(target), QByteArray("checked"));
+}
+
+TEST(FileTools, ConcurrentDefaultsWritersLoseNoKey)
+{
+    TempSystem system;
+    const QString domain = system.path("/Library/Preferences/com.example.busy");
+    constexpr int Writers = 20;
+    QList<QProcess *> writers;
+    for (int i = 0; i < Writers; ++i)
+        writers.append(ToolRun::start("defaults", {"write", domain, QString("Key%1").arg(i), QString::number(i)}));
+    for (QProcess *writer : writers) {
+        ASSERT_TRUE(writer->waitForFinished(30000));
+        EXPECT_EQ(writer->exitCode(), 0) << writer->readAllStandardError().toStdString();
+        delete writer;
+    }
+    const PlistValue dict = PlistValue::readFile(domain + ".plist");
+    for (int i = 0; i < Writers; ++i)
+        EXPECT_EQ(dict.value(QString("Key%1").arg(i)).string(), QString::number(i)) << i;
+}
+
+// The template's nobody has UniqueID -2, as the Mac stores it: the same bits
+// as the host's uid_t.
+TEST(FileTools, ChownTakesSignedIds)
+{
+    TempSystem system;
+    const QString file = system.path("/Users/Shared/nobody.txt");
+    writeFile(file, "x", 0600);
+    if (!mayChangeOwners())
+        GTEST_SKIP() << "giving files away needs root or fakeroot";
+    const ToolRun run = ToolRun::run("chown", {"nobody", file});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(statOf(file).st_uid, uid_t(-2));
 }

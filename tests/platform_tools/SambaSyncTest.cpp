@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -112,4 +113,61 @@ TEST(SambaSync, PreferencesBecomeTheGlobalSection)
     const ToolRun failed = ToolRun::run(QStringLiteral("synchronize-preferences"), {});
     EXPECT_NE(failed.status, 0);
     EXPECT_EQ(text(system.path(QStringLiteral("/var/db/samba/smb.conf"))), server);
+}
+
+// A value ending in a backslash continues on the next line: "Demo\" would
+// swallow the line after it and with it the signing or NTLM setting.
+TEST(SambaSync, ATrailingBackslashNeverJoinsTheNextLine)
+{
+    TempSystem system;
+    const QString settings =
+        system.path(QStringLiteral("/Library/Preferences/SystemConfiguration/com.apple.smb.server"));
+    const QList<QStringList> writes = {
+        {"ServerDescription", "-string", "Demo\\"}, {"WINSServerAddressList", "-array", "192.168.1.2", "10.0.0.1\\"},
+        {"SigningEnabled", "-bool", "true"},        {"SigningRequired", "-bool", "true"},
+        {"AllowNTLMAuth", "-bool", "false"},        {"AllowNTLM2Auth", "-bool", "false"}};
+    for (const QStringList &write : writes)
+        ASSERT_EQ(ToolRun::run(QStringLiteral("defaults"), QStringList{"write", settings} + write).status, 0);
+    const QString slash = QStringLiteral("/Local/Default/SharePoints/Slash");
+    for (const QStringList &command : QList<QStringList>{{"-create", slash, "smb_name", "Slash\\"},
+                                                         {"-create", slash, "smb_shared", "1"},
+                                                         {"-create", slash, "directory_path", "/tmp"}})
+        ASSERT_EQ(dscl(command).status, 0);
+
+    const ToolRun shares = ToolRun::run(QStringLiteral("synchronize-shares"), {});
+    ASSERT_EQ(shares.status, 0) << shares.err.toStdString();
+    EXPECT_TRUE(shares.err.contains("\"Slash\" left out")) << shares.err.toStdString();
+    const ToolRun run = ToolRun::run(QStringLiteral("synchronize-preferences"), {});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("ServerDescription left out")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("WINSServerAddressList left out")) << run.err.toStdString();
+    for (const QString &file : {QStringLiteral("smb.conf"), QStringLiteral("smb.shares")}) {
+        const QString conf = text(system.path(QStringLiteral("/var/db/samba/") + file));
+        EXPECT_FALSE(conf.contains(QStringLiteral("\\\n"))) << conf.toStdString();
+        expectSambaAccepts(system.path(QStringLiteral("/var/db/samba/") + file));
+    }
+    const QString conf = text(system.path(QStringLiteral("/var/db/samba/smb.conf")));
+    for (const char *line :
+         {"\tserver signing = mandatory\n", "\tntlm auth = disabled\n", "\twins server = 192.168.1.2\n"})
+        EXPECT_TRUE(conf.contains(QLatin1String(line))) << line << "\n" << conf.toStdString();
+}
+
+// smb.conf reads "%" in any value as a substitution, the include line's path
+// among them: a system root whose path holds one leaves the include out.
+TEST(SambaSync, ASystemRootWithAPercentSignLeavesTheIncludeOut)
+{
+    TempSystem system;
+    QTemporaryDir place;
+    const QString root = place.path() + QStringLiteral("/root%U");
+    ASSERT_TRUE(QFile::link(system.root(), root));
+    const QByteArray saved = qgetenv("FERROLIN_SYSTEM_ROOT");
+    qputenv("FERROLIN_SYSTEM_ROOT", QFile::encodeName(root));
+    const ToolRun run = ToolRun::run(QStringLiteral("synchronize-preferences"), {});
+    qputenv("FERROLIN_SYSTEM_ROOT", saved);
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("include left out")) << run.err.toStdString();
+    const QString conf = text(system.path(QStringLiteral("/var/db/samba/smb.conf")));
+    EXPECT_FALSE(conf.contains(QStringLiteral("include"))) << conf.toStdString();
+    EXPECT_TRUE(conf.contains(QStringLiteral("\tworkgroup = WORKGROUP\n")));
+    expectSambaAccepts(system.path(QStringLiteral("/var/db/samba/smb.conf")));
 }

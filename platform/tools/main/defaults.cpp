@@ -2,6 +2,7 @@
 // and delete of a domain (the user's preferences folder) or of an absolute
 // path to a .plist file (".plist" added when missing).
 #include "common/core/CoreFoundationExtension.h"
+#include "platform/core/FolderLock.h"
 #include "platform/core/PlistValue.h"
 #include "platform/core/UserFolders.h"
 #include "platform/tools/DirectoryNode.h"
@@ -9,9 +10,11 @@
 #include "platform/tools/ToolSupport.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTimeZone>
 
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -67,7 +70,8 @@ PlistValue load(const Domain &domain)
 void save(const Domain &domain, const PlistValue &dict)
 {
     QString error;
-    if (!SafeFile::write(domain.file, dict.toXml(), &error))
+    const QByteArray bytes = dict.toXml(&error);
+    if (bytes.isEmpty() || !SafeFile::write(domain.file, bytes, &error))
         throw Failure{error};
 }
 
@@ -182,6 +186,22 @@ PlistValue written(const PlistValue &old, const QStringList &values)
     return typed(type, rest.first());
 }
 
+// Writers of a domain take turns, as dscl's writers of a node do: each reads,
+// changes and writes the file while it holds its folder's lock, so no
+// acknowledged write is lost to another's older copy.
+class DomainLock
+{
+public:
+    explicit DomainLock(const Domain &domain) : m_lock(QFileInfo(domain.file).absolutePath(), LOCK_EX)
+    {
+        if (!m_lock.held())
+            throw Failure{QStringLiteral("%1: cannot lock its folder: %2").arg(domain.file, SafeFile::lastError())};
+    }
+
+private:
+    FolderLock m_lock;
+};
+
 PlistValue existing(const Domain &domain)
 {
     const PlistValue dict = load(domain);
@@ -212,6 +232,7 @@ QByteArray output(const QStringList &arguments)
         return (QStringLiteral("Type is ") + typeName(valueOf(domain, existing(domain), key)) + QLatin1Char('\n'))
             .toUtf8();
     if (command == QLatin1String("write") && arguments.size() >= 4) {
+        const DomainLock lock(domain);
         PlistValue dict = load(domain);
         if (dict.isNil())
             dict = PlistValue::dictionary();
@@ -222,6 +243,7 @@ QByteArray output(const QStringList &arguments)
     if (command == QLatin1String("delete") && arguments.size() <= 3) {
         const QString notFound =
             QStringLiteral("Domain (%1) not found. Defaults have not been changed.").arg(domain.name);
+        const DomainLock lock(domain);
         if (key.isEmpty()) {
             // The whole domain goes, also when its file no longer parses.
             struct stat info;

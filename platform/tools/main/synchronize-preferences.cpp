@@ -167,6 +167,16 @@ QString listLines(const PlistValue &settings)
     return lines;
 }
 
+// The shares file of synchronize-shares, when its path can stand as a value.
+QString includeLine()
+{
+    const QString shares = SambaConfig::folder() + QStringLiteral("/smb.shares");
+    QString problem;
+    if (!SambaConfig::usable(shares, &problem))
+        return warnLeftOut("include", QStringLiteral("the path \"%1\" cannot be used (%2)").arg(shares, problem));
+    return SambaConfig::line(QStringLiteral("include"), shares);
+}
+
 // The server's settings, else its defaults; an empty dictionary without
 // either. False when a file exists but holds no dictionary.
 bool loadSettings(PlistValue *settings, QString *source, QString *error)
@@ -208,7 +218,7 @@ int main(int argc, char *argv[])
         text += textLine(settings, setting);
     text += choiceLines(settings, "ServerRole") + choiceLines(settings, "MasterBrowser") + flagLines(settings) +
             listLines(settings);
-    text += SambaConfig::line(QStringLiteral("include"), SambaConfig::folder() + QStringLiteral("/smb.shares"));
+    text += includeLine();
     if (!SambaConfig::write(QStringLiteral("smb.conf"), text, &error))
         return ToolSupport::fail(Tool, error);
     if (verbose)

@@ -1,0 +1,21 @@
+// Any bytes through the property-list value layer: read as a file would be,
+// and every value it accepts written back in both forms and read again.
+#include "platform/core/PlistValue.h"
+
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    const PlistValue value = PlistValue::parse(bytes);
+    if (value.isNil())
+        return 0;
+    // What was read can always be written: nothing is dropped on a rewrite.
+    const QByteArray xml = value.toXml();
+    const QByteArray binary = value.toBinary();
+    if (xml.isEmpty() || binary.isEmpty())
+        std::abort();
+    if (PlistValue::parse(xml).kind() != value.kind() || PlistValue::parse(binary).kind() != value.kind())
+        std::abort();
+    return 0;
+}
