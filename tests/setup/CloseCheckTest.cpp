@@ -113,65 +113,59 @@ TEST_F(CloseCheck, CtrlWAsksLikeTheCloseButton)
     EXPECT_TRUE(assistant->isVisible());
 }
 
-// The start-up step: skipped when setup was completed or is not allowed;
-// otherwise the assistant runs modally and start-up goes on only when it
-// was finished. Disagree then Quit closes it three modal loops deep.
-TEST_F(CloseCheck, StartupRunsTheAssistantUntilSetupIsCompleted)
+// The assistant as start-up runs it: modal until it has closed, gone then,
+// with CompletedInitialSetup stored as the user left it. Disagree then Quit
+// closes it three modal loops deep.
+TEST_F(CloseCheck, TheModalRunEndsWithTheOutcomeStored)
 {
-    enum class Leave { NotShown, Finish, CloseAndQuit, DisagreeAndQuit, DisagreeResumeAndFinish };
+    enum class Leave { Finish, CloseAndQuit, DisagreeAndQuit, DisagreeResumeAndFinish };
     struct Case
     {
         const char *what;
-        bool storedCompleted;
-        bool allowed;
         Leave leave;
-        bool goesOn;
+        bool completed;
     };
     const Case cases[] = {
-        {"completed before", true, true, Leave::NotShown, true},
-        {"setup not allowed", false, false, Leave::NotShown, true},
-        {"finished", false, true, Leave::Finish, true},
-        {"closed, Quit", false, true, Leave::CloseAndQuit, false},
-        {"Disagree, Quit", false, true, Leave::DisagreeAndQuit, false},
-        {"Disagree, Resume Setup, then finished", false, true, Leave::DisagreeResumeAndFinish, true},
+        {"finished", Leave::Finish, true},
+        {"closed, Quit", Leave::CloseAndQuit, false},
+        {"Disagree, Quit", Leave::DisagreeAndQuit, false},
+        {"Disagree, Resume Setup, then finished", Leave::DisagreeResumeAndFinish, true},
     };
     for (const Case &c : cases) {
-        CorePreferences::SetPrefsValue(QStringLiteral("CompletedInitialSetup"), c.storedCompleted, false);
         bool shownModal = false;
         const auto finish = [](wndInitialSetup *assistant) {
             assistant->HasAgreed = true;
             assistant->ChangePane(3);
             assistant->btnForward()->click();
         };
-        if (c.leave != Leave::NotShown) {
-            whenShown<wndInitialSetup>([&](wndInitialSetup *assistant) {
-                shownModal = assistant->windowModality() == Qt::ApplicationModal;
-                const QPointer<wndInitialSetup> guard(assistant);
-                switch (c.leave) {
-                case Leave::Finish:
-                    finish(assistant);
-                    break;
-                case Leave::CloseAndQuit:
-                    answerQuestion(QStringLiteral("Quit"));
-                    assistant->close();
-                    break;
-                case Leave::DisagreeAndQuit:
-                case Leave::DisagreeResumeAndFinish:
-                    assistant->ChangePane(2);
-                    answerSheet(QStringLiteral("Disagree"));
-                    answerQuestion(c.leave == Leave::DisagreeAndQuit ? QStringLiteral("Quit")
-                                                                     : QStringLiteral("Resume Setup"));
-                    assistant->btnForward()->click();
-                    if (guard && !guard->ClosedForSureQVR)
-                        finish(guard);
-                    break;
-                case Leave::NotShown:
-                    break;
-                }
-            });
-        }
-        EXPECT_EQ(InitialSetup::Run(c.allowed), c.goesOn) << c.what;
-        EXPECT_EQ(shownModal, c.leave != Leave::NotShown) << c.what;
+        whenShown<wndInitialSetup>([&](wndInitialSetup *assistant) {
+            shownModal = assistant->windowModality() == Qt::ApplicationModal;
+            const QPointer<wndInitialSetup> guard(assistant);
+            switch (c.leave) {
+            case Leave::Finish:
+                finish(assistant);
+                break;
+            case Leave::CloseAndQuit:
+                answerQuestion(QStringLiteral("Quit"));
+                assistant->close();
+                break;
+            case Leave::DisagreeAndQuit:
+            case Leave::DisagreeResumeAndFinish:
+                assistant->ChangePane(2);
+                answerSheet(QStringLiteral("Disagree"));
+                answerQuestion(c.leave == Leave::DisagreeAndQuit ? QStringLiteral("Quit")
+                                                                 : QStringLiteral("Resume Setup"));
+                assistant->btnForward()->click();
+                if (guard && !guard->ClosedForSureQVR)
+                    finish(guard);
+                break;
+            }
+        });
+        InitialSetup::RunAssistant();
+        EXPECT_TRUE(shownModal) << c.what;
+        bool completed = !c.completed;
+        ASSERT_TRUE(storedBool(QStringLiteral("CompletedInitialSetup"), &completed)) << c.what;
+        EXPECT_EQ(completed, c.completed) << c.what;
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         for (QWidget *window : QApplication::topLevelWidgets())
             EXPECT_EQ(qobject_cast<wndInitialSetup *>(window), nullptr) << c.what;
