@@ -2,9 +2,9 @@
 
 #include "app/BuildInfo.h"
 #include "app/Startup.h"
-#include "app/StartupServices.h"
 #include "app/windows/CoreApplicationWindows.h"
 #include "app/windows/wndMain.h"
+#include "bugreport/BugReporter.h"
 #include "common/BundlePictures.h"
 #include "common/CorePreferences.h"
 #include "common/GlobalMethodsDebugging.h"
@@ -29,28 +29,15 @@
 #include <QTimer>
 #include <QUrl>
 
-#include <cstdio>
 #include <cstdlib>
 #include <exception>
 
 namespace {
 
-QString currentExceptionText()
-{
-    try {
-        if (std::exception_ptr current = std::current_exception())
-            std::rethrow_exception(current);
-    } catch (const std::exception &exception) {
-        return QString::fromLocal8Bit(exception.what());
-    } catch (...) {
-    }
-    return QStringLiteral("An exception of unknown type.");
-}
-
 [[noreturn]] void terminateWithReport()
 {
     if (App *app = App::Instance())
-        app->Event_UnhandledException(currentExceptionText());
+        app->Event_UnhandledException(std::current_exception());
     std::_Exit(1);
 }
 
@@ -135,7 +122,7 @@ void App::RegisterMenuHandlers()
     handle("HelpCheckforUpdates", [] { CoreApplication::ShowCheckForUpdates(true); });
     handle("HelpHelp", [] { UrlOpener::Open(QUrl(ServerAddress::BaseURL() + QStringLiteral("/index.php/Ferrolin"))); });
     handle("WindowMainWindow", [this] { ShowMainWindow(); });
-    handle("HelpReportaBug", [] { DebugLog::write(QStringLiteral("The bug reporter is not available.")); });
+    handle("HelpReportaBug", [] { BugReporter::ShowInteractiveBugReporter(true, 0, QString()); });
     menus.SetApplicationEnabler([this](QMenuBar *bar) { Event_EnableMenuItems(bar); });
 }
 
@@ -215,7 +202,6 @@ void App::ShowMainWindow()
     }
     const WindowPrefs state = CoreApplication::GetPrefsWindowValue(PreferenceKeys::WindowMain);
     auto *main = new wndMain;
-    menuMain::Instance().BuildBar(main);
     // Closing the main window quits the program (there is no menu bar
     // without it).
     connect(main, &WindowQVR::windowClosed, this, [this] { Quit(0); });
@@ -274,14 +260,9 @@ void App::AppInitFailed(const QString &message)
     GlobalMethods::ForceQuit();
 }
 
-void App::Event_UnhandledException(const QString &message)
+void App::Event_UnhandledException(const std::exception_ptr &exception)
 {
-    if (StartupServices::HandleCrash)
-        StartupServices::HandleCrash(QStringLiteral("RuntimeException"), message);
-    else
-        DebugLog::write(QStringLiteral("RuntimeException: ") + message);
-    std::fflush(nullptr);
-    std::_Exit(1);
+    BugReporter::HandleUncaughtException(exception);
 }
 
 void App::SetExit(Exit exit)
@@ -295,6 +276,6 @@ bool App::notify(QObject *receiver, QEvent *event)
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
-        Event_UnhandledException(currentExceptionText());
+        Event_UnhandledException(std::current_exception());
     }
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <exception>
 #include <functional>
 
 class QMenuBar;
@@ -45,9 +46,9 @@ public:
     void Quit(int status);
     bool IsQuitting() const { return m_quitting; }
 
-    // Reports an exception no handler caught, then ends the process at once
-    // with status 1.
-    [[noreturn]] void Event_UnhandledException(const QString &message);
+    // Reports an exception no handler caught to the crash reporter, then
+    // ends the process at once with status 1.
+    [[noreturn]] void Event_UnhandledException(const std::exception_ptr &exception);
 
     // What ends the event loop after the quit path (tests record it); by
     // default QCoreApplication::exit. Setting it arms the quit path again.

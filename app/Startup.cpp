@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/StartupServices.h"
 #include "app/wndSuggestUpgrade.h"
+#include "bugreport/BugReporter.h"
 #include "common/CorePreferences.h"
 #include "common/EncodedText.h"
 #include "common/FolderItemSupport.h"
@@ -131,7 +132,7 @@ bool LoadEssentials(const StartupOptionsQVR &options)
     xStartupOptions = options;
     StandardInitialize_LoadColors();
     GlobalMethods::NewMasterRandom();
-    // The crash reporter keeps no memory reserve of its own here.
+    BugReporter::Initialize();
     if (xStartupOptions.CheckInventory)
         return TestResourceInventory();
     return true;
@@ -189,8 +190,7 @@ bool StandardInitialize()
         return false;
     warnOnUnsupportedSystem();
     CoreApplication::ConfigureUpdater(xStartupOptions.UpdateCheckingAllowed);
-    if (StartupServices::CrashLogCheck)
-        StartupServices::CrashLogCheck();
+    BugReporter::CrashLogCheck();
     StandardInitialize_CreateVorlekMenu();
     return true;
 }

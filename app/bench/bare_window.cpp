@@ -16,6 +16,7 @@ protected:
         QMainWindow::paintEvent(event);
         if (!m_painted) {
             m_painted = true;
+            QTextStream(stdout) << "first-paint" << Qt::endl;
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         }
     }

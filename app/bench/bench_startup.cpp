@@ -1,5 +1,5 @@
 // Times the staged program from process start to the first paint of its
-// main window, against a bare QMainWindow program started the same way, and
+// main window (the quit that follows is not counted), against a bare QMainWindow program started the same way, and
 // prints the medians and their ratio. Both run on a fresh seeded system root
 // and preferences folder, under the platform the environment names.
 //
@@ -15,18 +15,26 @@
 
 namespace {
 
-// Milliseconds of one run; -1 when it failed.
+// Milliseconds from the start of one run to the "first-paint" line the
+// program writes at its first paint; -1 when the run failed.
 qint64 timeRun(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment)
 {
     QProcess process;
     process.setProcessEnvironment(environment);
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.setStandardErrorFile(QProcess::nullDevice());
     QElapsedTimer clock;
     clock.start();
     process.start(program, arguments);
+    qint64 painted = -1;
+    QByteArray output;
+    while (painted < 0 && process.waitForReadyRead(60000)) {
+        output += process.readAllStandardOutput();
+        if (output.contains("first-paint"))
+            painted = clock.elapsed();
+    }
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         return -1;
-    return clock.elapsed();
+    return painted;
 }
 
 qint64 median(QList<qint64> values)

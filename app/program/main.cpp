@@ -19,7 +19,7 @@ const char Usage[] = "Usage: Ferrolin [--non-interactive] [--screenshot WINDOW[/
                      "                      setup (the first-run assistant, setup/2 its page 2)\n"
                      "                      (a pane by its toolbar name: main/users, preferences/debug)\n"
                      "                      and quits (implies --non-interactive)\n"
-                     "  --quit-at-first-paint  quits once the main window has painted (benchmark)\n";
+                     "  --quit-at-first-paint  says \"first-paint\" once the main window has painted, quits\n";
 
 void writeMessagesToStandardError()
 {
@@ -31,8 +31,8 @@ void writeMessagesToStandardError()
     });
 }
 
-// Quits through the quit path once the main window has painted (the
-// start-up benchmark).
+// Writes "first-paint" to standard output once the main window has painted,
+// then quits through the quit path (the start-up benchmark).
 class FirstPaintQuit : public QObject
 {
 public:
@@ -43,6 +43,7 @@ protected:
     {
         if (event->type() == QEvent::Paint && !m_seen) {
             m_seen = true;
+            QTextStream(stdout) << "first-paint" << Qt::endl;
             QTimer::singleShot(0, App::Instance(), [] { App::Instance()->Quit(0); });
         }
         return QObject::eventFilter(watched, event);

@@ -56,7 +56,6 @@ protected:
         App::Instance()->SetExit([this](int status) { exits.append(status); });
         Startup::Probes() = HealthyMachine();
         StartupServices::RunSetupAssistant = nullptr;
-        StartupServices::CrashLogCheck = nullptr;
         // No request leaves the machine.
         qputenv("FERROLIN_SERVER_URL", "http://127.0.0.1:9");
     }

@@ -1,11 +1,13 @@
 #include "shell/menuMain.h"
 #include "tests/app/AppFixture.h"
+#include "tests/bugreport/CrashWindow.h"
 
 #include <QAction>
 #include <QDesktopServices>
 #include <QMenuBar>
 #include <QTimer>
 
+#include <cstdio>
 #include <stdexcept>
 
 namespace {
@@ -138,12 +140,12 @@ TEST_F(QuitDeathTest, AnExceptionLeavingAHandlerReachesTheCrashReporterThenEndsW
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            StartupServices::HandleCrash = [](const QString &type, const QString &message) {
-                fprintf(stderr, "crash reported: %s %s\n", qPrintable(type), qPrintable(message));
-            };
+            const CrashWindowWatcher watcher([](wndBugReporter *window) {
+                if (window->myBugReporter()->TheCrashLog.contains(QStringLiteral("Message: the handler failed")))
+                    std::fputs("crash window shows the handler's exception\n", stderr);
+            });
             QTimer::singleShot(0, [] { throw std::runtime_error("the handler failed"); });
-            QCoreApplication::processEvents();
-            QTest::qWait(100);
+            QTest::qWait(5000);
         },
-        ::testing::ExitedWithCode(1), "crash reported: RuntimeException the handler failed");
+        ::testing::ExitedWithCode(1), "crash window shows the handler's exception");
 }

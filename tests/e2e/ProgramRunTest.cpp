@@ -2,6 +2,7 @@
 #include "platform/core/PlistValue.h"
 #include "tests/support/TempSystem.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -33,7 +34,14 @@ protected:
         const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
         if (!xvfb.isEmpty()) {
             environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-            all = QStringList{QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1600x1200x24"),
+            // Test processes that start at the same moment look for a free
+            // display from different numbers.
+            const QString first = QString::number(100 + QCoreApplication::applicationPid() % 4000);
+            all = QStringList{QStringLiteral("-a"),
+                              QStringLiteral("-n"),
+                              first,
+                              QStringLiteral("-s"),
+                              QStringLiteral("-screen 0 1600x1200x24"),
                               program} +
                   arguments;
             program = xvfb;
