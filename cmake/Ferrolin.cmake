@@ -12,6 +12,8 @@ function(ferrolin_library name)
   cmake_parse_arguments(A "GUI;RECURSE" "" "DEPS" ${ARGN})
   if(A_RECURSE)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    # A bench/ folder holds programs of its own.
+    list(FILTER sources EXCLUDE REGEX "/bench/")
   else()
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   endif()

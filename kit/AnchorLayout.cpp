@@ -24,6 +24,14 @@ AnchorLayout::AnchorLayout(QWidget *container, QSize designSize) : QLayout(conta
     setContentsMargins(0, 0, 0, 0);
 }
 
+AnchorLayout::AnchorLayout(QWidget *page, QWidget *panel, const QRect &panelDesign)
+    : AnchorLayout(page, panelDesign.size())
+{
+    m_panel = panel;
+    m_panelDesign = panelDesign;
+    m_designOrigin = panelDesign.topLeft();
+}
+
 AnchorLayout::~AnchorLayout()
 {
     for (const Entry &entry : std::as_const(m_entries))
@@ -34,7 +42,8 @@ void AnchorLayout::addAnchored(QWidget *widget, const QRect &design, Locks locks
 {
     addChildWidget(widget);
     m_entries.append({new QWidgetItem(widget), design, locks});
-    widget->setGeometry(placed(design, locks, geometry().isValid() ? geometry().size() : m_designSize));
+    widget->setGeometry(
+        placed(design.translated(-m_designOrigin), locks, geometry().isValid() ? geometry().size() : m_designSize));
     invalidate();
 }
 
@@ -60,8 +69,8 @@ void AnchorLayout::setDesign(const QWidget *widget, const QRect &design)
     for (Entry &entry : m_entries) {
         if (entry.item->widget() == widget) {
             entry.design = design;
-            entry.item->widget()->setGeometry(
-                placed(design, entry.locks, geometry().isValid() ? geometry().size() : m_designSize));
+            entry.item->widget()->setGeometry(placed(design.translated(-m_designOrigin), entry.locks,
+                                                     geometry().isValid() ? geometry().size() : m_designSize));
         }
     }
 }
@@ -102,15 +111,29 @@ QSize AnchorLayout::minimumSize() const
 void AnchorLayout::setGeometry(const QRect &rect)
 {
     QLayout::setGeometry(rect);
+    followPanel();
     // Design rectangles are in the container's own coordinates, whatever
     // margins its frame or title keeps.
     const QRect area = parentWidget() ? parentWidget()->rect() : rect;
     for (const Entry &entry : std::as_const(m_entries)) {
-        const QRect target = placed(entry.design, entry.locks, area.size()).translated(area.topLeft());
+        const QRect target =
+            placed(entry.design.translated(-m_designOrigin), entry.locks, area.size()).translated(area.topLeft());
         // Set on the widget itself: a layout item skips hidden widgets.
         if (QWidget *widget = entry.item->widget())
             widget->setGeometry(target);
         else
             entry.item->setGeometry(target);
     }
+}
+
+void AnchorLayout::followPanel()
+{
+    QWidget *page = parentWidget();
+    if (!m_panel || !page)
+        return;
+    // What the panel keeps for itself around the page (tab bar, frame)
+    // does not change with its size.
+    const QSize chrome = m_panel->size() - page->size();
+    m_designOrigin = m_panelDesign.topLeft() + page->mapTo(m_panel, QPoint(0, 0));
+    m_designSize = m_panelDesign.size() - chrome;
 }

@@ -14,6 +14,11 @@
 //     means the same);
 // and likewise from top to bottom. A widget never gets a negative size.
 // Hidden widgets are placed too, so they stand right when shown.
+//
+// A page of a page or tab panel can take its rectangles in the coordinates
+// of the container that holds the panel: the page's own origin and design
+// size then follow from where the panel actually puts the page (its tab bar
+// and frame are the style's), at each layout.
 class AnchorLayout : public QLayout
 {
     Q_OBJECT
@@ -30,6 +35,10 @@ public:
 
     // The layout of container, whose design size is designSize.
     AnchorLayout(QWidget *container, QSize designSize);
+    // The layout of page, a page of panel (or panel itself), whose
+    // rectangles are given in the coordinates in which panel's design
+    // rectangle is panelDesign.
+    AnchorLayout(QWidget *page, QWidget *panel, const QRect &panelDesign);
     ~AnchorLayout() override;
 
     // Places widget (made a child of the container) at design in the
@@ -41,6 +50,9 @@ public:
     QRect placed(const QRect &design, Locks locks, QSize size) const;
 
     QSize designSize() const { return m_designSize; }
+    // Where the design coordinates' origin lies in the container's: (0, 0)
+    // but for a page laid out in the coordinates of its panel's container.
+    QPoint designOrigin() const { return m_designOrigin; }
 
     // A placed widget's design rectangle (null for one not placed here), and
     // a new one for it when code moves or resizes the control; the widget is
@@ -57,6 +69,10 @@ public:
     void setGeometry(const QRect &rect) override;
 
 private:
+    // A page in its panel's container's coordinates: its design origin and
+    // size from the panel's current layout.
+    void followPanel();
+
     struct Entry
     {
         QLayoutItem *item;
@@ -64,6 +80,9 @@ private:
         Locks locks;
     };
     QSize m_designSize;
+    QPoint m_designOrigin;
+    QPointer<QWidget> m_panel;
+    QRect m_panelDesign;
     QList<Entry> m_entries;
 };
 

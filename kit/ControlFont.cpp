@@ -21,11 +21,18 @@ QFont Font(const QWidget *widget, const QString &name, int size)
     return Resolve(name, size, QApplication::font(widget));
 }
 
-void Apply(QWidget *widget, const QString &name, int size)
+void Apply(QWidget *widget, const QString &name, int size, bool bold)
 {
-    widget->setProperty(NameProperty, name);
-    widget->setProperty(SizeProperty, size);
-    widget->setFont(Font(widget, name, size));
+    // The defaults stand for no property: setting one is not free.
+    if (name != System || widget->property(NameProperty).isValid())
+        widget->setProperty(NameProperty, name);
+    if (size != 0 || widget->property(SizeProperty).isValid())
+        widget->setProperty(SizeProperty, size);
+    QFont font = Font(widget, name, size);
+    if (bold)
+        font.setBold(true);
+    if (font != widget->font())
+        widget->setFont(font);
 }
 
 QFont Resolve(const QString &name, double size, const QFont &base)

@@ -15,7 +15,8 @@ namespace ControlFont {
 inline const QString System = QStringLiteral("System");
 inline const QString SmallSystem = QStringLiteral("SmallSystem");
 
-void Apply(QWidget *widget, const QString &name, int size = 0);
+// With bold the font is bold.
+void Apply(QWidget *widget, const QString &name, int size = 0, bool bold = false);
 
 // The font of a name and size for drawing in the widget, without keeping
 // them on it.

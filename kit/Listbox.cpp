@@ -1,6 +1,7 @@
 #include "kit/Listbox.h"
 
 #include "kit/ControlFont.h"
+#include "kit/ListboxRow.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -9,29 +10,6 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
-
-struct Listbox::CellState
-{
-    QString text;
-    bool checked = false;
-    qint32 type = TypeDefault;
-    qint32 alignment = AlignDefault;
-    qint32 alignmentOffset = 0;
-    bool bold = false;
-    bool italic = false;
-    bool underline = false;
-    std::unique_ptr<ListboxTag> tag;
-};
-
-struct Listbox::Row
-{
-    // Cells are made as they are written; a missing one reads as empty.
-    std::vector<CellState> cells;
-    std::unique_ptr<ListboxTag> tag;
-    bool selected = false;
-    bool folder = false;
-    qint32 indent = 0;
-};
 
 namespace {
 
@@ -42,13 +20,15 @@ namespace {
 
 } // namespace
 
-Listbox::Listbox(QWidget *parent) : QAbstractScrollArea(parent)
+Listbox::Listbox(QWidget *parent) : QAbstractScrollArea(parent), m_columns(1)
 {
     setFocusPolicy(Qt::StrongFocus);
     // The cells are drawn to the edges; a border is the HasRightBorder line
     // or the pane's own.
     setFrameShape(QFrame::NoFrame);
     viewport()->setAutoFillBackground(true);
+    // Moves without a button held are reported too.
+    viewport()->setMouseTracking(true);
     QPalette palette = viewport()->palette();
     palette.setColor(QPalette::Base, Qt::white);
     viewport()->setPalette(palette);
@@ -82,6 +62,17 @@ void Listbox::checkColumn(qint32 column) const
         outOfRange("column", column);
 }
 
+const Listbox::ColumnState &Listbox::columnState(qint32 column) const
+{
+    checkColumn(column);
+    return m_columns[size_t(column)];
+}
+
+Listbox::ColumnState &Listbox::columnState(qint32 column)
+{
+    return const_cast<ColumnState &>(std::as_const(*this).columnState(column));
+}
+
 const Listbox::CellState *Listbox::cellState(qint32 rowIndex, qint32 column) const
 {
     const Row &r = row(rowIndex);
@@ -102,6 +93,11 @@ Listbox::CellState &Listbox::cellState(qint32 rowIndex, qint32 column)
 
 void Listbox::insertRow(qint32 index, const QString &text, bool folder, qint32 indent)
 {
+    // Rows added while a folder expands go below it, one level deeper.
+    if (m_expandingAt >= 0 && index == ListCount()) {
+        index = m_expandingAt++;
+        indent = m_expandingIndent;
+    }
     Row r;
     r.cells.resize(1);
     r.cells[0].text = text;
@@ -306,9 +302,7 @@ void Listbox::SetCellData(qint32 r, qint32 column, std::unique_ptr<ListboxTag> t
 void Listbox::SetColumnCount(qint32 count)
 {
     m_columnCount = std::max(count, 1);
-    m_columnWidths.resize(size_t(m_columnCount), -1);
-    m_columnAlignments.resize(size_t(m_columnCount), AlignDefault);
-    m_sortDirections.resize(size_t(m_columnCount), 1);
+    m_columns.resize(size_t(m_columnCount));
     if (m_sortedColumn >= m_columnCount)
         m_sortedColumn = -1;
     for (Row &r : m_rows) {
@@ -321,14 +315,12 @@ void Listbox::SetColumnCount(qint32 count)
 
 qint32 Listbox::ColumnWidth(qint32 column) const
 {
-    checkColumn(column);
-    return m_columnWidths[size_t(column)];
+    return columnState(column).width;
 }
 
 void Listbox::SetColumnWidth(qint32 column, qint32 width)
 {
-    checkColumn(column);
-    m_columnWidths[size_t(column)] = width;
+    columnState(column).width = width;
     updateScrollBars();
     viewport()->update();
 }
@@ -337,15 +329,15 @@ std::vector<qint32> Listbox::actualWidths() const
 {
     qint32 fixed = 0;
     qint32 shared = 0;
-    for (qint32 width : m_columnWidths)
-        width < 0 ? ++shared : fixed += width;
+    for (const ColumnState &column : m_columns)
+        column.width < 0 ? ++shared : fixed += column.width;
     const qint32 room = std::max(viewport()->width() - fixed, 0);
     std::vector<qint32> widths;
     qint32 given = 0;
     qint32 sharesLeft = shared;
-    for (qint32 width : m_columnWidths) {
-        if (width >= 0) {
-            widths.push_back(width);
+    for (const ColumnState &column : m_columns) {
+        if (column.width >= 0) {
+            widths.push_back(column.width);
             continue;
         }
         // The last shared column takes the pixels that the division leaves.
@@ -374,14 +366,12 @@ qint32 Listbox::ColumnLeft(qint32 column) const
 
 qint32 Listbox::ColumnAlignment(qint32 column) const
 {
-    checkColumn(column);
-    return m_columnAlignments[size_t(column)];
+    return columnState(column).alignment;
 }
 
 void Listbox::SetColumnAlignment(qint32 column, qint32 alignment)
 {
-    checkColumn(column);
-    m_columnAlignments[size_t(column)] = alignment;
+    columnState(column).alignment = alignment;
     InvalidateCell(-1, column);
 }
 
@@ -393,14 +383,12 @@ void Listbox::SetSortedColumn(qint32 column)
 
 qint32 Listbox::ColumnSortDirection(qint32 column) const
 {
-    checkColumn(column);
-    return m_sortDirections[size_t(column)];
+    return columnState(column).sortDirection;
 }
 
 void Listbox::SetColumnSortDirection(qint32 column, qint32 direction)
 {
-    checkColumn(column);
-    m_sortDirections[size_t(column)] = direction;
+    columnState(column).sortDirection = direction;
     InvalidateCell(-1, column);
 }
 
@@ -462,8 +450,8 @@ void Listbox::updateScrollBars()
 qint32 Listbox::totalFixedWidth() const
 {
     qint32 total = 0;
-    for (qint32 width : m_columnWidths)
-        total += std::max(width, 0);
+    for (const ColumnState &column : m_columns)
+        total += std::max(column.width, 0);
     return total;
 }
 
@@ -628,23 +616,16 @@ bool Listbox::Active() const
 
 // Drawing
 
-bool Listbox::viewportEvent(QEvent *event)
-{
-    if (event->type() == QEvent::Show && !m_opened) {
-        m_opened = true;
-        open();
-    }
-    return QAbstractScrollArea::viewportEvent(event);
-}
-
 void Listbox::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
     updateScrollBars();
+    syncHeading();
 }
 
 void Listbox::paintEvent(QPaintEvent *event)
 {
+    syncHeading();
     QPainter painter(viewport());
     const std::vector<qint32> widths = actualWidths();
     const QRect dirty = event->rect();
@@ -669,13 +650,31 @@ void Listbox::paintCell(QPainter &painter, qint32 r, qint32 column, const QRect 
     painter.setFont(font());
     painter.setPen(Qt::black);
     CellGraphics g{painter, cell.width(), cell.height()};
-    if (!cellBackgroundPaint(g, r, column) && r < ListCount()) {
+    const bool drawn = cellBackgroundPaint(g, r, column);
+    if (m_hierarchical && column == 0 && r < ListCount() && m_rows[size_t(r)].folder)
+        paintDisclosure(painter, m_rows[size_t(r)], cell.height());
+    if (!drawn && r < ListCount()) {
         const QFontMetrics metrics(font());
         const qint32 baseline = (cell.height() - metrics.height()) / 2 + metrics.ascent();
         painter.setPen(Selected(r) ? palette().highlightedText().color() : palette().text().color());
         if (!cellTextPaint(g, r, column, 4, baseline))
             painter.drawText(4, baseline, metrics.elidedText(Cell(r, column), Qt::ElideRight, cell.width() - 8));
     }
+    painter.restore();
+}
+
+void Listbox::paintDisclosure(QPainter &painter, const Row &folder, qint32 height)
+{
+    // A triangle in the folder row's indent: right when closed, down when open.
+    const double left = DisclosureLeft + folder.indent * DisclosureIndent;
+    const double middle = height / 2.0;
+    const QPointF closed[] = {{left, middle - 4}, {left + 7, middle}, {left, middle + 4}};
+    const QPointF open[] = {{left, middle - 3}, {left + 8, middle - 3}, {left + 4, middle + 3}};
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x6E6E6E));
+    painter.drawPolygon(folder.expanded ? open : closed, 3);
     painter.restore();
 }
 

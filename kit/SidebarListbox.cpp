@@ -33,18 +33,16 @@ void SidebarListbox::open()
     mDragHighlightRow = -1;
     for (qint32 row = 0; row < ListCount(); ++row)
         SetRowData(row, std::make_unique<SidebarListboxData>(false, PictureQVR(), 0, QVariant(), false));
+    if (HasHeading()) {
+        for (qint32 column = 0; column < ColumnCount(); ++column)
+            SetColumnMinWidth(column, 20);
+    }
     if (mCellTextFont.isEmpty()) {
         mCellTextFont = TextFont();
         mCellTextSize = static_cast<qint32>(TextSize());
     }
     UpdateScrollbar();
     Event_Open();
-}
-
-void SidebarListbox::change()
-{
-    Event_Change();
-    mLastListIndex = ListIndex();
 }
 
 void SidebarListbox::focusInEvent(QFocusEvent *event)

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+class QMenu;
+class QMimeData;
 class SidebarListboxCellData;
 class SidebarListboxData;
 
@@ -20,9 +22,14 @@ class SidebarListboxData;
 // draws every cell itself in one of seven background styles, with count
 // badges, drawn check boxes and row pictures.
 //
-// Events: Change, Open, CellAction and UpdateScrollbarEvent are signals,
-// raised through the protected Event_ functions; the events that answer
-// something are hooks, an unset hook answering False or an empty picture.
+// Events: each is raised through a protected virtual Event_ function (a
+// subclass takes an event over by overriding it). Events that answer
+// nothing are signals of the event's name (UpdateScrollbar's is
+// UpdateScrollbarEvent, beside the method of that name); events that answer
+// something call a hook, an unset hook answering False or an empty picture.
+// Selection, keys, type-ahead, the mouse, columns, dragging and the wheel
+// follow the list's own rules first and reach the pane as these events.
+// Per-row accessibility is not provided.
 class SidebarListbox : public Listbox
 {
     Q_OBJECT
@@ -61,6 +68,25 @@ public:
     std::function<bool(CellGraphics &g, qint32 row, qint32 column)> CellBackgroundPaint;
     std::function<bool(CellGraphics &g, qint32 row, qint32 column, qint32 x, qint32 y)> CellTextPaint;
     std::function<PictureQVR(qint32 row)> GetCustomRowIcon;
+    // Keys the list does not use; True: the pane used the key.
+    std::function<bool(const QString &key)> KeyDown;
+    // x and y relative to the cell; True stops the list's own handling.
+    std::function<bool(qint32 row, qint32 column, qint32 x, qint32 y)> CellClick;
+    // xInColumn is x less the widths of the columns left of column; True
+    // takes the press.
+    std::function<bool(qint32 x, qint32 y, qint32 xInColumn, qint32 row, qint32 column)> MouseDown;
+    std::function<bool(QMenu &base, qint32 x, qint32 y)> ConstructContextualMenu;
+    std::function<bool(qint32 column)> HeaderPressed;
+    // True when the handler compared the rows and set result (-1, 0, 1).
+    std::function<bool(qint32 row1, qint32 row2, qint32 column, qint32 &result)> CompareRows;
+    // True when the handler measured the cell into width.
+    std::function<bool(qint32 row, qint32 column, qint32 &width)> GetCustomCellWidth;
+    // True when the handler filled the drag and the drag goes ahead.
+    std::function<bool(QMimeData &drag, qint32 row)> DragRow;
+    // True when the handler took care of the move.
+    std::function<bool(qint32 newPosition, qint32 parentRow)> DragReorderRows;
+    // True when the handler scrolled.
+    std::function<bool(qint32 x, qint32 y, qint32 deltaX, qint32 deltaY)> MouseWheel;
 
     // Adding and removing rows, each with its row record.
     void AddRowSmartQVR(const QString &text, bool isHeader, const QVariant &tag, const PictureQVR &picture,
@@ -133,6 +159,29 @@ public:
     // ListIndex as it was after the last Change of the change handling.
     qint32 LastListIndex() const { return mLastListIndex; }
 
+    // Selection by the user's rules.
+    void SetSelectionFromXY(qint32 x, qint32 y);
+    // Selects the first row whose tag equals primaryTag, else secondaryTag,
+    // else sets ListIndex to fallbackRow.
+    void SetListboxSelection(const QVariant &primaryTag, const QVariant &secondaryTag, qint32 fallbackRow);
+    // The highest selected row, -1 for none.
+    qint32 SelEndIndex() const;
+    bool ClickWasInCheckbox(qint32 row, qint32 column, qint32 x, qint32 y);
+    // With useListMethod False, the column whose span (both ends
+    // included) holds x, walked from -ScrollPositionX; -1 for none.
+    qint32 ColumnFromXY(qint32 x, qint32 y, bool useListMethod) const;
+
+    // Columns. ColumnCount below 1 throws std::out_of_range; shrinking past
+    // the sorted column clears it first. SortedColumn past the last column
+    // is -1; both setters keep HeadingIndex and SortedColumn together.
+    void SetColumnCount(qint32 count);
+    void SetSortedColumn(qint32 column);
+    void SetHeadingIndex(qint32 column);
+    void PressHeader(qint32 column);
+    void AdjustColumnWidths();
+    QString GetActualColumnWidths(qint32 minimumWidth) const;
+    qint32 GetTotalColumnWidths() const;
+
     void SetHighlightRow(qint32 row);
     qint32 GetHighlightRow() const { return mDragHighlightRow; }
 
@@ -170,17 +219,93 @@ signals:
     void Open();
     void CellAction(qint32 row, qint32 column);
     void UpdateScrollbarEvent();
+    void DoubleClick();
+    void MouseUp(qint32 x, qint32 y);
+    void MouseDrag(qint32 x, qint32 y);
+    void MouseMove(qint32 x, qint32 y);
+    void ExpandRow(qint32 row);
+    void CollapseRow(qint32 row);
+    void KeyUp(const QString &key);
 
 protected:
     virtual void Event_Change() { emit Change(); }
     virtual void Event_Open() { emit Open(); }
     virtual void Event_CellAction(qint32 row, qint32 column) { emit CellAction(row, column); }
     virtual void Event_UpdateScrollbar() { emit UpdateScrollbarEvent(); }
+    virtual void Event_DoubleClick() { emit DoubleClick(); }
+    virtual void Event_MouseUp(qint32 x, qint32 y) { emit MouseUp(x, y); }
+    virtual void Event_MouseDrag(qint32 x, qint32 y) { emit MouseDrag(x, y); }
+    virtual void Event_MouseMove(qint32 x, qint32 y) { emit MouseMove(x, y); }
+    virtual void Event_ExpandRow(qint32 row) { emit ExpandRow(row); }
+    virtual void Event_CollapseRow(qint32 row) { emit CollapseRow(row); }
+    virtual void Event_KeyUp(const QString &key) { emit KeyUp(key); }
+    virtual bool Event_KeyDown(const QString &key) { return KeyDown && KeyDown(key); }
+    virtual bool Event_CellBackgroundPaint(CellGraphics &g, qint32 row, qint32 column)
+    {
+        return CellBackgroundPaint && CellBackgroundPaint(g, row, column);
+    }
+    virtual bool Event_CellTextPaint(CellGraphics &g, qint32 row, qint32 column, qint32 x, qint32 y)
+    {
+        return CellTextPaint && CellTextPaint(g, row, column, x, y);
+    }
+    virtual PictureQVR Event_GetCustomRowIcon(qint32 row)
+    {
+        return GetCustomRowIcon ? GetCustomRowIcon(row) : PictureQVR();
+    }
+    virtual bool Event_CompareRows(qint32 row1, qint32 row2, qint32 column, qint32 &result)
+    {
+        return CompareRows && CompareRows(row1, row2, column, result);
+    }
+    virtual bool Event_GetCustomCellWidth(qint32 row, qint32 column, qint32 &width)
+    {
+        return GetCustomCellWidth && GetCustomCellWidth(row, column, width);
+    }
+    virtual bool Event_CellClick(qint32 row, qint32 column, qint32 x, qint32 y)
+    {
+        return CellClick && CellClick(row, column, x, y);
+    }
+    virtual bool Event_MouseDown(qint32 x, qint32 y, qint32 xInColumn, qint32 row, qint32 column)
+    {
+        return MouseDown && MouseDown(x, y, xInColumn, row, column);
+    }
+    virtual bool Event_ConstructContextualMenu(QMenu &base, qint32 x, qint32 y)
+    {
+        return ConstructContextualMenu && ConstructContextualMenu(base, x, y);
+    }
+    virtual bool Event_HeaderPressed(qint32 column) { return HeaderPressed && HeaderPressed(column); }
+    virtual bool Event_DragRow(QMimeData &drag, qint32 row) { return DragRow && DragRow(drag, row); }
+    virtual bool Event_DragReorderRows(qint32 newPosition, qint32 parentRow)
+    {
+        return DragReorderRows && DragReorderRows(newPosition, parentRow);
+    }
+    virtual bool Event_MouseWheel(qint32 x, qint32 y, qint32 deltaX, qint32 deltaY)
+    {
+        return MouseWheel && MouseWheel(x, y, deltaX, deltaY);
+    }
 
     bool cellBackgroundPaint(CellGraphics &g, qint32 row, qint32 column) override;
     bool cellTextPaint(CellGraphics &g, qint32 row, qint32 column, qint32 x, qint32 y) override;
     void change() override;
     void open() override;
+    bool keyDown(const QString &key) override;
+    void keyUp(const QString &key) override;
+    bool mouseDown(qint32 x, qint32 y) override;
+    void mouseUp(qint32 x, qint32 y) override;
+    void mouseDrag(qint32 x, qint32 y) override;
+    void mouseMove(qint32 x, qint32 y) override;
+    void mouseEnter() override { MouseWithinBounds = true; }
+    void mouseExit() override { MouseWithinBounds = false; }
+    bool cellClick(qint32 row, qint32 column, qint32 x, qint32 y) override;
+    void doubleClick() override;
+    bool constructContextualMenu(QMenu &base, qint32 x, qint32 y) override;
+    bool mouseWheel(qint32 x, qint32 y, qint32 deltaX, qint32 deltaY) override;
+    void expandRow(qint32 row) override;
+    void collapseRow(qint32 row) override;
+    void cellAction(qint32 row, qint32 column) override { Event_CellAction(row, column); }
+    bool compareRows(qint32 row1, qint32 row2, qint32 column, qint32 &result) override;
+    bool headerPressed(qint32 column) override { return Event_HeaderPressed(column); }
+    bool dragRow(QMimeData &drag, qint32 row) override;
+    bool dragReorderRows(qint32 newPosition, qint32 parentRow) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
@@ -191,6 +316,15 @@ protected:
 
 private:
     SidebarListboxData &PrivateRowData(qint32 row);
+    bool HandleKeyDownSearch(const QString &key);
+    // A number held as one (not a text).
+    static bool isNumberVariant(const QVariant &value);
+    void Handle_DoubleClick();
+    // Column resizing from the rows: the press that starts it, the drag.
+    bool startColumnResize(qint32 x);
+    void resizeColumn(qint32 x);
+    // The header press ends: sorts by the pressed column.
+    void endHeaderPress();
     SidebarListboxCellData &PrivateCellData(qint32 row, qint32 column);
     // Stores a new record in the row made last, its indent, then upkeep.
     void finishNewRow(std::unique_ptr<SidebarListboxData> record, qint32 indent, bool redraw);
@@ -232,4 +366,12 @@ private:
     QColor EvenRowColor;
     QString mCurrentAppleTheme;
     qint32 LastCustomHeaderRowDrawnAs = -1;
+    qint32 LastCellClickRow = 0;
+    qint32 LastCellClickColumn = 0;
+    QString LastKeyPressed;
+    double LastKeyPressedAt = 0;
+    bool CurrentlyResizingColumn = false;
+    qint32 ColumnDownNum = 0;
+    qint32 ColumnDownLocalStart = 0;
+    qint32 ColumnDownDistToEnd = 0;
 };

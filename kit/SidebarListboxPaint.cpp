@@ -66,21 +66,6 @@ qint32 centred(qint32 room, qint32 size)
     return static_cast<qint32>((room - size) / 2.0);
 }
 
-QString badgeText(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return QString::number(value.toDouble(), 'g', 15);
-    default:
-        return value.toString();
-    }
-}
-
 void roundFill(CellGraphics &g, qint32 x, qint32 y, qint32 width, qint32 height, qint32 ovalSize, const QColor &color)
 {
     g.painter.save();
@@ -110,8 +95,7 @@ bool SidebarListbox::cellBackgroundPaint(CellGraphics &g, qint32 row, qint32 col
     paintBackground(g, row, column);
     if (RowInBounds(row) && RowIsHeader(row) && Selected(row)) {
         SetProperListTextStyle(g, row, column);
-        if (CellBackgroundPaint)
-            CellBackgroundPaint(g, row, column);
+        Event_CellBackgroundPaint(g, row, column);
         return true;
     }
     if (mHasRightBorder && column == ColumnCount() - 1)
@@ -120,7 +104,7 @@ bool SidebarListbox::cellBackgroundPaint(CellGraphics &g, qint32 row, qint32 col
     qint32 rightReserve = RightReserve;
     if (CellInBounds(row, column))
         paintExtras(g, row, column, x, rightReserve);
-    if (CellBackgroundPaint && CellBackgroundPaint(g, row, column))
+    if (Event_CellBackgroundPaint(g, row, column))
         return true;
     if (RowInBounds(row) && ColumnInBounds(column)) {
         const qint32 textLeft = AbsoluteCellTextIndentQVR(row, column);
@@ -174,7 +158,8 @@ void SidebarListbox::paintExtras(CellGraphics &g, qint32 row, qint32 column, qin
 
 void SidebarListbox::paintBadge(CellGraphics &g, qint32 row, qint32 x, qint32 &rightReserve)
 {
-    const QString text = badgeText(RowCountBoxValue(row));
+    const QVariant value = RowCountBoxValue(row);
+    const QString text = isNumberVariant(value) ? QString::number(value.toDouble(), 'g', 15) : value.toString();
     QFont font = ControlFont::Resolve(ControlFont::SmallSystem, 0, QApplication::font());
     font.setBold(true);
     g.painter.setFont(font);
@@ -221,7 +206,7 @@ void SidebarListbox::PaintCellText(CellGraphics &g, qint32 row, qint32 column)
     }
     const double height = text.isEmpty() ? metrics.ascent() : metrics.height();
     const qint32 y = static_cast<qint32>((RowHeight() - height) / 2 + metrics.ascent());
-    if (CellTextPaint && CellTextPaint(g, row, column, x, y))
+    if (Event_CellTextPaint(g, row, column, x, y))
         return;
     if (width <= 0)
         return;

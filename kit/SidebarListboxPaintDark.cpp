@@ -3,8 +3,6 @@
 
 #include "kit/ListCellDrawing.h"
 
-#include <QCursor>
-#include <QGuiApplication>
 #include <QPainter>
 
 using namespace ListCellDrawing;
@@ -73,8 +71,8 @@ const DarkGridLook DarkOddRow{QColor(0x383838), QColor(0x545454), QColor(0x28282
 
 bool SidebarListbox::headerPressed(qint32 row, qint32 column, qint32 x, qint32 y) const
 {
-    return CurrentlyPressingHeader && (QGuiApplication::mouseButtons() & Qt::LeftButton) &&
-           ColumnFromXY(x, y) == column && RowFromXY(x, y) == row;
+    return CurrentlyPressingHeader && MouseButtonDown() && ColumnFromXY(x, y, false) == column &&
+           RowFromXY(x, y) == row;
 }
 
 void SidebarListbox::PaintBackground_Dark(CellGraphics &g, qint32 row, qint32 column)
@@ -85,7 +83,7 @@ void SidebarListbox::PaintBackground_Dark(CellGraphics &g, qint32 row, qint32 co
     if (inBounds && VisualRowIsEntireListHeaderQVR(row)) {
         const qint32 top = rh / 2 - 1;
         const qint32 bottom = rh / 2;
-        const QPoint mouse = viewport()->mapFromGlobal(QCursor::pos());
+        const QPoint mouse = MousePosition();
         const bool sorted = SortedColumn() == column;
         const DarkHeaderLook &look = DarkHeader[sorted][headerPressed(row, column, mouse.x(), mouse.y())];
         GradientRows(g, 0, top, look.a1, look.a2, -1, g.width + 2);

@@ -196,8 +196,8 @@ qint32 SidebarListbox::RowTypeForIndex(qint32 row)
 PictureQVR SidebarListbox::RowPictureRetina(qint32 row, bool askIfMissing)
 {
     SidebarListboxData &record = PrivateRowData(row);
-    if (askIfMissing && record.RowPicture.isNull() && GetCustomRowIcon) {
-        const PictureQVR answer = GetCustomRowIcon(row);
+    if (askIfMissing && record.RowPicture.isNull()) {
+        const PictureQVR answer = Event_GetCustomRowIcon(row);
         if (!answer.isNull())
             PrivateRowData(row).RowPicture = answer;
     }

@@ -7,12 +7,18 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPoint>
 #include <QRect>
 #include <QStringList>
 
 #include <gtest/gtest.h>
 
 #include <ostream>
+
+inline void PrintTo(const QPoint &point, std::ostream *out)
+{
+    *out << "QPoint(" << point.x() << ", " << point.y() << ")";
+}
 
 inline void PrintTo(const QRect &rect, std::ostream *out)
 {

@@ -423,7 +423,12 @@ TEST_F(SidebarListboxPaint, SelectedHeaderRowGetsOnlyItsBackground)
     addRows(3);
     list->SetBackgroundStyle(1);
     list->SetRowIsHeader(1, true);
-    list->SetSelected(1, true);
+    // Header rows are deselected by the change handling; one selected inside
+    // a Change handler stays.
+    list->SetSelectionType(1);
+    QObject::connect(list, &SidebarListbox::Change, [this] { list->SetSelected(1, true); });
+    list->SetSelected(0, true);
+    ASSERT_TRUE(list->Selected(1));
     list->SetRowShowCount(1, true);
     list->SetRowCountBoxValue(1, 5);
     std::map<int, int> backgrounds;

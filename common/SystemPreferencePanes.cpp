@@ -1,0 +1,15 @@
+#include "common/SystemPreferencePanes.h"
+
+#include "common/GlobalMethodsDebugging.h"
+#include "common/core/DebugLog.h"
+
+namespace SystemPreferencePanes {
+
+qint32 Open(const QString &name)
+{
+    if (GlobalMethods::DebuggingEnabledQVR())
+        DebugLog::write(QStringLiteral("No system preference pane \"%1\" to open on this system.").arg(name));
+    return 0;
+}
+
+} // namespace SystemPreferencePanes
