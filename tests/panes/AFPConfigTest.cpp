@@ -285,16 +285,37 @@ TEST_F(AFPConfig, TheSystemVersionChoosesTheControlsAndKeys)
     EXPECT_EQ(pane.txtSharingTCPWindowSize()->text(), QStringLiteral("256"));
 }
 
+// Counts the pane's change reports and edits a field right after each load
+// with defaults, while Insert Defaults still holds the flag.
+class EditedAfterLoad : public ccAFPSettings
+{
+public:
+    void RaiseHasChanged() override
+    {
+        ++reports;
+        ccAFPSettings::RaiseHasChanged();
+    }
+    void LoadAFPConfig(bool loadDefaults) override
+    {
+        ccAFPSettings::LoadAFPConfig(loadDefaults);
+        if (loadDefaults)
+            txtSharingLoginGreeting()->setText(QStringLiteral("after the load"));
+    }
+    int reports = 0;
+};
+
 TEST_F(AFPConfig, ALoadKeepsTheCallersFlag)
 {
-    // Insert Defaults runs the load with the flag set; its edits stay unreported until it ends.
-    writeSettings(ServerDomain, dictionary({{"guestAccess", PlistValue::fromBoolean(true)}}));
-    click(pane.btnDefaults());
-    EXPECT_TRUE(pane.btnApply()->isEnabled());
-    pane.LoadAFPConfig(false);
-    EXPECT_FALSE(pane.btnApply()->isEnabled());
-    tick(pane.chkSharingGuestAccess());
-    EXPECT_TRUE(pane.btnApply()->isEnabled()) << "edits are reported again";
+    EditedAfterLoad edited;
+    edited.LoadAFPConfig(false);
+    edited.reports = 0;
+    edited.btnDefaults_Action();
+    EXPECT_EQ(edited.reports, 1) << "only Insert Defaults' own report: the load left the flag set";
+    EXPECT_TRUE(edited.btnApply()->isEnabled());
+    edited.LoadAFPConfig(false);
+    EXPECT_FALSE(edited.btnApply()->isEnabled());
+    edited.txtSharingAfpTCPPort()->setText(QStringLiteral("549"));
+    EXPECT_EQ(edited.reports, 2) << "edits are reported again";
 }
 
 TEST_F(AFPConfig, TheBatchReplacesEachFileThatHasKeys)
