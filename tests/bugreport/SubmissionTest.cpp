@@ -12,6 +12,7 @@
 #include "platform/core/PlistValue.h"
 #include "tests/bugreport/Snapshot.h"
 #include "tests/support/HttpRequests.h"
+#include "tests/support/ModalDialogAnswer.h"
 #include "tests/support/Recorders.h"
 #include "tests/support/ScriptedBundle.h"
 #include "tests/support/TempSystem.h"
@@ -476,17 +477,11 @@ TEST_F(Submission, SaveReportWritesTheShortReportTwoLineEndsAndTheCrashLog)
     Report report(true);
     report.form->TheCrashLog = QStringLiteral("------> Fwk Stack: Begin <------\nthe crash");
     QString proposed;
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [&, poll] {
-        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
-            proposed = QFileInfo(dialog->selectedFiles().value(0)).fileName();
-            dialog->selectFile(target);
-            static_cast<QDialog *>(dialog)->accept();
-        } else {
-            QTimer::singleShot(10, *poll);
-        }
-    };
-    QTimer::singleShot(0, *poll);
+    const ModalDialogAnswer<QFileDialog> dialogAnswer([&](QFileDialog *dialog) {
+        proposed = QFileInfo(dialog->selectedFiles().value(0)).fileName();
+        dialog->selectFile(target);
+        static_cast<QDialog *>(dialog)->accept();
+    });
     report.form->btnSaveReport()->click();
     EXPECT_EQ(proposed,
               QStringLiteral("Crash log for Ferrolin 2 (%1).txt").arg(QCoreApplication::applicationVersion()));

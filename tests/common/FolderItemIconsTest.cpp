@@ -1,5 +1,6 @@
 #include "common/FolderItemIcons.h"
 #include "common/FolderDialogOptionsQVR.h"
+#include "tests/support/ModalDialogAnswer.h"
 
 #include <QApplication>
 #include <QDir>
@@ -112,19 +113,9 @@ namespace {
 FolderItem runSaveDialog(const std::function<void(QFileDialog *)> &answer, const QString &name, const FolderItem &start,
                          const QStringList &types)
 {
-    bool answered = false;
-    std::function<void()> poll;
-    poll = [&] {
-        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
-            answered = true;
-            answer(dialog);
-        } else {
-            QTimer::singleShot(10, poll);
-        }
-    };
-    QTimer::singleShot(0, poll);
+    const ModalDialogAnswer<QFileDialog> dialogAnswer(answer);
     const FolderItem chosen = GetSaveFileQVR(QString(), QString(), name, start, types);
-    EXPECT_TRUE(answered) << "the dialog was shown";
+    EXPECT_TRUE(dialogAnswer.answered()) << "the dialog was shown";
     return chosen;
 }
 

@@ -1,6 +1,7 @@
 // The program's open dialog: its settings from the options and the items it
 // answers.
 #include "common/FolderItemOpenDialog.h"
+#include "tests/support/ModalDialogAnswer.h"
 #include "tests/support/TestPrinters.h"
 
 #include <QApplication>
@@ -21,19 +22,9 @@ namespace {
 // Runs the open dialog and lets `answer` look at it and close it once shown.
 QList<FolderItem> runOpenDialog(const FolderDialogOptionsQVR &options, const std::function<void(QFileDialog *)> &answer)
 {
-    bool answered = false;
-    std::function<void()> poll;
-    poll = [&] {
-        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
-            answered = true;
-            answer(dialog);
-        } else {
-            QTimer::singleShot(10, poll);
-        }
-    };
-    QTimer::singleShot(0, poll);
+    const ModalDialogAnswer<QFileDialog> dialogAnswer(answer);
     const QList<FolderItem> chosen = GetOpenDialogQVR(options);
-    EXPECT_TRUE(answered) << "the dialog was shown";
+    EXPECT_TRUE(dialogAnswer.answered()) << "the dialog was shown";
     return chosen;
 }
 

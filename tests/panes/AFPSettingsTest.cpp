@@ -1,5 +1,3 @@
-#include "tests/kit/KitFixture.h"
-
 #include "common/BundlePictures.h"
 #include "kit/CanvasQVR.h"
 #include "kit/ControlTable.h"
@@ -10,6 +8,8 @@
 #include "kit/UtilityButtonBar.h"
 #include "panes/afp/ccAFPSettings.h"
 #include "panes/afp/ccAFPSettingsMembers.h"
+#include "tests/panes/SettingsPaneFixture.h"
+#include "tests/support/ModalDialogAnswer.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -22,7 +22,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimer>
 
 #include <climits>
 
@@ -37,30 +36,9 @@ struct Place
 };
 
 // A shown AFP pane.
-class AFPSettingsFixture : public KitFixture
+class AFPSettingsFixture : public SettingsPaneFixture<ccAFPSettings>
 {
 protected:
-    void SetUp() override
-    {
-        KitFixture::SetUp();
-        pane.show();
-        pane.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&pane));
-    }
-
-    // The controls the layout made (array members each on their own).
-    QList<QWidget *> controls() const
-    {
-        QList<QWidget *> made;
-        for (QWidget *each : pane.findChildren<QWidget *>()) {
-            // The tab bar's scroll buttons are the tab panel's own.
-            if (!each->objectName().isEmpty() && !each->objectName().startsWith(QLatin1String("qt_")) &&
-                !qobject_cast<QTabBar *>(each->parentWidget()))
-                made.append(each);
-        }
-        return made;
-    }
-
     Place placeOf(const QWidget *control) const
     {
         Place place;
@@ -87,14 +65,6 @@ protected:
 
     QRect paneRect(const QWidget *control) const { return {control->mapTo(&pane, QPoint(0, 0)), control->size()}; }
 
-    static QString focusName()
-    {
-        QWidget *focus = QApplication::focusWidget();
-        while (focus && focus->objectName().startsWith(QLatin1String("qt_")))
-            focus = focus->parentWidget();
-        return focus ? focus->objectName() : QString();
-    }
-
     // Five disabled UAMs, "uam0" to "uam4".
     SidebarListbox *fillUAMs()
     {
@@ -104,8 +74,6 @@ protected:
             uams->AddRow(QStringList{QStringLiteral("uam%1").arg(row)});
         return uams;
     }
-
-    ccAFPSettings pane;
 };
 
 TEST_F(AFPSettingsFixture, AccessorsAnswerTheirClassesAndArraysTheirMembers)
@@ -364,24 +332,6 @@ TEST_F(AFPSettingsFixture, MasterBoxesGovernOnlyTheirOwnBoxes)
     }
 }
 
-// Runs `act` and answers the save dialog it shows with `answer`.
-void answerSaveDialog(const std::function<void()> &act, const std::function<void(QFileDialog *)> &answer)
-{
-    bool answered = false;
-    std::function<void()> poll;
-    poll = [&] {
-        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
-            answered = true;
-            answer(dialog);
-        } else {
-            QTimer::singleShot(10, poll);
-        }
-    };
-    QTimer::singleShot(0, poll);
-    act();
-    EXPECT_TRUE(answered) << "the dialog was shown";
-}
-
 TEST_F(AFPSettingsFixture, ChooseButtonsPutTheFullPathOfTheChosenFileIntoTheirFields)
 {
     show({4, 0});
@@ -399,21 +349,27 @@ TEST_F(AFPSettingsFixture, ChooseButtonsPutTheFullPathOfTheChosenFileIntoTheirFi
         SCOPED_TRACE(c.proposed);
         c.field->setText(QStringLiteral("/Library/Logs/old.log"));
         pane.btnApply()->setEnabled(false);
-        answerSaveDialog([&] { c.button->click(); },
-                         [&](QFileDialog *dialog) {
-                             EXPECT_EQ(QFileInfo(dialog->selectedFiles().value(0)).fileName(),
-                                       QLatin1String(c.proposed));
-                             dialog->reject();
-                         });
+        {
+            const ModalDialogAnswer<QFileDialog> cancel([&](QFileDialog *dialog) {
+                EXPECT_EQ(QFileInfo(dialog->selectedFiles().value(0)).fileName(), QLatin1String(c.proposed));
+                dialog->reject();
+            });
+            c.button->click();
+            EXPECT_TRUE(cancel.answered());
+        }
         EXPECT_EQ(c.field->text(), QStringLiteral("/Library/Logs/old.log"));
         EXPECT_FALSE(pane.btnApply()->isEnabled());
 
         const QString chosen = QDir::home().filePath(QStringLiteral("afp-%1").arg(QLatin1String(c.proposed)));
-        answerSaveDialog([&] { c.button->click(); },
-                         [&](QFileDialog *dialog) {
-                             dialog->selectFile(chosen);
-                             static_cast<QDialog *>(dialog)->accept();
-                         });
+        const ModalDialogAnswer<QFileDialog> choose([&](QFileDialog *dialog) {
+            // Typed as the user would: the name field has the focus.
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            name->setText(chosen);
+            static_cast<QDialog *>(dialog)->accept();
+        });
+        c.button->click();
+        EXPECT_TRUE(choose.answered());
         EXPECT_EQ(c.field->text(), chosen);
         EXPECT_FALSE(c.field->text().startsWith(QLatin1Char('~')));
         EXPECT_TRUE(pane.btnApply()->isEnabled());

@@ -3,6 +3,7 @@
 #include "common/PreferenceKeys.h"
 #include "common/core/DebugLog.h"
 #include "tests/panes/ShareEditorFixture.h"
+#include "tests/support/ModalDialogAnswer.h"
 
 #include <QClipboard>
 #include <QFileDialog>
@@ -26,19 +27,9 @@ QCheckBox *gridBox(const ccShareDetails &pane, const QString &stem, const QStrin
 // Clicks the Choose button and lets `answer` handle the dialog once shown.
 void choose(ccShareDetails &pane, const std::function<void(QFileDialog *)> &answer)
 {
-    bool answered = false;
-    std::function<void()> poll;
-    poll = [&] {
-        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
-            answered = true;
-            answer(dialog);
-        } else {
-            QTimer::singleShot(10, poll);
-        }
-    };
-    QTimer::singleShot(0, poll);
+    const ModalDialogAnswer<QFileDialog> dialogAnswer(answer);
     QTest::mouseClick(pane.btnChooseSharePath(), Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_TRUE(answered) << "the chooser was shown";
+    EXPECT_TRUE(dialogAnswer.answered()) << "the chooser was shown";
 }
 
 // The names the dialog lists in its folder, once it has read them.
