@@ -11,6 +11,7 @@
 #include "platform/core/Bundle.h"
 #include "platform/core/FakeAuthorization.h"
 #include "platform/core/FolderItem.h"
+#include "tests/panes/SettingsSaveFixture.h"
 #include "tests/support/AuthorizationScope.h"
 #include "tests/support/BatchDocument.h"
 #include "tests/support/PrivateTemporaryFolder.h"
@@ -53,23 +54,10 @@ PlistValue string(const char *text)
     return PlistValue::fromString(QString::fromUtf8(text));
 }
 
-class AFPConfig : public ::testing::Test
+class AFPConfig : public SettingsSaveFixture<ccAFPSettings>
 {
 protected:
-    void SetUp() override
-    {
-        pane.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
-    }
-
     QString plist(const char *domain) const { return system.path(QLatin1String(domain)) + QStringLiteral(".plist"); }
-    static void writeFile(const QString &path, const QByteArray &bytes)
-    {
-        QDir().mkpath(QFileInfo(path).path());
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-    }
     void writeSettings(const char *domain, const PlistValue &settings) const
     {
         writeFile(plist(domain), settings.toXml());
@@ -81,17 +69,10 @@ protected:
                   dictionary({{"ProductName", string("Mac OS X")}, {"ProductVersion", string(version)}}).toXml());
     }
 
-    void click(QWidget *button) { QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center()); }
-    void tick(QCheckBox *box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2)); }
     void type(TextFieldUndo *field, const QString &text)
     {
         field->selectAll();
         QTest::keyClicks(field, text);
-    }
-    void page(int row)
-    {
-        pane.lstNavigation()->SetListIndex(row);
-        QApplication::processEvents();
     }
     QStringList uams() const
     {
@@ -100,19 +81,7 @@ protected:
             cells.append(pane.lstSharingClient_afp_disabled_uams()->Cell(row, 0));
         return cells;
     }
-    QList<BatchCommand> batch() const
-    {
-        EXPECT_EQ(script->executions.size(), 1);
-        return script->executions.isEmpty() ? QList<BatchCommand>{} : decodeBatch(script->executions.first().value(1));
-    }
     QString shown() const { return recorder.shown.join(QLatin1String("|")); }
-
-    PrivateTemporaryFolder temporary;
-    TempSystem system;
-    Recorders recorder;
-    std::shared_ptr<FakeAuthorization::Script> script = std::make_shared<FakeAuthorization::Script>();
-    AuthorizationScope authorization{FakeAuthorization::factory(script)};
-    ccAFPSettings pane;
 };
 
 TEST_F(AFPConfig, TheEncodingListHoldsTheTableWithItsPublishedNumbers)
