@@ -1,0 +1,18 @@
+#include "app/windows/ToolbarItemTable.h"
+
+#include "common/BundlePictures.h"
+
+namespace ToolbarItemTable {
+
+QList<CrossToolbarItemQVR> Items(std::span<const ToolbarItemRow> rows)
+{
+    QList<CrossToolbarItemQVR> items;
+    for (const ToolbarItemRow &row : rows) {
+        const PictureQVR icon = row.picture ? BundlePictures::pair(QString::fromUtf8(row.picture)) : PictureQVR();
+        items.append(CrossToolbarItemQVR(QString::fromUtf8(row.identifier), QString::fromUtf8(row.caption), QVariant(),
+                                         icon, row.style, true, false));
+    }
+    return items;
+}
+
+} // namespace ToolbarItemTable

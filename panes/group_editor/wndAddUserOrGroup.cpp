@@ -1,0 +1,3 @@
+#include "panes/group_editor/wndAddUserOrGroup.h"
+
+wndAddUserOrGroup::wndAddUserOrGroup(QWidget *parent) : WindowQVR(parent) {}
