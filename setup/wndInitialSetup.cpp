@@ -33,6 +33,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 
 #include <iterator>
@@ -262,6 +263,13 @@ wndInitialSetup::wndInitialSetup(QWidget *parent) : WindowQVR(parent)
     licence->setPalette(paper);
     licence->SetText(SoftwareLicense::Text());
 
+    // The window paints behind the canvases: a canvas that filled its
+    // background would stand out as a square of another grey.
+    for (CanvasQVR *canvas : findChildren<CanvasQVR *>()) {
+        canvas->EraseBackground = false;
+        canvas->Invalidate(false);
+    }
+
     HTMLViewerQVR *notes = htmlPage();
     notes->raise();
     connect(notes, &HTMLViewerQVR::NewWindow, this, [](const QUrl &url) { UrlOpener::Open(url); });
@@ -287,6 +295,11 @@ wndInitialSetup::wndInitialSetup(QWidget *parent) : WindowQVR(parent)
     DefaultButtons::Install(this);
 
     FixedWindow::Apply(this, DesignSize, true);
+    // Centred on the screen of the active window, else the main screen.
+    const QWidget *active = QApplication::activeWindow();
+    const QScreen *screen = active ? active->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        move(screen->availableGeometry().center() - rect().center());
 }
 
 wndInitialSetup::~wndInitialSetup()
@@ -575,8 +588,10 @@ bool wndInitialSetup::AskQuit()
     wMsg = box;
     const QPointer<wndInitialSetup> self(this);
     box->exec();
+    // Gone meanwhile: answered as Resume, so that the close request touches
+    // nothing of the window any more.
     if (!self)
-        return true;
+        return false;
     const bool quit = wMsg && wMsg->buttonRole(wMsg->clickedButton()) == QMessageBox::RejectRole;
     delete wMsg.data();
     wMsg = nullptr;

@@ -9,6 +9,7 @@
 #include "kit/TextFieldUndo.h"
 #include "kit/TexturedButtonQVR.h"
 #include "kit/UtilityButtonBar.h"
+#include "panes/SettingsPaneParts.h"
 #include "panes/smb/ccSMBSettingsLayout.h"
 
 #include <QCheckBox>
@@ -22,9 +23,6 @@ namespace {
 
 // The sidebar rows' icons, by row.
 constexpr std::array NavigationIcons = {"picNaviGeneral", "picNaviSecurity", "picNaviWINS", "picNaviAdvanced"};
-
-constexpr char16_t Backspace = 8;
-constexpr char16_t ForwardDelete = 127;
 
 } // namespace
 
@@ -105,7 +103,7 @@ PictureQVR ccSMBSettings::btnWINSAddAddress_ProvideIcons()
 
 void ccSMBSettings::btnWINSRemoveAddress_Action()
 {
-    if (RemoveSelectedAddresses())
+    if (SettingsPaneParts::RemoveSelectedRows(lstWINSServerAddressList(), false))
         RaiseHasChanged();
 }
 
@@ -121,10 +119,7 @@ void ccSMBSettings::lstWINSServerAddressList_Change()
 
 bool ccSMBSettings::lstWINSServerAddressList_KeyDown(const QString &key)
 {
-    if (lstWINSServerAddressList()->ListIndex() == -1 || key.isEmpty())
-        return false;
-    const char16_t code = key.at(0).unicode();
-    if (code != Backspace && code != ForwardDelete)
+    if (lstWINSServerAddressList()->ListIndex() == -1 || !SettingsPaneParts::IsDeleteKey(key))
         return false;
     btnWINSRemoveAddress_Action();
     return true;
@@ -137,12 +132,12 @@ void ccSMBSettings::lstWINSServerAddressList_CellTextChange()
 
 void ccSMBSettings::cvsVert_Paint(QPainter &g)
 {
-    PaintLine(g);
+    SettingsPaneParts::PaintLine(this, g);
 }
 
 void ccSMBSettings::cvsHoriz_Paint(QPainter &g)
 {
-    PaintLine(g);
+    SettingsPaneParts::PaintLine(this, g);
 }
 
 void ccSMBSettings::btnReload_Action()
@@ -153,23 +148,4 @@ void ccSMBSettings::btnReload_Action()
 void ccSMBSettings::btnUserOpenInAccounts_Action()
 {
     SystemPreferencePanes::Open(QStringLiteral("Network"));
-}
-
-bool ccSMBSettings::RemoveSelectedAddresses()
-{
-    SidebarListbox *addresses = lstWINSServerAddressList();
-    bool removed = false;
-    // From the last row, so the rows still to visit keep their numbers.
-    for (qint32 row = addresses->ListCount() - 1; row >= 0; --row) {
-        if (addresses->Selected(row)) {
-            addresses->RemoveRow(row);
-            removed = true;
-        }
-    }
-    return removed;
-}
-
-void ccSMBSettings::PaintLine(QPainter &g)
-{
-    g.fillRect(g.window(), palette().color(QPalette::Dark));
 }

@@ -129,9 +129,6 @@ private:
     QString RefusedValue() const;
     // The settings file's new dictionary: only what the user set.
     PlistValue SettingsDictionary() const;
-    // Removes the selected WINS addresses, last row first; True when any went.
-    bool RemoveSelectedAddresses();
-    void PaintLine(QPainter &g);
 
     bool assigningValues = false;
 };

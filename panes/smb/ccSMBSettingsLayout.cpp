@@ -6,6 +6,7 @@
 #include "kit/TextFieldUndo.h"
 #include "kit/TexturedButtonQVR.h"
 #include "kit/UtilityButtonBar.h"
+#include "panes/SettingsPaneParts.h"
 #include "panes/smb/ccSMBSettings.h"
 
 #include <QCheckBox>
@@ -18,6 +19,8 @@ using Lock = AnchorLayout::Lock;
 using ControlTable::answer;
 using ControlTable::make;
 using ControlTable::on;
+using SettingsPaneParts::BottomButton;
+using SettingsPaneParts::LineCanvas;
 using Pane = ccSMBSettings;
 
 constexpr AnchorLayout::Locks LT = Lock::LockLeft | Lock::LockTop;
@@ -30,21 +33,6 @@ constexpr char SmallSystem[] = "SmallSystem";
 constexpr ControlRow::Hook TextChange = on<&TextFieldUndo::TextChange, &Pane::ReportChange>;
 constexpr ControlRow::Hook CheckAction = on<&QCheckBox::stateChanged, &Pane::ReportChange>;
 constexpr ControlRow::Hook PopupChange = on<&QComboBox::currentIndexChanged, &Pane::ReportChange>;
-
-// One segment of the strip under the WINS list: light borders all round
-// but the top, the left one only on the first segment.
-template <bool IsButton, bool HasLeftBorder> QWidget *buttonBar(QWidget *parent, const ControlRow &)
-{
-    auto *bar = new UtilityButtonBar(parent);
-    bar->IsButton = IsButton;
-    bar->HasLeftBorder = HasLeftBorder;
-    bar->HasRightBorder = true;
-    bar->HasBottomBorder = true;
-    bar->TextFont = QString::fromLatin1(SmallSystem);
-    bar->setBorderColor(QColor(184, 184, 184));
-    bar->EraseBackground = false;
-    return bar;
-}
 
 using Maker = QWidget *(*)(QWidget *, const ControlRow &);
 
@@ -136,24 +124,6 @@ constexpr ControlRow bar(const char *name, Maker make, Rect rect, int tab, bool 
     return row;
 }
 
-constexpr ControlRow canvas(const char *name, Rect rect, int tab, ControlRow::Hook paint)
-{
-    return {.name = name, .make = make<CanvasQVR>, .rect = rect, .tabIndex = tab, .hooks = {paint}};
-}
-
-constexpr ControlRow button(const char *name, const char *text, Rect rect, int tab, ControlRow::Hook action = nullptr,
-                            bool enabled = true, AnchorLayout::Locks locks = LT)
-{
-    return {.name = name,
-            .make = ControlTable::TexturedButton,
-            .rect = rect,
-            .locks = locks,
-            .caption = text,
-            .tabIndex = tab,
-            .enabled = enabled,
-            .hooks = {action}};
-}
-
 constexpr ControlRow addressList()
 {
     ControlRow row = onPage("lstWINSServerAddressList", ControlTable::SourceList, {162, 134, 259, 234}, WINS, 5);
@@ -212,14 +182,14 @@ constexpr ControlRow Rows[] = {
     caption(24, {279, 128, 92, 14}, General, 8, "Master Browser"),
     check("chkRegisterWINSName", "Register WINS name", 38, 154, WINS, 1),
     check("chkEnabledServicesWins", "Enable WINS server", 14, 154, WINS, 0),
-    bar("btnWINSAddAddress", buttonBar<true, true>, {162, 368, 33, 23}, 7, true,
+    bar("btnWINSAddAddress", SettingsPaneParts::AddSegment, {162, 368, 33, 23}, 7, true,
         {on<&UtilityButtonBar::Action, &Pane::btnWINSAddAddress_Action>,
          answer<&UtilityButtonBar::ProvideIconsHook, &Pane::btnWINSAddAddress_ProvideIcons>}),
-    bar("btnWINSRemoveAddress", buttonBar<true, false>, {195, 368, 32, 23}, 8, false,
+    bar("btnWINSRemoveAddress", SettingsPaneParts::RemoveSegment, {195, 368, 32, 23}, 8, false,
         {on<&UtilityButtonBar::Action, &Pane::btnWINSRemoveAddress_Action>,
          answer<&UtilityButtonBar::ProvideIconsHook, &Pane::btnWINSRemoveAddress_ProvideIcons>}),
 
-    bar("cvsWINSBar", buttonBar<false, false>, {227, 368, 194, 23}, 9, true, {}),
+    bar("cvsWINSBar", SettingsPaneParts::FillerSegment, {227, 368, 194, 23}, 9, true, {}),
     addressList(),
     caption(18, {162, 116, 259, 14}, WINS, 4, "WINS Server Address List"),
     check("chkVirtualHomesShares", "Give users access to their home directory", 132, 300, Security, 5),
@@ -268,15 +238,16 @@ constexpr ControlRow Rows[] = {
     help(27, {182, 62, 504, 28}, WINS, 2,
          "Whether the NetBIOS name of this server should be registered with a WINS server. You also need to set at "
          "least one address in WINS Server Address List."),
-    button("btnApply", "Apply", {608, 415, 80, 23}, 7, on<&TexturedButtonQVR::Action, &Pane::btnApply_Action>, false),
-    canvas("cvsVert", {149, 0, 1, 450}, 1, on<&CanvasQVR::Paint, &Pane::cvsVert_Paint>),
-    canvas("cvsHoriz", {150, 403, 550, 1}, 3, on<&CanvasQVR::Paint, &Pane::cvsHoriz_Paint>),
-    button("btnDefaults", "Insert Defaults", {384, 415, 120, 23}, 5,
-           on<&TexturedButtonQVR::Action, &Pane::btnDefaults_Action>),
-    button("btnReload", "Reload", {516, 415, 80, 23}, 6, on<&TexturedButtonQVR::Action, &Pane::btnReload_Action>),
-    button("btnUserOpenInAccounts", "Open Network Preferences", {162, 415, 191, 23}, 4,
-           on<&TexturedButtonQVR::Action, &Pane::btnUserOpenInAccounts_Action>, true,
-           Lock::LockLeft | Lock::LockBottom),
+    BottomButton("btnApply", "Apply", {608, 415, 80, 23}, 7, on<&TexturedButtonQVR::Action, &Pane::btnApply_Action>,
+                 false),
+    LineCanvas("cvsVert", {149, 0, 1, 450}, 1, on<&CanvasQVR::Paint, &Pane::cvsVert_Paint>),
+    LineCanvas("cvsHoriz", {150, 403, 550, 1}, 3, on<&CanvasQVR::Paint, &Pane::cvsHoriz_Paint>),
+    BottomButton("btnDefaults", "Insert Defaults", {384, 415, 120, 23}, 5,
+                 on<&TexturedButtonQVR::Action, &Pane::btnDefaults_Action>),
+    BottomButton("btnReload", "Reload", {516, 415, 80, 23}, 6, on<&TexturedButtonQVR::Action, &Pane::btnReload_Action>),
+    BottomButton("btnUserOpenInAccounts", "Open Network Preferences", {162, 415, 191, 23}, 4,
+                 on<&TexturedButtonQVR::Action, &Pane::btnUserOpenInAccounts_Action>, true,
+                 Lock::LockLeft | Lock::LockBottom),
 };
 
 static_assert(std::size(Rows) == 71);

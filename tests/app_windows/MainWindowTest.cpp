@@ -1,10 +1,15 @@
 #include "app/windows/CoreApplicationWindows.h"
 #include "app/windows/wndPreferences.h"
 #include "common/WindowPrefs.h"
+#include "kit/SidebarListbox.h"
+#include "kit/TextFieldUndo.h"
+#include "kit/TexturedButtonQVR.h"
 #include "panes/group_editor/wndAddUserOrGroup.h"
 #include "shell/WindowArray.h"
 #include "tests/app_windows/MainWindowFixture.h"
 
+#include <QCheckBox>
+#include <QLabel>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -313,4 +318,39 @@ TEST_F(MainWindowFixture, TheWindowMenuListsTheMainWindowButNotPreferencesOrAbou
             listed.append(entry->window());
     }
     EXPECT_EQ(listed, QList<WindowQVR *>({window.data()}));
+}
+
+TEST_F(MainWindowFixture, TheAFPPaneFillsPageThreeWithItsControls)
+{
+    OpenMain();
+    window->ChangeTitle(3, false, false);
+    ccAFPSettings *pane = window->ccSharingSettings1();
+    ASSERT_NE(pane, nullptr);
+    EXPECT_TRUE(pane->isVisible());
+    EXPECT_EQ(pane->geometry(), QRect(0, 0, 700, 450));
+    EXPECT_TRUE(pane->lstNavigation()->isVisible());
+    EXPECT_TRUE(pane->chkSharingRegisterAppleTalk()->isVisible());
+    EXPECT_NE(pane->lblBigInfo(33), nullptr);
+    EXPECT_FALSE(pane->btnApply()->isEnabled());
+}
+
+TEST_F(MainWindowFixture, TheSMBPaneFillsPageFourWithItsControls)
+{
+    OpenMain();
+    window->ChangeTitle(4, false, false);
+    ccSMBSettings *pane = window->ccSMBSettings1();
+    ASSERT_NE(pane, nullptr);
+    EXPECT_TRUE(pane->isVisible());
+    EXPECT_EQ(pane->geometry(), QRect(0, 0, 700, 450));
+    qsizetype controls = 0;
+    for (const QWidget *each : pane->findChildren<QWidget *>()) {
+        if (!each->objectName().isEmpty() && !each->objectName().startsWith(QLatin1String("qt_")))
+            ++controls;
+    }
+    EXPECT_EQ(controls, 71);
+    EXPECT_TRUE(pane->lstNavigation()->isVisible());
+    EXPECT_TRUE(pane->txtWorkgroup()->isVisible());
+    EXPECT_EQ(pane->txtWorkgroup()->mapTo(pane, QPoint(0, 0)), QPoint(369, 32));
+    EXPECT_FALSE(pane->btnApply()->isEnabled());
+    EXPECT_TRUE(loads.contains(QStringLiteral("smb:0")));
 }

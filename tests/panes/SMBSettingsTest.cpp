@@ -1,5 +1,3 @@
-#include "tests/kit/KitFixture.h"
-
 #include "common/BundlePictures.h"
 #include "kit/CanvasQVR.h"
 #include "kit/ComboBoxUndo.h"
@@ -11,6 +9,7 @@
 #include "kit/TexturedButtonQVR.h"
 #include "kit/UtilityButtonBar.h"
 #include "panes/smb/ccSMBSettings.h"
+#include "tests/panes/SettingsPaneFixture.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -24,28 +23,9 @@ constexpr int Members[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 17, 18, 19,
 constexpr int HelpLabels[] = {6, 8, 9, 10, 11, 13, 20, 25, 27};
 
 // A shown SMB pane.
-class SMBSettingsFixture : public KitFixture
+class SMBSettingsFixture : public SettingsPaneFixture<ccSMBSettings>
 {
 protected:
-    void SetUp() override
-    {
-        KitFixture::SetUp();
-        pane.show();
-        pane.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&pane));
-    }
-
-    // The controls the layout made (array members once each).
-    QList<QWidget *> controls() const
-    {
-        QList<QWidget *> made;
-        for (QWidget *each : pane.findChildren<QWidget *>()) {
-            if (!each->objectName().isEmpty() && !each->objectName().startsWith(QLatin1String("qt_")))
-                made.append(each);
-        }
-        return made;
-    }
-
     // The page (1 to 4) a control stands on, 0 for the pane itself.
     int pageOf(const QWidget *control) const
     {
@@ -61,18 +41,6 @@ protected:
         pane.lstNavigation()->SetListIndex(row);
         QApplication::processEvents();
     }
-
-    // The named control of the focus widget (an editable combo box's entry
-    // is its line edit).
-    static QString focusName()
-    {
-        QWidget *focus = QApplication::focusWidget();
-        while (focus && focus->objectName().startsWith(QLatin1String("qt_")))
-            focus = focus->parentWidget();
-        return focus ? focus->objectName() : QString();
-    }
-
-    ccSMBSettings pane;
 };
 
 TEST_F(SMBSettingsFixture, LayoutPutsRepresentativeControlsOnTheirPagesAtTheirRectangles)

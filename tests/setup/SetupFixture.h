@@ -4,6 +4,7 @@
 #include "tests/support/Recorders.h"
 #include "tests/support/ScriptedBundle.h"
 #include "tests/support/UrlRecorder.h"
+#include "tests/support/WhenShown.h"
 
 #include "common/CorePreferences.h"
 #include "setup/wndAgreementConfirm.h"
@@ -77,9 +78,12 @@ protected:
     void TearDown() override
     {
         // The assistants go without their close check, which would ask.
+        QList<QPointer<wndInitialSetup>> assistants;
         for (QWidget *window : QApplication::topLevelWidgets())
-            if (qobject_cast<wndInitialSetup *>(window))
-                delete window;
+            if (auto *assistant = qobject_cast<wndInitialSetup *>(window))
+                assistants.append(assistant);
+        for (const QPointer<wndInitialSetup> &assistant : assistants)
+            delete assistant.data();
         ShellFixture::TearDown();
         for (const char *scheme : Schemes)
             QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
@@ -96,25 +100,13 @@ protected:
         return assistant;
     }
 
-    // Runs action on the first visible window of class T once one is shown,
-    // from inside whatever loop shows it; counts the windows it handled.
+    // WhenShown, counting the windows handled.
     template <class T> void whenShown(std::function<void(T *)> action)
     {
-        auto *timer = new QTimer;
-        timer->setInterval(5);
-        QObject::connect(timer, &QTimer::timeout, [this, timer, action] {
-            for (QWidget *window : QApplication::topLevelWidgets()) {
-                auto *found = qobject_cast<T *>(window);
-                if (found && found->isVisible()) {
-                    timer->stop();
-                    timer->deleteLater();
-                    ++handled;
-                    action(found);
-                    return;
-                }
-            }
+        WhenShown<T>([this, action](T *window) {
+            ++handled;
+            action(window);
         });
-        timer->start();
     }
 
     // Answers the agreement sheet with the button of that caption.
