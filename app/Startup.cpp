@@ -189,6 +189,7 @@ bool StandardInitialize()
     if (!initialSetupDone())
         return false;
     warnOnUnsupportedSystem();
+    SparkleQVR::SetPerformAlmostQuit([] { App::Instance()->PerformAlmostQuit(); });
     CoreApplication::ConfigureUpdater(xStartupOptions.UpdateCheckingAllowed);
     BugReporter::CrashLogCheck();
     StandardInitialize_CreateVorlekMenu();

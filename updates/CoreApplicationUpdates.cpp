@@ -4,12 +4,9 @@
 #include "common/FolderItemSupport.h"
 #include "common/ServerAddress.h"
 #include "common/core/DebugLog.h"
-#include "kit/WindowOrder.h"
-#include "kit/WindowQVR.h"
-#include "platform/core/Gestalt.h"
+#include "platform/core/SystemInformation.h"
 #include "shell/CoreApplicationMsgBox.h"
 #include "shell/LocalizedTexts.h"
-#include "shell/PreferencesWindowAccess.h"
 #include "shell/menuMain.h"
 #include "updates/ccSoftwareUpdate.h"
 
@@ -82,14 +79,7 @@ bool hasActiveInterface()
 // way.
 void showCheckingInPreferences()
 {
-    for (QWidget *window : WindowOrder::Windows()) {
-        auto *preferences = dynamic_cast<PreferencesWindowAccess *>(window);
-        const auto *base = qobject_cast<WindowQVR *>(window);
-        if (!preferences || (base && base->ClosedForSureQVR))
-            continue;
-        auto *pane = qobject_cast<ccSoftwareUpdate *>(preferences->ccSoftwareUpdate1());
-        if (!pane)
-            continue;
+    for (ccSoftwareUpdate *pane : ccSoftwareUpdate::OpenPanes()) {
         pane->lblLastChecked()->hide();
         pane->progUpdates()->setRange(0, 100);
         pane->progUpdates()->setValue(0);
@@ -136,8 +126,8 @@ QString VersionCheckURL()
 {
     return address("/versions.php", {{"fullappname", CorePreferences::ProductNameWithMajorVersion},
                                      {"appversion", QCoreApplication::applicationVersion()},
-                                     {"sysplatform", Gestalt::productName()},
-                                     {"sysversion", Gestalt::productVersion()}});
+                                     {"sysplatform", SystemInformation::OSName()},
+                                     {"sysversion", SystemInformation::OSVersionString()}});
 }
 
 QString SparkleFeedURL()
@@ -145,8 +135,8 @@ QString SparkleFeedURL()
     // The name is encoded, then lower-cased, as the feed expects it.
     const QString name = QString::fromLatin1(QUrl::toPercentEncoding(QStringLiteral("ferrolin"))).toLower();
     QString url = address("/versions-sparkle.php", {{"appversion", QCoreApplication::applicationVersion()},
-                                                    {"sysplatform", Gestalt::productName()},
-                                                    {"sysversion", Gestalt::productVersion()}});
+                                                    {"sysplatform", SystemInformation::OSName()},
+                                                    {"sysversion", SystemInformation::OSVersionString()}});
     const qsizetype query = url.indexOf(QLatin1Char('?'));
     url.insert(query + 1, QStringLiteral("appname=") + name + QLatin1Char('&'));
     return url;
@@ -156,8 +146,8 @@ QString WebNoticesURL()
 {
     return address("/webnotices.php", {{"productsku", CorePreferences::ProductNameWithMajorVersion},
                                        {"shortversion", QCoreApplication::applicationVersion()},
-                                       {"osname", Gestalt::productName()},
-                                       {"osversion", Gestalt::productVersion()}});
+                                       {"osname", SystemInformation::OSName()},
+                                       {"osversion", SystemInformation::OSVersionString()}});
 }
 
 void ConfigureUpdater(bool updateCheckingAllowed)

@@ -1,8 +1,10 @@
 #include "tests/support/TempSystem.h"
 
+#include "platform/core/PlistValue.h"
 #include "platform/core/SystemRoot.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -33,4 +35,14 @@ QString TempSystem::preferences() const
 QString TempSystem::path(const QString &macPath) const
 {
     return QDir::cleanPath(root() + QLatin1Char('/') + macPath);
+}
+
+void TempSystem::SetSystemVersionValue(const QString &key, const QString &value) const
+{
+    const QString file = path(QStringLiteral("/System/Library/CoreServices/SystemVersion.plist"));
+    PlistValue info = PlistValue::readFile(file);
+    info.insert(key, PlistValue::fromString(value));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(info.toXml());
 }

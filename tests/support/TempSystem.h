@@ -17,6 +17,9 @@ public:
     QString preferences() const;
     // Host path of a Mac path under this root.
     QString path(const QString &macPath) const;
+    // Sets a key of the root's SystemVersion.plist (ProductName,
+    // ProductVersion) to a text.
+    void SetSystemVersionValue(const QString &key, const QString &value) const;
 
 private:
     QTemporaryDir m_dir;

@@ -1,0 +1,66 @@
+#include "platform/core/Bundle.h"
+#include "platform/core/PlistValue.h"
+#include "tests/support/TempSystem.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+// The staged program, offscreen, against a version feed served on
+// 127.0.0.1 that posts a newer version: its launch check stores the
+// outcome with its moment.
+TEST(UpdateCheckRun, TheLaunchCheckStoresTheNewerVersionPosted)
+{
+    TempSystem system;
+    PlistValue preferences = PlistValue::dictionary();
+    preferences.insert(QStringLiteral("CompletedInitialSetup"), PlistValue::fromBoolean(true));
+    const QString file = system.preferences() + QStringLiteral("/com.vorleksw.Ferrolin.plist");
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(preferences.toXml());
+    }
+
+    const QByteArray body = "<versions><ferrolin><version>9.0.0</version><macpath>http://127.0.0.1/dl</macpath>"
+                            "<releasenotes>&lt;p&gt;New&lt;/p&gt;</releasenotes></ferrolin></versions>";
+    QStringList requests;
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    QObject::connect(&server, &QTcpServer::newConnection, &server, [&] {
+        while (QTcpSocket *socket = server.nextPendingConnection()) {
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [&requests, socket, body] {
+                const QByteArray request = socket->readAll();
+                requests.append(QString::fromLatin1(request.left(request.indexOf("\r\n"))));
+                socket->write("HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: " +
+                              QByteArray::number(body.size()) + "\r\n\r\n" + body);
+                socket->disconnectFromHost();
+            });
+        }
+    });
+
+    QTemporaryDir pictures;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("FERROLIN_SERVER_URL"),
+                       QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort()));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(Bundle::path(QStringLiteral("Ferrolin")),
+                  {QStringLiteral("--screenshot"), QStringLiteral("main"), pictures.filePath(QStringLiteral("m.png"))});
+    // The event loop runs meanwhile, so the server answers.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program.state() == QProcess::NotRunning; }, 120000));
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+
+    EXPECT_TRUE(requests.contains(QStringLiteral("GET /versions.php?fullappname=Ferrolin%202&appversion=2.0.0&"
+                                                 "sysplatform=Mac%20OS%20X&sysversion=10.9.5 HTTP/1.1")))
+        << requests.join(QLatin1Char('\n')).toStdString();
+    const PlistValue stored = PlistValue::readFile(file);
+    EXPECT_EQ(stored.value(QStringLiteral("SoftwareUpdateLastMsg")).string(),
+              QStringLiteral("An update to version 9.0.0 is available."));
+    EXPECT_TRUE(stored.contains(QStringLiteral("SoftwareUpdateLastCheck")));
+}
