@@ -7,6 +7,7 @@
 #include "app/windows/wndPreferences.h"
 #include "app/wndSuggestUpgrade.h"
 #include "kit/WindowOrder.h"
+#include "setup/wndInitialSetup.h"
 
 #include <QPixmap>
 #include <QTextStream>
@@ -18,7 +19,8 @@ namespace {
 constexpr int SettleMilliseconds = 700;
 
 const QStringList Windows = {QStringLiteral("main"), QStringLiteral("preferences"), QStringLiteral("about"),
-                             QStringLiteral("warning")};
+                             QStringLiteral("warning"), QStringLiteral("setup")};
+const QString SetupWindow = QStringLiteral("setup");
 
 template <class T> T *frontWindow()
 {
@@ -88,6 +90,41 @@ void take(App &app, const QString &target, const QString &file)
     });
 }
 
+// The first-run assistant, on the page given as its pane (0 to 3), once
+// start-up shows it. Its picture taken, the assistant goes without storing
+// anything, so start-up ends as after an unfinished setup (status 1). A
+// main window shown first means that setup was completed before.
+void arrangeSetup(App &app, const QString &target, const QString &file)
+{
+    bool pageOk = true;
+    const QString pane = target.section(QLatin1Char('/'), 1);
+    const int page = pane.isEmpty() ? 0 : pane.toInt(&pageOk);
+    auto *watch = new QTimer(&app);
+    watch->setInterval(50);
+    QObject::connect(watch, &QTimer::timeout, &app, [&app, watch, file, page, pageOk] {
+        wndInitialSetup *assistant = frontWindow<wndInitialSetup>();
+        if (!assistant || !assistant->isVisible())
+            return;
+        watch->stop();
+        if (!pageOk || page < 0 || page > 3)
+            return fail(app, QStringLiteral("The setup assistant has no page \"%1\".").arg(page));
+        assistant->ChangePane(page);
+        QPointer<wndInitialSetup> guarded(assistant);
+        QTimer::singleShot(SettleMilliseconds, &app, [&app, guarded, file] {
+            if (!guarded)
+                return fail(app, QStringLiteral("The window closed before its picture was taken."));
+            if (!guarded->grab().save(file, "PNG"))
+                QTextStream(stderr) << "Ferrolin: Could not write \"" << file << "\"." << Qt::endl;
+            delete guarded.data();
+        });
+    });
+    watch->start();
+    QObject::connect(&app, &App::mainWindowShown, &app, [&app, watch] {
+        watch->stop();
+        fail(app, QStringLiteral("The setup assistant did not open: setup was completed before."));
+    });
+}
+
 } // namespace
 
 namespace Screenshot {
@@ -95,8 +132,12 @@ namespace Screenshot {
 bool Arrange(App &app, const QString &target, const QString &file, QString *error)
 {
     if (!Windows.contains(target.section(QLatin1Char('/'), 0, 0))) {
-        *error = QStringLiteral("Unknown window \"%1\": use main, preferences, about or warning.").arg(target);
+        *error = QStringLiteral("Unknown window \"%1\": use main, preferences, about, warning or setup.").arg(target);
         return false;
+    }
+    if (target.section(QLatin1Char('/'), 0, 0) == SetupWindow) {
+        arrangeSetup(app, target, file);
+        return true;
     }
     QObject::connect(&app, &App::mainWindowShown, &app, [&app, target, file] {
         QTimer::singleShot(SettleMilliseconds, &app, [&app, target, file] { take(app, target, file); });

@@ -1,6 +1,8 @@
 #include "app/App.h"
 #include "app/Screenshot.h"
+#include "app/StartupServices.h"
 #include "platform/core/SystemRoot.h"
+#include "setup/InitialSetup.h"
 #include "shell/CoreApplicationMsgBox.h"
 
 #include <QEvent>
@@ -13,7 +15,8 @@ namespace {
 
 const char Usage[] = "Usage: Ferrolin [--non-interactive] [--screenshot WINDOW[/PANE] FILE.png]\n"
                      "  --non-interactive   messages go to standard error and count as dismissed\n"
-                     "  --screenshot        writes a picture of main, preferences, about or warning\n"
+                     "  --screenshot        writes a picture of main, preferences, about, warning or\n"
+                     "                      setup (the first-run assistant, setup/2 its page 2)\n"
                      "                      (a pane by its toolbar name: main/users, preferences/debug)\n"
                      "                      and quits (implies --non-interactive)\n"
                      "  --quit-at-first-paint  says \"first-paint\" once the main window has painted, quits\n";
@@ -90,6 +93,7 @@ int main(int argc, char *argv[])
         QObject::connect(&app, &App::mainWindowShown, &app,
                          [&app](QWidget *window) { window->installEventFilter(new FirstPaintQuit(&app)); });
     }
+    StartupServices::RunSetupAssistant = InitialSetup::RunAssistant;
     app.Launch();
     return App::exec();
 }

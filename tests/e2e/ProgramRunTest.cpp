@@ -67,6 +67,16 @@ protected:
         return RunProgram({QStringLiteral("--screenshot"), target, file});
     }
 
+    // Preferences in which the first-run assistant was finished before.
+    void MarkSetupCompleted() const
+    {
+        PlistValue domain = PlistValue::dictionary();
+        domain.insert(QStringLiteral("CompletedInitialSetup"), PlistValue::fromBoolean(true));
+        QFile out(system.preferences() + QStringLiteral("/com.vorleksw.Ferrolin.plist"));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(domain.toXml());
+    }
+
     PlistValue Preferences() const
     {
         return PlistValue::readFile(system.preferences() + QStringLiteral("/com.vorleksw.Ferrolin.plist"));
@@ -80,6 +90,7 @@ protected:
 
 TEST_F(ProgramRunTest, TheMainAndPreferencesWindowsShowAndQuittingSavesTheState)
 {
+    MarkSetupCompleted();
     struct Case
     {
         const char *target;
@@ -106,6 +117,7 @@ TEST_F(ProgramRunTest, TheMainAndPreferencesWindowsShowAndQuittingSavesTheState)
 
 TEST_F(ProgramRunTest, APaneIsShownByItsToolbarName)
 {
+    MarkSetupCompleted();
     const QString file = pictures.filePath(QStringLiteral("users.png"));
     const Run run = Screenshot(QStringLiteral("main/users"), file);
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
@@ -118,6 +130,7 @@ TEST_F(ProgramRunTest, APaneIsShownByItsToolbarName)
 
 TEST_F(ProgramRunTest, OnAnUnsupportedSystemStartUpEndsWithOneAndTheMessage)
 {
+    MarkSetupCompleted();
     const QString file = system.path(QStringLiteral("/System/Library/CoreServices/SystemVersion.plist"));
     PlistValue info = PlistValue::readFile(file);
     info.insert(QStringLiteral("ProductVersion"), PlistValue::fromString(QStringLiteral("11.0")));
@@ -131,4 +144,23 @@ TEST_F(ProgramRunTest, OnAnUnsupportedSystemStartUpEndsWithOneAndTheMessage)
     EXPECT_TRUE(run.errors.contains(QStringLiteral("Ferrolin 2.0.0 requires Mac OS X 10.6 through Mac OS X 10.9")))
         << run.errors.toStdString();
     EXPECT_FALSE(QFile::exists(picture));
+}
+
+TEST_F(ProgramRunTest, OnFreshPreferencesTheProgramStopsInTheSetupAssistant)
+{
+    const QString file = pictures.filePath(QStringLiteral("setup.png"));
+    const Run run = Screenshot(QStringLiteral("setup/2"), file);
+    // The picture is taken in the assistant; left unfinished, start-up ends
+    // without a message.
+    EXPECT_EQ(run.exitCode, 1) << run.errors.toStdString();
+    const QImage picture(file);
+    ASSERT_FALSE(picture.isNull()) << run.errors.toStdString();
+    EXPECT_EQ(picture.size(), QSize(621, 418));
+    EXPECT_FALSE(Preferences().contains(QStringLiteral("WindowMain")));
+
+    MarkSetupCompleted();
+    const Run completed = Screenshot(QStringLiteral("setup"), pictures.filePath(QStringLiteral("none.png")));
+    EXPECT_EQ(completed.exitCode, 2);
+    EXPECT_TRUE(completed.errors.contains(QStringLiteral("setup was completed before")))
+        << completed.errors.toStdString();
 }
