@@ -378,3 +378,15 @@ TEST_F(WebNoticesTest, SocketErrorsWriteTwoLinesExceptTheSilentOnesAndFreeTheSoc
     QMetaObject::invokeMethod(CoreApplication::tmrWebNoticeCheck.get(), "timeout");
     EXPECT_TRUE(CoreApplication::xWebNoticeChecker->IsConnected());
 }
+
+TEST_F(WebNoticesTest, OutsideDebuggingModeTheCheckWritesNoDebugLine)
+{
+    CorePreferences::SetPrefsValue(QStringLiteral("ShowDebugMenu"), false, false);
+    NoticeServer server;
+    for (const QByteArray &feed : {QByteArray("not xml"), QByteArray("<w/>"), notice("5")}) {
+        server.feed = feed;
+        action(server);
+    }
+    EXPECT_EQ(openNotices().size(), 1);
+    EXPECT_TRUE(log.filter(QStringLiteral("VorlekWebNotices")).isEmpty());
+}
