@@ -34,6 +34,8 @@ constexpr Entry Catalogue[] = {
      "append a reply."},
     {"wndAbout.kLocal_Version", "Version ^0"},
     {"wndSuggestUpgrade.kLocal_WindowTitle", "Unsupported Operating System"},
+    {"wndWebNotice.kGUI_Alert", "You have received an important web notification from Vorlek Software, Inc."},
+    {"wndWebNotice.kGUI_KeepShowingNotices", "Continue to show important announcements from us"},
     {"wndSuggestUpgrade.kGUI_MainAlert", "This application is not supported on this version of your operating system."},
     {"wndSuggestUpgrade.kGUI_ShortHelp",
      "Please check the system requirements. Launch will continue; however, keep in mind, some features may "

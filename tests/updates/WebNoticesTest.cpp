@@ -1,0 +1,392 @@
+#include "common/CorePreferences.h"
+#include "common/core/DebugLog.h"
+#include "kit/HTMLViewerQVR.h"
+#include "kit/WindowOrder.h"
+#include "tests/support/UrlRecorder.h"
+#include "updates/CoreApplicationUpdates.h"
+#include "updates/wndWebNotice.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QPointer>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+// The maker's web server on 127.0.0.1: it records each request line and
+// answers every request with the feed and status set, or, with hangUp,
+// closes the connection without a word.
+class NoticeServer
+{
+public:
+    NoticeServer()
+    {
+        EXPECT_TRUE(m_server.listen(QHostAddress::LocalHost));
+        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection())
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { answer(socket); });
+        });
+        qputenv("FERROLIN_SERVER_URL", QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()).toUtf8());
+    }
+    ~NoticeServer() { qunsetenv("FERROLIN_SERVER_URL"); }
+
+    quint16 port() const { return m_server.serverPort(); }
+
+    QByteArray feed;
+    int status = 200;
+    bool hangUp = false;
+    QStringList lines;
+
+private:
+    void answer(QTcpSocket *socket)
+    {
+        const QByteArray request = socket->readAll();
+        lines.append(QString::fromLatin1(request.left(request.indexOf("\r\n"))));
+        if (hangUp) {
+            socket->close();
+            return;
+        }
+        socket->write("HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Type: text/xml\r\nContent-Length: " +
+                      QByteArray::number(feed.size()) + "\r\nConnection: close\r\n\r\n" + feed);
+        socket->disconnectFromHost();
+    }
+
+    QTcpServer m_server;
+};
+
+QByteArray notice(const QByteArray &uuid, const QByteArray &message = "<![CDATA[<p>Hello</p>]]>")
+{
+    return "<?xml version=\"1.0\"?><webnotices><latestnotice><UUID>" + uuid + "</UUID><message>" + message +
+           "</message></latestnotice></webnotices>";
+}
+
+QList<wndWebNotice *> openNotices()
+{
+    QList<wndWebNotice *> notices;
+    for (QWidget *window : WindowOrder::Windows())
+        if (auto *notice = qobject_cast<wndWebNotice *>(window); notice && !notice->ClosedForSureQVR)
+            notices.append(notice);
+    return notices;
+}
+
+class WebNoticesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CorePreferences::Unload();
+        CorePreferences::Load();
+        CoreApplication::ResetUpdateObjects();
+        for (const char *key : {"WebNoticesAcknowledged", "WebNoticesIgnored"})
+            CorePreferences::SetPrefsValue(QLatin1String(key), QString());
+        CorePreferences::SetPrefsValue(QStringLiteral("WebNoticesCheckEnabled"), true, false);
+        CorePreferences::SetPrefsValue(QStringLiteral("ShowDebugMenu"), true, false);
+        DebugLog::setObserver([this](const QString &line) { log.append(line); });
+        CoreApplication::CreateWebNoticeChecker();
+    }
+
+    void TearDown() override
+    {
+        QList<QPointer<QWidget>> windows;
+        for (QWidget *window : QApplication::topLevelWidgets())
+            windows.append(window);
+        for (const QPointer<QWidget> &window : windows)
+            delete window.data();
+        DebugLog::setObserver(nullptr);
+        CoreApplication::ResetUpdateObjects();
+    }
+
+    // Fires the timer's Action and waits until the request has ended.
+    void action(NoticeServer &server)
+    {
+        const qsizetype before = server.lines.size();
+        QMetaObject::invokeMethod(CoreApplication::tmrWebNoticeCheck.get(), "timeout");
+        if (!CoreApplication::xWebNoticeChecker->IsConnected())
+            return;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !CoreApplication::xWebNoticeChecker->IsConnected(); }, 5000));
+        EXPECT_EQ(server.lines.size(), before + 1);
+        QApplication::processEvents();
+    }
+
+    static QString stored(const char *key) { return CorePreferences::GetPrefsStrValue(QLatin1String(key)); }
+
+    QStringList log;
+};
+
+} // namespace
+
+TEST_F(WebNoticesTest, EachFeedShowsItsNoticeOnlyWhenNoListHoldsIt)
+{
+    const QString showing = QStringLiteral("VorlekWebNotices.PageReceived(); Showing Notice...");
+    struct Case
+    {
+        const char *name;
+        QByteArray feed;
+        int status;
+        const char *acknowledged;
+        const char *ignored;
+        std::optional<qint32> shown;
+        QString lastLine;
+    };
+    const Case cases[] = {
+        {"no latestnotice", "<webnotices><other/></webnotices>", 200, "", "", std::nullopt,
+         "VorlekWebNotices.PageReceived(); There was no notice for this product in the Web Notice XML feed."},
+        {"not XML", "<html><body>Oops", 200, "", "", std::nullopt,
+         "VorlekWebNotices.PageReceived(); Web Notice XML could not be parsed."},
+        {"error status", notice("7"), 500, "", "", 7, showing},
+        {"UUID missing", "<webnotices><latestnotice><message>x</message></latestnotice></webnotices>", 200, "", "", 0,
+         showing},
+        {"UUID empty", notice(""), 200, "", "", 0, showing},
+        {"UUID abc", notice("abc"), 200, "", "", 0, showing},
+        {"leading zeros match", notice("007"), 200, "7", "", std::nullopt, "VorlekWebNotices.PageReceived()"},
+        {"acknowledged", notice("12"), 200, "3,12", "", std::nullopt, "VorlekWebNotices.PageReceived()"},
+        {"ignored", notice("12"), 200, "", "12", std::nullopt, "VorlekWebNotices.PageReceived()"},
+        {"empty piece hides notice 0", notice("abc"), 200, "7,,12", "", std::nullopt,
+         "VorlekWebNotices.PageReceived()"},
+        {"second latestnotice ignored",
+         "<w><latestnotice><UUID>5</UUID></latestnotice><latestnotice><UUID>6</UUID></latestnotice></w>", 200, "", "5",
+         std::nullopt, "VorlekWebNotices.PageReceived()"},
+    };
+    NoticeServer server;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        CorePreferences::SetPrefsValue(QStringLiteral("WebNoticesAcknowledged"), QLatin1String(c.acknowledged));
+        CorePreferences::SetPrefsValue(QStringLiteral("WebNoticesIgnored"), QLatin1String(c.ignored));
+        server.feed = c.feed;
+        server.status = c.status;
+        log.clear();
+        action(server);
+        const QList<wndWebNotice *> notices = openNotices();
+        ASSERT_EQ(notices.size(), c.shown ? 1 : 0);
+        if (c.shown) {
+            EXPECT_EQ(notices.first()->ThisUUID, *c.shown);
+            EXPECT_TRUE(notices.first()->isVisible());
+            delete notices.first();
+        }
+        // The window's own debug lines (its control check) aside.
+        EXPECT_EQ(log.filter(QStringLiteral("VorlekWebNotices.")).last(), c.lastLine);
+    }
+}
+
+TEST_F(WebNoticesTest, TheSameNoticeOpensNoSecondWindowAnotherOneDoes)
+{
+    NoticeServer server;
+    server.feed = notice("7");
+    action(server);
+    ASSERT_EQ(openNotices().size(), 1);
+    QPointer<wndWebNotice> first = openNotices().first();
+    first->chkShowAnnouncements()->setChecked(false);
+    auto *other = new QWidget;
+    other->show();
+    other->activateWindow();
+    QApplication::processEvents();
+    action(server);
+    EXPECT_EQ(openNotices().size(), 1);
+    EXPECT_FALSE(first->chkShowAnnouncements()->isChecked());
+    EXPECT_EQ(WindowOrder::Windows().first(), other);
+    delete other;
+    CorePreferences::SetPrefsValue(QStringLiteral("WebNoticesCheckEnabled"), true, false);
+    server.feed = notice("8");
+    action(server);
+    ASSERT_EQ(openNotices().size(), 2);
+    EXPECT_EQ(openNotices().first()->ThisUUID, 8);
+    EXPECT_EQ(openNotices().last(), first);
+}
+
+TEST_F(WebNoticesTest, NothingIsSentWhileNoticesAreOffAndTheSwitchItselfSendsNothing)
+{
+    NoticeServer server;
+    server.feed = notice("7");
+    CorePreferences::SetPrefsValue(QStringLiteral("WebNoticesCheckEnabled"), false, false);
+    action(server);
+    QTest::qWait(100);
+    EXPECT_TRUE(server.lines.isEmpty());
+    CorePreferences::SetPrefsValue(QStringLiteral("WebNoticesCheckEnabled"), true, false);
+    QTest::qWait(100);
+    EXPECT_TRUE(server.lines.isEmpty());
+    action(server);
+    EXPECT_EQ(server.lines.size(), 1);
+    ASSERT_EQ(openNotices().size(), 1);
+    EXPECT_TRUE(openNotices().first()->chkShowAnnouncements()->isChecked());
+}
+
+TEST_F(WebNoticesTest, DoneAndIgnoreAddTheNoticeToTheirListOnceThenClose)
+{
+    struct Case
+    {
+        const char *button;
+        const char *key;
+        const char *before;
+        const char *after;
+    };
+    const Case cases[] = {
+        {"btnDone", "WebNoticesAcknowledged", "", "12"},       {"btnDone", "WebNoticesAcknowledged", "7", "7,12"},
+        {"btnDone", "WebNoticesAcknowledged", "12,7", "12,7"}, {"btnIgnore", "WebNoticesIgnored", "", "12"},
+        {"btnIgnore", "WebNoticesIgnored", "7", "7,12"},       {"btnIgnore", "WebNoticesIgnored", "7,12", "7,12"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.button) + " " + c.before);
+        for (const char *key : {"WebNoticesAcknowledged", "WebNoticesIgnored"})
+            CorePreferences::SetPrefsValue(QLatin1String(key), QLatin1String(c.before));
+        QPointer<wndWebNotice> window = new wndWebNotice;
+        window->ThisUUID = 12;
+        window->Show(true);
+        window->findChild<QPushButton *>(QLatin1String(c.button))->click();
+        EXPECT_EQ(stored(c.key), QLatin1String(c.after));
+        const char *otherKey =
+            QByteArray(c.key) == "WebNoticesIgnored" ? "WebNoticesAcknowledged" : "WebNoticesIgnored";
+        EXPECT_EQ(stored(otherKey), QLatin1String(c.before));
+        EXPECT_TRUE(window.isNull() || window->ClosedForSureQVR);
+        delete window.data();
+    }
+}
+
+TEST_F(WebNoticesTest, OtherWaysOfClosingWriteNothingAndTheKeysPressTheirButtons)
+{
+    CorePreferences::SetPrefsValue(QStringLiteral("WebNoticesAcknowledged"), QStringLiteral("7"));
+    const std::function<void(wndWebNotice *)> closers[] = {
+        [](wndWebNotice *window) { window->btnRemindMeLater()->click(); },
+        [](wndWebNotice *window) { window->close(); },
+        [](wndWebNotice *window) { window->FileClose_Action(); },
+        [](wndWebNotice *window) { QTest::keyClick(window, Qt::Key_Escape); },
+    };
+    for (const auto &closer : closers) {
+        QPointer<wndWebNotice> window = new wndWebNotice;
+        window->ThisUUID = 12;
+        window->Show(true);
+        closer(window);
+        EXPECT_TRUE(window.isNull() || window->ClosedForSureQVR);
+        EXPECT_EQ(stored("WebNoticesAcknowledged"), QStringLiteral("7"));
+        EXPECT_EQ(stored("WebNoticesIgnored"), QString());
+        delete window.data();
+    }
+    QPointer<wndWebNotice> window = new wndWebNotice;
+    window->ThisUUID = 12;
+    window->Show(true);
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_EQ(stored("WebNoticesAcknowledged"), QStringLiteral("7,12"));
+    delete window.data();
+}
+
+TEST_F(WebNoticesTest, TheCheckBoxWritesOnlyWhenTheUserTogglesIt)
+{
+    NoticeServer server;
+    server.feed = notice("7");
+    // A request sent before the switch went off is still handled; filling
+    // the box writes nothing.
+    QMetaObject::invokeMethod(CoreApplication::tmrWebNoticeCheck.get(), "timeout");
+    CorePreferences::SetPrefsValue(QStringLiteral("WebNoticesCheckEnabled"), false, false);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !openNotices().isEmpty(); }, 5000));
+    wndWebNotice *window = openNotices().first();
+    EXPECT_FALSE(window->chkShowAnnouncements()->isChecked());
+    window->chkShowAnnouncements()->click();
+    EXPECT_TRUE(CorePreferences::GetPrefsBoolValue(QStringLiteral("WebNoticesCheckEnabled")));
+    window->chkShowAnnouncements()->click();
+    EXPECT_FALSE(CorePreferences::GetPrefsBoolValue(QStringLiteral("WebNoticesCheckEnabled")));
+}
+
+TEST_F(WebNoticesTest, DoneInOneWindowAndIgnoreInAnotherLandInTheirOwnLists)
+{
+    QPointer<wndWebNotice> first = new wndWebNotice;
+    first->ThisUUID = 3;
+    QPointer<wndWebNotice> second = new wndWebNotice;
+    second->ThisUUID = 4;
+    first->Show(true);
+    second->Show(true);
+    first->btnDone()->click();
+    EXPECT_TRUE(second->isVisible());
+    second->btnIgnore()->click();
+    EXPECT_EQ(stored("WebNoticesAcknowledged"), QStringLiteral("3"));
+    EXPECT_EQ(stored("WebNoticesIgnored"), QStringLiteral("4"));
+}
+
+TEST_F(WebNoticesTest, TheWindowKeepsItsMinimumAndALargerOneEnlargesThePage)
+{
+    wndWebNotice window;
+    window.setAttribute(Qt::WA_DeleteOnClose, false);
+    window.Show(true);
+    window.resize(100, 100);
+    QApplication::processEvents();
+    EXPECT_GE(window.centralWidget()->width(), 640);
+    EXPECT_GE(window.centralWidget()->height(), 475);
+    EXPECT_EQ(window.htmlMessage()->size(), QSize(522, 341));
+    EXPECT_EQ(window.Rectangle1()->geometry(), QRect(96, 42, 524, 343));
+    window.resize(window.width() + 100, window.height() + 50);
+    QApplication::processEvents();
+    EXPECT_EQ(window.htmlMessage()->size(), QSize(622, 391));
+    EXPECT_EQ(window.btnDone()->geometry().right(), window.centralWidget()->width() - 21);
+    window.htmlMessage()->LoadTemporaryPageQVR(
+        QStringLiteral("<h2>Notice</h2><p>Version 2.1 is out. <a href=\"https://example.org/\">Read more</a></p>"));
+    window.grab().save(QStringLiteral("/tmp/wndWebNotice.png"));
+}
+
+TEST_F(WebNoticesTest, NoticeHtmlFetchesNothingAndOnlyWebLinksOpen)
+{
+    NoticeServer server;
+    UrlRecorder recorder;
+    for (const char *scheme : {"http", "https", "file"})
+        QDesktopServices::setUrlHandler(QLatin1String(scheme), &recorder, "open");
+    const QByteArray html = QStringLiteral("<p><img src=\"http://127.0.0.1:%1/x\"><a href=\"file:///etc/passwd\">f</a>"
+                                           "<a href=\"https://example.org/n\">w</a></p>")
+                                .arg(server.port())
+                                .toHtmlEscaped()
+                                .toUtf8();
+    server.feed = notice("9", html);
+    action(server);
+    ASSERT_EQ(openNotices().size(), 1);
+    wndWebNotice *window = openNotices().first();
+    QTest::qWait(200);
+    EXPECT_EQ(server.lines.size(), 1);
+    emit window->htmlMessage()->anchorClicked(QUrl(QStringLiteral("file:///etc/passwd")));
+    EXPECT_TRUE(recorder.opened.isEmpty());
+    emit window->htmlMessage()->anchorClicked(QUrl(QStringLiteral("https://example.org/n")));
+    EXPECT_EQ(recorder.opened, QStringList{QStringLiteral("https://example.org/n")});
+    EXPECT_EQ(openNotices().size(), 1);
+    for (const char *scheme : {"http", "https", "file"})
+        QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
+}
+
+TEST_F(WebNoticesTest, SocketErrorsWriteTwoLinesExceptTheSilentOnesAndFreeTheSocket)
+{
+    NoticeServer server;
+    server.hangUp = true;
+    QMetaObject::invokeMethod(CoreApplication::tmrWebNoticeCheck.get(), "timeout");
+    ASSERT_TRUE(QTest::qWaitFor([] { return !CoreApplication::xWebNoticeChecker->IsConnected(); }, 5000));
+    EXPECT_FALSE(log.join('\n').contains(QStringLiteral("Error")));
+    EXPECT_EQ(CoreApplication::xWebNoticeChecker->LastErrorCode(), 102);
+
+    // A server that never answers: the request ends after the time-out and
+    // the next Action sends again.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    qputenv("FERROLIN_SERVER_URL", QStringLiteral("http://127.0.0.1:%1").arg(silent.serverPort()).toUtf8());
+    CoreApplication::xWebNoticeChecker->TimeoutSeconds = 1;
+    log.clear();
+    QMetaObject::invokeMethod(CoreApplication::tmrWebNoticeCheck.get(), "timeout");
+    ASSERT_TRUE(QTest::qWaitFor([] { return !CoreApplication::xWebNoticeChecker->IsConnected(); }, 5000));
+    const qint32 code = CoreApplication::xWebNoticeChecker->LastErrorCode();
+    EXPECT_EQ(log.mid(log.size() - 2), QStringList({QStringLiteral("VorlekWebNotices.Error(); %1").arg(code),
+                                                    QStringLiteral("HTTP Status Code: 0")}));
+    QMetaObject::invokeMethod(CoreApplication::tmrWebNoticeCheck.get(), "timeout");
+    EXPECT_TRUE(CoreApplication::xWebNoticeChecker->IsConnected());
+}
+
+TEST_F(WebNoticesTest, OutsideDebuggingModeTheCheckWritesNoDebugLine)
+{
+    CorePreferences::SetPrefsValue(QStringLiteral("ShowDebugMenu"), false, false);
+    NoticeServer server;
+    for (const QByteArray &feed : {QByteArray("not xml"), QByteArray("<w/>"), notice("5")}) {
+        server.feed = feed;
+        action(server);
+    }
+    EXPECT_EQ(openNotices().size(), 1);
+    EXPECT_TRUE(log.filter(QStringLiteral("VorlekWebNotices")).isEmpty());
+}
