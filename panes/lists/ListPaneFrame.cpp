@@ -7,7 +7,9 @@
 #include "kit/SidebarListbox.h"
 #include "kit/UtilityButtonBar.h"
 
+#include <QCoreApplication>
 #include <QPainter>
+#include <QShowEvent>
 
 #include <vector>
 
@@ -127,6 +129,12 @@ void ListPaneFrame::CreateControls(const ListPaneTable &table)
                     .tabIndex = table.refreshTabIndex,
                     .hooks = table.refreshHooks});
     ControlTable::build(this, DesignSize, rows);
+    // The list opens (and gives each row an empty record) when it is first
+    // shown; the main window loads a pane before it shows, so the list opens
+    // now, as the controls open in the window that makes them, and the rows
+    // of a first load keep their records.
+    QShowEvent opening;
+    QCoreApplication::sendEvent(frameList()->viewport(), &opening);
 }
 
 CanvasDivider *ListPaneFrame::divMain() const
