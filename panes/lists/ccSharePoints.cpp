@@ -1,10 +1,20 @@
 #include "panes/lists/ccSharePoints.h"
 
 #include "common/BundlePictures.h"
+#include "common/CorePreferences.h"
+#include "common/PreferenceKeys.h"
 #include "kit/SidebarListbox.h"
 #include "kit/UtilityButtonBar.h"
+#include "kit/WindowQVR.h"
+#include "panes/SettingsPaneParts.h"
 #include "panes/share_editor/ccShareDetails.h"
 #include "records/EventLoopYield.h"
+#include "shell/MainWindowAccess.h"
+
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
 
 #include <utility>
 
@@ -33,7 +43,8 @@ ccSharePoints::ccSharePoints(QWidget *parent) : ListPaneFrame(parent)
          .locks = LB,
          .parent = "cvsList",
          .tabIndex = 1,
-         .hooks = {answer<&UtilityButtonBar::ProvideIconsHook, &ccSharePoints::btnAddShare_ProvideIcons>}},
+         .hooks = {on<&UtilityButtonBar::Action, &ccSharePoints::btnAddShare_Action>,
+                   answer<&UtilityButtonBar::ProvideIconsHook, &ccSharePoints::btnAddShare_ProvideIcons>}},
         {.name = "btnRemoveShare",
          .make = BarButton,
          .rect = {32, 462, 32, 23},
@@ -41,13 +52,15 @@ ccSharePoints::ccSharePoints(QWidget *parent) : ListPaneFrame(parent)
          .parent = "cvsList",
          .tabIndex = 2,
          .enabled = false,
-         .hooks = {answer<&UtilityButtonBar::ProvideIconsHook, &ccSharePoints::btnRemoveShare_ProvideIcons>}},
+         .hooks = {on<&UtilityButtonBar::Action, &ccSharePoints::btnRemoveShare_Action>,
+                   answer<&UtilityButtonBar::ProvideIconsHook, &ccSharePoints::btnRemoveShare_ProvideIcons>}},
     };
     CreateControls(
         {.editorName = EditorName,
          .makeEditor = ControlTable::make<ccShareDetails>,
          .listName = ListName,
-         .listHooks = {on<&SidebarListbox::Change, &ccSharePoints::lstShares_Change>},
+         .listHooks = {on<&SidebarListbox::Change, &ccSharePoints::lstShares_Change>,
+                       answer<&SidebarListbox::KeyDown, &ccSharePoints::lstShares_KeyDown>},
          .buttons = Buttons,
          .barLeft = 64,
          .barWidth = 140,
@@ -168,6 +181,78 @@ void ccSharePoints::ShowSelection()
     }
     editor->ConfigureForShare(xNewShares.at(pos));
     editor->panMain()->setCurrentIndex(1);
+}
+
+bool ccSharePoints::lstShares_KeyDown(const QString &key)
+{
+    if (lstShares()->ListIndex() == -1 || !SettingsPaneParts::IsDeleteKey(key))
+        return false;
+    AskDeleteShare();
+    return true;
+}
+
+void ccSharePoints::btnAddShare_Action()
+{
+    AskCreateShare();
+}
+
+void ccSharePoints::btnRemoveShare_Action()
+{
+    AskDeleteShare();
+}
+
+// ---- creating and deleting
+
+void ccSharePoints::AskCreateShare()
+{
+    const QList<FolderItem> chosen = ccShareDetails::ChooseFolderToShare();
+    if (chosen.isEmpty() || !chosen.constFirst().exists())
+        return;
+    LoadShareList(SharePointQVR::SaveNewShareQVR(SharePointQVR(chosen.constFirst())));
+}
+
+void ccSharePoints::AskDeleteShare()
+{
+    SidebarListbox *list = lstShares();
+    if (list->SelCount() != 1)
+        return;
+    const qint32 pos = ReturnShareArrayPosFromUUID(list->RowTag(list->ListIndex()).toInt());
+    if (pos < 0)
+        return;
+    const QString recordName = xNewShares.at(pos).RecordName;
+    const bool ask = CorePreferences::GetPrefsBoolValue(PreferenceKeys::ShowConfirmDelete) &&
+                     !QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
+    if (ask && !ConfirmDelete(recordName))
+        return;
+    SharePointQVR::RemoveShareQVR(QStringLiteral("/Local/Default/SharePoints/") + recordName);
+    LoadShareList(QString());
+}
+
+bool ccSharePoints::ConfirmDelete(const QString &recordName)
+{
+    if (auto *window = qobject_cast<WindowQVR *>(this->window()))
+        window->Show(true);
+    MainWindowAccess *main = MainWindowAccess::Of(this);
+    // A child of the window, so that a window closed meanwhile takes it along.
+    QPointer<QMessageBox> box =
+        new QMessageBox(QMessageBox::Question, QString(),
+                        QStringLiteral("Are you sure you want to permanently delete the share entitled \"") +
+                            recordName + QStringLiteral("\"?"),
+                        QMessageBox::NoButton, this->window());
+    box->setTextFormat(Qt::PlainText);
+    box->setInformativeText(QStringLiteral("All settings for this share will be lost. "));
+    QPushButton *deleteButton = box->addButton(QStringLiteral("&Delete"), QMessageBox::AcceptRole);
+    box->addButton(QMessageBox::Cancel);
+    box->setDefaultButton(deleteButton);
+    box->setWindowModality(Qt::WindowModal);
+    if (main)
+        main->wMsg = box;
+    box->exec();
+    const bool confirmed = box && box->clickedButton() == deleteButton;
+    if (main)
+        main->wMsg = nullptr;
+    delete box.data();
+    return confirmed;
 }
 
 void ccSharePoints::btnRefresh_Action()

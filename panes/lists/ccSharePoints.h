@@ -66,6 +66,18 @@ private:
     qint32 GenerateNewShareUUID();
 
     void lstShares_Change();
+    // Backspace or Delete with a selected row deletes it (true); any other
+    // key, or none selected, is left to the list (false).
+    bool lstShares_KeyDown(const QString &key);
+    void btnAddShare_Action();
+    void btnRemoveShare_Action();
+    // Shares a folder the user chooses and selects it after the reload.
+    void AskCreateShare();
+    // Deletes the selected share point, asking first unless the
+    // ShowConfirmDelete preference is off or Ctrl is held.
+    void AskDeleteShare();
+    // The confirmation sheet over the pane's window; true for "Delete".
+    bool ConfirmDelete(const QString &recordName);
     void btnRefresh_Action();
     PictureQVR btnAddShare_ProvideIcons();
     PictureQVR btnRemoveShare_ProvideIcons();

@@ -109,6 +109,7 @@ void ccShareDetails::ConfigureForShare(const SharePointQVR &share)
     lblSharePointAccountUUID()->setText(share.SharePointAccountUUID);
     lblSharePointGroupUUID()->setText(share.SharePointGroupUUID);
     m_sharePointPath = QStringLiteral("/Local/Default/SharePoints/") + share.RecordName;
+    m_shown = share;
     assigningValues = wasAssigning;
 }
 
@@ -209,7 +210,7 @@ bool ccShareDetails::txtSharePath_KeyDown(const QString &key)
     return key == QStringLiteral("\x03") || key == QStringLiteral("\r");
 }
 
-void ccShareDetails::btnChooseSharePath_Action()
+QList<FolderItem> ccShareDetails::ChooseFolderToShare()
 {
     FolderDialogOptionsQVR options;
     options.AllowFolderSelection = true;
@@ -219,7 +220,12 @@ void ccShareDetails::btnChooseSharePath_Action()
     options.ShowInvisibleFiles = CorePreferences::GetPrefsBoolValue(PreferenceKeys::ShowInvisibleFiles);
     options.Title = QStringLiteral("Select a Folder to Share");
     options.Prompt = QStringLiteral("Choose");
-    const QList<FolderItem> chosen = FolderItemExtension::GetOpenDialogQVR(options);
+    return FolderItemExtension::GetOpenDialogQVR(options);
+}
+
+void ccShareDetails::btnChooseSharePath_Action()
+{
+    const QList<FolderItem> chosen = ChooseFolderToShare();
     if (chosen.isEmpty() || !chosen.constFirst().exists())
         return;
     txtSharePath()->SetText(chosen.constFirst().path());

@@ -10,6 +10,7 @@
 #include "kit/TextFieldUndo.h"
 #include "kit/TexturedButtonQVR.h"
 #include "kit/UtilityButtonBar.h"
+#include "records/SharePointQVR.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -20,10 +21,11 @@
 #include <QString>
 #include <QTabWidget>
 
+#include <optional>
+
 class FolderItem;
 class GroupQVR;
 class PermissionGrid;
-class SharePointQVR;
 class UserQVR;
 
 // The details pane of one share point: a page that says "No share
@@ -55,6 +57,10 @@ public:
     // the record's full name or else its short name, the tag its short name,
     // sorted by text. Nothing is selected; Save is left alone.
     void FillAccountPopups(const QList<UserQVR> &users, const QList<GroupQVR> &groups);
+
+    // The chooser of a folder to share ("Select a Folder to Share"): folders
+    // only, one item, invisible items by the preference. Nothing when cancelled.
+    static QList<FolderItem> ChooseFolderToShare();
 
     // The directory path of the record shown last.
     QString SharePointPath() const { return m_sharePointPath; }
@@ -163,6 +169,12 @@ private:
     void txtSharePath_TextChange();
     bool txtSharePath_KeyDown(const QString &key);
     void btnChooseSharePath_Action();
+    // Tests the form, then replaces the record shown with one made from the
+    // form (remove, then create) and has the share list reload and select
+    // it. The share point is never lost: a removal that did not take place
+    // stops the save, and a creation that failed after the removal writes
+    // the record shown back, with its folder's owner, group and mode.
+    void btnSaveSharePoint_Action();
     void btnUserOpenInAccounts_Action();
     PictureQVR btnAddUser_ProvideIcons();
     PictureQVR btnDeleteUser_ProvideIcons();
@@ -174,8 +186,18 @@ private:
     void SelectAccount(PopupMenuQVR *popup, const QString &name);
     void RaiseHasChanged();
 
+    // The share point the form describes, or none after the message of the
+    // first failed test (nothing written).
+    std::optional<SharePointQVR> ShareFromForm() const;
+    // Writes back the share point shown when its replacement failed after
+    // its removal; the name written, or "" (both outcomes are told).
+    QString WriteBackShown(const SharePointQVR &shown);
+    bool ShownRecordPresent() const;
+    void ReloadShareList(const QString &selectName);
+
     bool assigningValues = false;
     QString m_sharePointPath;
+    SharePointQVR m_shown;
     PermissionGrid *m_posix = nullptr;
     PermissionGrid *m_wcm = nullptr;
     PermissionGrid *m_wdm = nullptr;

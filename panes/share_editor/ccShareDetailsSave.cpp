@@ -1,0 +1,172 @@
+// The Save button of the share point editor: the form's tests, the
+// replacement of the record shown and its guards.
+
+#include "panes/lists/ccSharePoints.h"
+#include "panes/share_editor/PermissionGrid.h"
+#include "panes/share_editor/ccShareDetails.h"
+#include "platform/core/FolderItem.h"
+#include "records/ShareBatch.h"
+#include "shell/CoreApplicationMsgBox.h"
+#include "shell/MainWindowAccess.h"
+
+#include <QDir>
+
+#include <algorithm>
+
+namespace {
+
+// The creation's own header for a value it would refuse.
+const QString CreationHeader = QStringLiteral("Failed to save this share.");
+
+void tell(const QString &text)
+{
+    CoreApplication::MsgBoxQVR(text, false, true, false, nullptr);
+}
+
+// At least three octal digits, as chmod takes them.
+QString modeText(int mode)
+{
+    return QStringLiteral("%1").arg(mode & 07777, 3, 8, QLatin1Char('0'));
+}
+
+// Every value of the share that the creation would refuse, as it words it.
+QString refusal(const SharePointQVR &share)
+{
+    const QString problems[] = {
+        ShareBatch::checkRecordName(share.RecordName),       ShareBatch::checkFolderPath(share.DirectoryPath),
+        ShareBatch::checkMode(share.Save_POSIXPermissions),  ShareBatch::checkAccountName(share.Save_POSIXOwner),
+        ShareBatch::checkAccountName(share.Save_POSIXGroup),
+    };
+    const auto found = std::find_if(std::begin(problems), std::end(problems),
+                                    [](const QString &problem) { return !problem.isEmpty(); });
+    return found == std::end(problems) ? QString() : *found;
+}
+
+} // namespace
+
+std::optional<SharePointQVR> ccShareDetails::ShareFromForm() const
+{
+    const QString path = txtSharePath()->toPlainText();
+    const FolderItem folder = QDir::isAbsolutePath(path) ? FolderItem(path) : FolderItem();
+    if (folder.isNull() || !folder.exists()) {
+        tell(QStringLiteral("Failed to save this share as the share path was invalid.\n\n"
+                            "Please relocate the path for this share and try again."));
+        return std::nullopt;
+    }
+    if (popShareGroupPOSIX()->currentIndex() < 0) {
+        tell(QStringLiteral("Failed to save this share as no POSIX ownership group was specified.\n\n"
+                            "Please select a group and try again."));
+        return std::nullopt;
+    }
+    if (popShareOwnerPOSIX()->currentIndex() < 0) {
+        tell(QStringLiteral("Failed to save this share as no POSIX ownership user was specified.\n\n"
+                            "Please select an owner and try again."));
+        return std::nullopt;
+    }
+
+    SharePointQVR share(folder);
+    share.AFPGuestAccess = chkShareMacintoshGuests()->isChecked();
+    share.AFPName = txtShareNameMacintosh()->text();
+    share.AFPShared = chkShareMacintosh()->isChecked();
+    share.DirectoryPath = folder.path();
+    share.FTPName = txtShareNameFTP()->text();
+    share.RecordName = txtFirstRecordName()->text();
+    share.Save_POSIXGroup = popShareGroupPOSIX()->currentData().toString();
+    share.Save_POSIXOwner = popShareOwnerPOSIX()->currentData().toString();
+    share.Save_POSIXPermissions = QStringLiteral("%1").arg(m_posix->Value(), 3, 10, QLatin1Char('0'));
+    share.SharePointAccountUUID = lblSharePointAccountUUID()->text();
+    // No share group identifier: the creation links the group it makes,
+    // the one shown goes with the removal.
+    share.SharePointGroupUUID.clear();
+    share.SMBCreateMask = m_wcm->Value();
+    share.SMBDirectoryMask = m_wdm->Value();
+    share.SMBGuestAccess = chkShareWindowsGuests()->isChecked();
+    share.SMBName = txtShareNameWindows()->text();
+    share.SMBShared = chkShareWindows()->isChecked();
+
+    const std::pair<const QString *, const char *> names[] = {
+        {&share.AFPName, "Failed to save this share as no Macintosh share name was specified."},
+        {&share.SMBName, "Failed to save this share as no Windows share name was specified.\n\n"
+                         "Please enter a Windows share name and try again."},
+        {&share.FTPName, "Failed to save this share as no FTP share name was specified.\n\n"
+                         "Please enter an FTP share name and try again."},
+    };
+    for (const auto &[name, message] : names) {
+        if (name->isEmpty()) {
+            tell(QString::fromUtf8(message));
+            return std::nullopt;
+        }
+    }
+
+    // Nothing is removed for a share point the creation would refuse.
+    if (share.RecordName.isEmpty()) {
+        tell(QStringLiteral("Failed to save this share as no name was specified.\n\n"
+                            "Please enter a name and try again."));
+        return std::nullopt;
+    }
+    if (const QString problem = refusal(share); !problem.isEmpty()) {
+        tell(CreationHeader + QStringLiteral("\n\n") + problem);
+        return std::nullopt;
+    }
+    return share;
+}
+
+void ccShareDetails::btnSaveSharePoint_Action()
+{
+    const std::optional<SharePointQVR> share = ShareFromForm();
+    if (!share)
+        return;
+
+    // The record shown, with what its folder holds now: what a failed
+    // creation writes back.
+    SharePointQVR shown = m_shown;
+    shown.SharePointGroupUUID.clear();
+    shown.SharePointGroupUUIDs.clear();
+    if (const FolderItem folder(shown.DirectoryPath); folder.exists()) {
+        shown.Save_POSIXOwner = folder.ownerName();
+        shown.Save_POSIXGroup = folder.groupName();
+        shown.Save_POSIXPermissions = modeText(folder.mode());
+    }
+
+    // A removal that did not take place (cancelled, refused, failed) stops
+    // the save with the form as it is; one that failed yet deleted the
+    // record goes on to the write-back.
+    if (!SharePointQVR::RemoveShareQVR(m_sharePointPath) && ShownRecordPresent())
+        return;
+    QString saved = SharePointQVR::SaveNewShareQVR(*share);
+    if (saved.isEmpty())
+        saved = WriteBackShown(shown);
+    ReloadShareList(saved);
+}
+
+bool ccShareDetails::ShownRecordPresent() const
+{
+    QList<SharePointQVR> shares;
+    // A directory that cannot be read may still hold it.
+    if (!SharePointQVR::LoadShareArrayQVR(shares))
+        return true;
+    return std::any_of(shares.cbegin(), shares.cend(), [this](const SharePointQVR &share) {
+        return share.RecordName.compare(m_shown.RecordName, Qt::CaseInsensitive) == 0;
+    });
+}
+
+QString ccShareDetails::WriteBackShown(const SharePointQVR &shown)
+{
+    const QString restored = SharePointQVR::SaveNewShareQVR(shown);
+    if (restored.isEmpty())
+        tell(QStringLiteral("The share \"%1\" could not be written back.\n\n"
+                            "Its record is no longer in the directory; share its folder again to restore it.")
+                 .arg(shown.RecordName));
+    else
+        tell(QStringLiteral("The share \"%1\" was written back as it was.\n\n"
+                            "Your changes were not saved; its folder's owner, group and permissions are as before.")
+                 .arg(restored));
+    return restored;
+}
+
+void ccShareDetails::ReloadShareList(const QString &selectName)
+{
+    MainWindowAccess *main = MainWindowAccess::Of(this);
+    if (auto *shares = main ? qobject_cast<ccSharePoints *>(main->ccSharePoints1()) : nullptr)
+        shares->LoadShareList(selectName);
+}

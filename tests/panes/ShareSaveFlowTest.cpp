@@ -1,0 +1,419 @@
+// Saving, creating and deleting share points from the share points pane,
+// through the real helper and the stand-in tools on a temporary system root.
+
+#include "tests/panes/SharePointsFixture.h"
+
+#include "common/PreferenceKeys.h"
+#include "platform/core/FakeAuthorization.h"
+#include "platform/core/FolderItem.h"
+#include "shell/CoreApplicationMsgBox.h"
+#include "shell/MainWindowAccess.h"
+#include "tests/support/AuthorizationScope.h"
+#include "tests/support/ModalDialogAnswer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <sys/stat.h>
+
+#include <functional>
+
+namespace {
+
+const QString SharedFolder = QStringLiteral("Shared Folder");
+const QString LeeChen = QStringLiteral("Lee Chen's Public Folder");
+const QString OldGroupId = QStringLiteral("99EEA539-6C8D-4029-8C20-50F3FCF1CD02");
+
+// The main window as the panes see it: it holds the share points pane.
+class HostWindow : public QWidget, public MainWindowAccess
+{
+public:
+    ccSharePoints *shares = nullptr;
+    ContainerQVR *ccSharePoints1() const override { return shares; }
+    ContainerQVR *ccUserSettings1() const override { return nullptr; }
+    ContainerQVR *ccGroupSettings1() const override { return nullptr; }
+    ContainerQVR *ccSharingSettings1() const override { return nullptr; }
+    ContainerQVR *ccSMBSettings1() const override { return nullptr; }
+};
+
+} // namespace
+
+class ShareSaveFlow : public SharePointsFixture
+{
+protected:
+    void SetUp() override
+    {
+        SharePointsFixture::SetUp();
+        host.shares = pane.get();
+        pane->setParent(&host);
+        host.resize(ccSharePoints::DesignSize);
+        pane->show();
+        host.show();
+        // The editor's own messages land in the same record as the lower layers'.
+        CoreApplication::SetMessageSink([this](const QString &header, const QString &description) {
+            recorder.shown.append(description.isEmpty() ? header : header + QStringLiteral("\n\n") + description);
+        });
+        // The shared folder inside this root, at a mode of its own.
+        sharedPath = system.path(QStringLiteral("/Users/Shared"));
+        ASSERT_TRUE(QDir().mkpath(sharedPath));
+        ::chmod(QFile::encodeName(sharedPath).constData(), 0775);
+        ASSERT_EQ(dscl({QStringLiteral("localhost"), QStringLiteral("-create"),
+                        QStringLiteral("/Local/Default/SharePoints/") + SharedFolder, QStringLiteral("directory_path"),
+                        sharedPath}),
+                  0);
+        pane->LoadShareList(SharedFolder);
+        ASSERT_EQ(shownRecord(), SharedFolder);
+    }
+
+    void TearDown() override
+    {
+        CoreApplication::SetMessageSink({});
+        SharePointsFixture::TearDown();
+    }
+
+    static std::optional<SharePointQVR> record(const QString &name)
+    {
+        QList<SharePointQVR> shares;
+        if (!SharePointQVR::LoadShareArrayQVR(shares))
+            return std::nullopt;
+        for (const SharePointQVR &share : shares) {
+            if (share.RecordName == name)
+                return share;
+        }
+        return std::nullopt;
+    }
+    static bool groupExists(const QString &id)
+    {
+        QList<GroupQVR> groups;
+        EXPECT_TRUE(GroupQVR::LoadGroupArrayQVR(groups));
+        return std::any_of(groups.cbegin(), groups.cend(), [&](const GroupQVR &g) { return g.GenerateUID == id; });
+    }
+    // The share points and groups as the directory lists them.
+    static QByteArray directory()
+    {
+        QByteArray all;
+        for (const char *node : {"/Local/Default/SharePoints", "/Local/Default/Groups"}) {
+            QProcess process;
+            process.start(Bundle::path(QStringLiteral("Platform/bin/dscl")),
+                          {QStringLiteral("localhost"), QStringLiteral("-readall"), QLatin1String(node)});
+            process.waitForFinished();
+            all += process.readAllStandardOutput();
+        }
+        return all;
+    }
+
+    void typeInto(TextFieldUndo *field, const QString &text) const
+    {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, text);
+    }
+    void choose(PopupMenuQVR *popup, const QString &tag) const
+    {
+        const int row = popup->findData(tag);
+        ASSERT_GE(row, 0) << tag.toStdString();
+        popup->setCurrentIndex(row);
+    }
+    void clickSave() const { QTest::mouseClick(editor()->btnSaveSharePoint(), Qt::LeftButton, {}, QPoint(5, 5)); }
+    mode_t sharedMode() const { return FolderItem(sharedPath).mode(); }
+
+    QString sharedPath;
+    HostWindow host;
+};
+
+TEST_F(ShareSaveFlow, EditedShareIsWrittenWithItsFolderAndANewShareGroup)
+{
+    const mode_t before = sharedMode();
+    ASSERT_EQ(before, 0775u);
+    typeInto(editor()->txtShareNameMacintosh(), QStringLiteral("Team Files"));
+    typeInto(editor()->txtShareNameFTP(), QStringLiteral("   ")); // blanks pass
+    editor()->chkShareWindowsGuests()->click();
+    editor()->chkFileEveryoneWritePOSIX()->click();
+    editor()->chkFileEveryoneWriteWDM()->click();
+    choose(editor()->popShareOwnerPOSIX(), QStringLiteral("lchen"));
+    ASSERT_TRUE(editor()->btnSaveSharePoint()->isEnabled());
+    clickSave();
+
+    EXPECT_TRUE(recorder.shown.isEmpty()) << recorder.shown.join(QLatin1Char('\n')).toStdString();
+    const std::optional<SharePointQVR> saved = record(SharedFolder);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->AFPName, QStringLiteral("Team Files"));
+    EXPECT_EQ(saved->FTPName, QStringLiteral("   "));
+    EXPECT_FALSE(saved->SMBGuestAccess);
+    EXPECT_TRUE(saved->AFPGuestAccess);
+    EXPECT_EQ(saved->SMBCreateMask, 644);
+    EXPECT_EQ(saved->SMBDirectoryMask, 757);
+    EXPECT_EQ(saved->DirectoryPath, sharedPath);
+    EXPECT_EQ(sharedMode(), 0777u);
+    EXPECT_EQ(FolderItem(sharedPath).ownerName(), QStringLiteral("lchen"));
+    // The old share group went with the old record; the record links the new one.
+    EXPECT_FALSE(groupExists(OldGroupId));
+    ASSERT_EQ(saved->SharePointGroupUUIDs.size(), 1) << saved->SharePointGroupUUIDs.join(' ').toStdString();
+    EXPECT_NE(saved->SharePointGroupUUID, OldGroupId);
+    EXPECT_TRUE(groupExists(saved->SharePointGroupUUID));
+    EXPECT_EQ(selectedName(), SharedFolder);
+    EXPECT_EQ(editor()->txtShareNameMacintosh()->text(), QStringLiteral("Team Files"));
+    EXPECT_FALSE(editor()->btnSaveSharePoint()->isEnabled());
+}
+
+TEST_F(ShareSaveFlow, FailedTestsReportTheFirstAndWriteNothing)
+{
+    // A user whose short name would reach chown as an option.
+    QFile user(system.path(QStringLiteral("/var/db/dslocal/nodes/Default/users/dash.plist")));
+    ASSERT_TRUE(user.open(QIODevice::WriteOnly));
+    user.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+               "<key>name</key><array><string>-evil</string></array>"
+               "<key>uid</key><array><string>777</string></array></dict></plist>\n");
+    user.close();
+
+    const QString invalidPath = QStringLiteral("Failed to save this share as the share path was invalid.\n\n"
+                                               "Please relocate the path for this share and try again.");
+    const QString noMac = QStringLiteral("Failed to save this share as no Macintosh share name was specified.");
+    struct Case
+    {
+        const char *name;
+        std::function<void()> edit;
+        QString message;
+    };
+    const Case cases[] = {
+        {"empty path", [this] { editor()->txtSharePath()->SetText(QString()); }, invalidPath},
+        {"missing path", [this] { editor()->txtSharePath()->SetText(QStringLiteral("/no/such")); }, invalidPath},
+        {"no group, no owner",
+         [this] {
+             editor()->popShareGroupPOSIX()->setCurrentIndex(-1);
+             editor()->popShareOwnerPOSIX()->setCurrentIndex(-1);
+         },
+         QStringLiteral("Failed to save this share as no POSIX ownership group was specified.\n\n"
+                        "Please select a group and try again.")},
+        {"no owner", [this] { editor()->popShareOwnerPOSIX()->setCurrentIndex(-1); },
+         QStringLiteral("Failed to save this share as no POSIX ownership user was specified.\n\n"
+                        "Please select an owner and try again.")},
+        {"no Macintosh name", [this] { typeInto(editor()->txtShareNameMacintosh(), {}); }, noMac},
+        {"no names",
+         [this] {
+             typeInto(editor()->txtShareNameWindows(), {});
+             typeInto(editor()->txtShareNameFTP(), {});
+             typeInto(editor()->txtShareNameMacintosh(), {});
+         },
+         noMac},
+        {"no Windows name, sharing off",
+         [this] {
+             editor()->chkShareWindows()->click();
+             typeInto(editor()->txtShareNameWindows(), {});
+         },
+         QStringLiteral("Failed to save this share as no Windows share name was specified.\n\n"
+                        "Please enter a Windows share name and try again.")},
+        {"no FTP name", [this] { typeInto(editor()->txtShareNameFTP(), {}); },
+         QStringLiteral("Failed to save this share as no FTP share name was specified.\n\n"
+                        "Please enter an FTP share name and try again.")},
+        {"no record name", [this] { typeInto(editor()->txtFirstRecordName(), {}); },
+         QStringLiteral("Failed to save this share as no name was specified.\n\nPlease enter a name and try again.")},
+        {"record name with a slash", [this] { typeInto(editor()->txtFirstRecordName(), QStringLiteral("a/b")); },
+         QStringLiteral("Failed to save this share.\n\nThe record name \"a/b\" is not valid.")},
+        {"owner like an option", [this] { choose(editor()->popShareOwnerPOSIX(), "-evil"); },
+         QStringLiteral("Failed to save this share.\n\nThe owner or group name \"-evil\" is not valid.")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        pane->LoadShareList(SharedFolder);
+        ASSERT_EQ(shownRecord(), SharedFolder);
+        const QByteArray before = directory();
+        c.edit();
+        editor()->chkShareMacintoshGuests()->click(); // Save enabled whatever the edit was
+        const QString macName = editor()->txtShareNameMacintosh()->text();
+        recorder.shown.clear();
+        clickSave();
+        EXPECT_EQ(recorder.shown, QStringList{c.message});
+        EXPECT_EQ(directory(), before);
+        EXPECT_TRUE(editor()->btnSaveSharePoint()->isEnabled());
+        EXPECT_EQ(editor()->txtShareNameMacintosh()->text(), macName);
+    }
+}
+
+TEST_F(ShareSaveFlow, RenamedSaveReplacesTheOldNameAndATakenNameGetsANumber)
+{
+    typeInto(editor()->txtFirstRecordName(), QStringLiteral("Renamed"));
+    clickSave();
+    EXPECT_TRUE(recorder.shown.isEmpty()) << recorder.shown.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(rowTexts().contains(SharedFolder));
+    EXPECT_EQ(selectedName(), QStringLiteral("Renamed"));
+    EXPECT_FALSE(record(SharedFolder));
+
+    typeInto(editor()->txtFirstRecordName(), LeeChen);
+    clickSave();
+    EXPECT_TRUE(recorder.shown.isEmpty()) << recorder.shown.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(selectedName(), LeeChen + QStringLiteral("-1"));
+    EXPECT_FALSE(rowTexts().contains(QStringLiteral("Renamed")));
+    EXPECT_TRUE(record(LeeChen));
+}
+
+TEST_F(ShareSaveFlow, CancelledRemovalChangesNothingAndAsksOnce)
+{
+    const AuthorizationScope scope;
+    auto script = std::make_shared<FakeAuthorization::Script>();
+    script->dialogAnswer = Authorization::Canceled;
+    Authorization::setFactory(FakeAuthorization::factory(script));
+    const QByteArray before = directory();
+    typeInto(editor()->txtShareNameMacintosh(), QStringLiteral("Team Files"));
+    QSignalSpy loads(pane.get(), &ccSharePoints::loadStarted);
+    clickSave();
+    EXPECT_EQ(script->dialogs, 1);
+    EXPECT_TRUE(script->executions.isEmpty());
+    EXPECT_EQ(directory(), before);
+    EXPECT_EQ(loads.size(), 0);
+    EXPECT_EQ(editor()->txtShareNameMacintosh()->text(), QStringLiteral("Team Files"));
+    EXPECT_TRUE(editor()->btnSaveSharePoint()->isEnabled());
+}
+
+TEST_F(ShareSaveFlow, CreationFailedAfterTheRemovalWritesTheShownShareBack)
+{
+    const QString ownerBefore = FolderItem(sharedPath).ownerName();
+    typeInto(editor()->txtShareNameMacintosh(), QStringLiteral("Team Files"));
+    editor()->chkFileEveryoneWritePOSIX()->click(); // chmod runs before chown refuses
+    // An owner row that no account has: the chown stand-in refuses it.
+    editor()->popShareOwnerPOSIX()->AddRowWithTagQVR(QStringLiteral("Nobody Here"), QStringLiteral("nosuchuser"));
+    choose(editor()->popShareOwnerPOSIX(), QStringLiteral("nosuchuser"));
+    clickSave();
+
+    ASSERT_EQ(recorder.shown.size(), 2) << recorder.shown.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(recorder.shown.at(0).startsWith(QStringLiteral("Failed to save this share.\n\n")));
+    EXPECT_TRUE(recorder.shown.at(1).startsWith(QStringLiteral("The share \"Shared Folder\" was written back")));
+    const std::optional<SharePointQVR> back = record(SharedFolder);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->AFPName, SharedFolder);
+    EXPECT_TRUE(back->SMBGuestAccess);
+    EXPECT_EQ(back->SMBCreateMask, 644);
+    EXPECT_EQ(back->SMBDirectoryMask, 755);
+    EXPECT_EQ(back->DirectoryPath, sharedPath);
+    EXPECT_TRUE(groupExists(back->SharePointGroupUUID));
+    EXPECT_EQ(sharedMode(), 0775u);
+    EXPECT_EQ(FolderItem(sharedPath).ownerName(), ownerBefore);
+    EXPECT_EQ(selectedName(), SharedFolder);
+    EXPECT_EQ(editor()->txtShareNameMacintosh()->text(), SharedFolder);
+}
+
+TEST_F(ShareSaveFlow, AddSharesTheChosenFolderUnderAFreeName)
+{
+    const QString folder = system.path(QStringLiteral("/Users/Projects"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString twin = system.path(QStringLiteral("/Volumes/Data/") + LeeChen);
+    ASSERT_TRUE(QDir().mkpath(twin));
+    const auto add = [&](const QString &path) {
+        const ModalDialogAnswer<QFileDialog> answer([&](QFileDialog *dialog) {
+            EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Select a Folder to Share"));
+            EXPECT_EQ(dialog->labelText(QFileDialog::Accept), QStringLiteral("Choose"));
+            if (path.isEmpty()) {
+                dialog->reject();
+                return;
+            }
+            dialog->selectFile(path);
+            static_cast<QDialog *>(dialog)->accept();
+        });
+        QTest::mouseClick(pane->btnAddShare(), Qt::LeftButton, {}, QPoint(5, 5));
+        EXPECT_TRUE(answer.answered());
+    };
+
+    add(folder);
+    EXPECT_TRUE(recorder.shown.isEmpty()) << recorder.shown.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(selectedName(), QStringLiteral("Projects"));
+    const std::optional<SharePointQVR> made = record(QStringLiteral("Projects"));
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->DirectoryPath, QFileInfo(folder).canonicalFilePath());
+    EXPECT_TRUE(groupExists(made->SharePointGroupUUID));
+
+    add(twin);
+    EXPECT_EQ(selectedName(), LeeChen + QStringLiteral("-1"));
+
+    QSignalSpy loads(pane.get(), &ccSharePoints::loadStarted);
+    add(QString());
+    EXPECT_EQ(loads.size(), 0);
+}
+
+TEST_F(ShareSaveFlow, DeleteAsksOnASheetUnlessToldNotTo)
+{
+    const std::optional<SharePointQVR> shared = record(SharedFolder);
+    ASSERT_TRUE(shared);
+    // Answers the sheet once the pane keeps it in wMsg (the list's own
+    // event-loop slices may run before it is made).
+    bool asked = false;
+    QTimer poll;
+    poll.setInterval(10);
+    bool confirm = false;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QMessageBox *box = host.wMsg.data();
+        if (!box || !box->isVisible())
+            return;
+        poll.stop();
+        asked = true;
+        EXPECT_EQ(box->parentWidget(), &host);
+        EXPECT_EQ(box->windowModality(), Qt::WindowModal);
+        EXPECT_EQ(box->text(), QStringLiteral("Are you sure you want to permanently delete the share entitled "
+                                              "\"Shared Folder\"?"));
+        EXPECT_EQ(box->informativeText(), QStringLiteral("All settings for this share will be lost. "));
+        EXPECT_EQ(box->icon(), QMessageBox::Question);
+        for (QAbstractButton *button : box->buttons()) {
+            if ((box->buttonRole(button) == QMessageBox::AcceptRole) == confirm) {
+                if (confirm)
+                    EXPECT_EQ(button->text(), QStringLiteral("&Delete"));
+                button->click();
+                return;
+            }
+        }
+    });
+    const auto answerSheet = [&](bool answer) {
+        asked = false;
+        confirm = answer;
+        poll.start();
+    };
+
+    // Cancel keeps the share point, its group and the selection.
+    answerSheet(false);
+    QTest::keyClick(list(), Qt::Key_Backspace);
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(host.wMsg.isNull());
+    EXPECT_TRUE(record(SharedFolder));
+    EXPECT_TRUE(groupExists(OldGroupId));
+    EXPECT_EQ(selectedName(), SharedFolder);
+
+    answerSheet(true);
+    QTest::mouseClick(pane->btnRemoveShare(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(host.wMsg.isNull());
+    EXPECT_FALSE(record(SharedFolder));
+    EXPECT_FALSE(groupExists(OldGroupId));
+    EXPECT_EQ(list()->ListIndex(), -1);
+    EXPECT_EQ(page(), 0);
+
+    // Ctrl+Backspace deletes at once.
+    clickRow(rowOf(LeeChen));
+    ASSERT_EQ(selectedName(), LeeChen);
+    QTest::keyClick(list(), Qt::Key_Backspace, Qt::ControlModifier);
+    EXPECT_FALSE(record(LeeChen));
+
+    // With the preference off, Delete does too.
+    CorePreferences::SetPrefsValue(PreferenceKeys::ShowConfirmDelete, false, false);
+    ASSERT_GT(list()->ListCount(), 0);
+    clickRow(0);
+    const QString last = selectedName();
+    ASSERT_FALSE(last.isEmpty());
+    QTest::keyClick(list(), Qt::Key_Delete);
+    EXPECT_FALSE(record(last));
+    EXPECT_TRUE(recorder.shown.isEmpty()) << recorder.shown.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(ShareSaveFlow, DeleteKeysWithoutASelectionReachTypeAhead)
+{
+    list()->SetListIndex(-1);
+    QSignalSpy loads(pane.get(), &ccSharePoints::loadStarted);
+    QTest::keyClick(list(), Qt::Key_Backspace);
+    EXPECT_EQ(loads.size(), 0);
+    EXPECT_EQ(list()->ListCount(), 3);
+    // A letter still selects by type-ahead.
+    QTest::keyClick(list(), Qt::Key_L);
+    EXPECT_EQ(selectedName(), LeeChen);
+}
