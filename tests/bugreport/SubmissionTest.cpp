@@ -24,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -479,7 +480,10 @@ TEST_F(Submission, SaveReportWritesTheShortReportTwoLineEndsAndTheCrashLog)
     QString proposed;
     const ModalDialogAnswer<QFileDialog> dialogAnswer([&](QFileDialog *dialog) {
         proposed = QFileInfo(dialog->selectedFiles().value(0)).fileName();
-        dialog->selectFile(target);
+        // Typed as the user would: selectFile is ignored while the name field has the focus.
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setText(target);
         static_cast<QDialog *>(dialog)->accept();
     });
     report.form->btnSaveReport()->click();
