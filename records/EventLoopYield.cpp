@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QThread>
 
 #include <memory>
@@ -13,7 +15,16 @@ void whileRunning(const std::function<void()> &work)
     const std::unique_ptr<QThread> thread(QThread::create(work));
     thread->start();
     while (!thread->wait(QDeadlineTimer(kSliceMs)))
-        QCoreApplication::processEvents();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void sliced()
+{
+    static QElapsedTimer sinceLastTurn;
+    if (sinceLastTurn.isValid() && !sinceLastTurn.hasExpired(kSliceMs))
+        return;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    sinceLastTurn.start();
 }
 
 } // namespace EventLoopYield

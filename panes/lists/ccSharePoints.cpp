@@ -1,11 +1,179 @@
 #include "panes/lists/ccSharePoints.h"
 
-ccSharePoints::ccSharePoints(QWidget *parent) : ContainerQVR(parent)
+#include "common/BundlePictures.h"
+#include "kit/SidebarListbox.h"
+#include "kit/UtilityButtonBar.h"
+#include "panes/share_editor/ccShareDetails.h"
+#include "records/EventLoopYield.h"
+
+#include <utility>
+
+namespace {
+
+constexpr const char *EditorName = "myShareDetails";
+constexpr const char *ListName = "lstShares";
+
+bool sameName(const QString &a, const QString &b)
 {
-    resize(700, 485);
+    return a.compare(b, Qt::CaseInsensitive) == 0;
 }
+
+} // namespace
+
+ccSharePoints::ccSharePoints(QWidget *parent) : ListPaneFrame(parent)
+{
+    using ControlTable::answer;
+    using ControlTable::on;
+    using Lock = AnchorLayout::Lock;
+    constexpr AnchorLayout::Locks LB = Lock::LockLeft | Lock::LockBottom;
+    static constexpr ControlRow Buttons[] = {
+        {.name = "btnAddShare",
+         .make = BarButton,
+         .rect = {0, 462, 32, 23},
+         .locks = LB,
+         .parent = "cvsList",
+         .tabIndex = 1,
+         .hooks = {answer<&UtilityButtonBar::ProvideIconsHook, &ccSharePoints::btnAddShare_ProvideIcons>}},
+        {.name = "btnRemoveShare",
+         .make = BarButton,
+         .rect = {32, 462, 32, 23},
+         .locks = LB,
+         .parent = "cvsList",
+         .tabIndex = 2,
+         .enabled = false,
+         .hooks = {answer<&UtilityButtonBar::ProvideIconsHook, &ccSharePoints::btnRemoveShare_ProvideIcons>}},
+    };
+    CreateControls(
+        {.editorName = EditorName,
+         .makeEditor = ControlTable::make<ccShareDetails>,
+         .listName = ListName,
+         .listHooks = {on<&SidebarListbox::Change, &ccSharePoints::lstShares_Change>},
+         .buttons = Buttons,
+         .barLeft = 64,
+         .barWidth = 140,
+         .barTabIndex = 3,
+         .refreshTabIndex = 4,
+         .refreshHooks = {on<&UtilityButtonBar::Action, &ccSharePoints::btnRefresh_Action>,
+                          answer<&UtilityButtonBar::ProvideIconsHook, &ccSharePoints::btnRefresh_ProvideIcons>}});
+}
+
+ccShareDetails *ccSharePoints::myShareDetails() const
+{
+    return ControlTable::control<ccShareDetails>(this, EditorName);
+}
+
+SidebarListbox *ccSharePoints::lstShares() const
+{
+    return ControlTable::control<SidebarListbox>(this, ListName);
+}
+
+UtilityButtonBar *ccSharePoints::btnAddShare() const
+{
+    return ControlTable::control<UtilityButtonBar>(this, "btnAddShare");
+}
+
+UtilityButtonBar *ccSharePoints::btnRemoveShare() const
+{
+    return ControlTable::control<UtilityButtonBar>(this, "btnRemoveShare");
+}
+
+// ---- loading
 
 void ccSharePoints::LoadShareList(const QString &selectName)
 {
+    if (m_loading) {
+        m_pendingLoad = selectName;
+        return;
+    }
+    m_loading = true;
+    std::optional<QString> next = selectName;
+    while (next) {
+        RunLoad(*next);
+        next = std::exchange(m_pendingLoad, std::nullopt);
+    }
+    m_loading = false;
+}
+
+void ccSharePoints::RunLoad(const QString &selectName)
+{
     emit loadStarted(selectName);
+    SidebarListbox *list = lstShares();
+    ccShareDetails *editor = myShareDetails();
+    // A load without a name keeps the share point shown, by record name:
+    // the row keys are renewed by this load.
+    QString wanted = selectName;
+    if (wanted.isEmpty() && list->ListIndex() >= 0)
+        wanted = list->Cell(list->ListIndex(), 0);
+
+    editor->FillAccountPopups({}, {});
+    list->DeleteAllRows();
+    xGroups.clear();
+    xUsers.clear();
+    xNewShares.clear();
+    if (!UserQVR::LoadUserArrayQVR(xUsers) || !GroupQVR::LoadGroupArrayQVR(xGroups) ||
+        !SharePointQVR::LoadShareArrayQVR(xNewShares))
+        return;
+
+    editor->FillAccountPopups(xUsers, xGroups);
+    for (SharePointQVR &share : xNewShares) {
+        share.UniqueID = GenerateNewShareUUID();
+        list->AddRowSmartQVR(share.RecordName, false, share.UniqueID, share.Icon16(), 0);
+        if (list->SelCount() == 0 && !wanted.isEmpty() && sameName(share.RecordName, wanted))
+            list->SetListIndex(list->LastIndex());
+        EventLoopYield::sliced();
+    }
+    list->Sort();
+}
+
+qint32 ccSharePoints::ReturnShareArrayPosFromUUID(qint32 key)
+{
+    for (qint32 i = 0; i < qint32(xNewShares.size()); ++i) {
+        if (xNewShares.at(i).UniqueID == key)
+            return i;
+        EventLoopYield::sliced();
+    }
+    return -1;
+}
+
+qint32 ccSharePoints::GenerateNewShareUUID()
+{
+    return ++iTotalShareUUID;
+}
+
+// ---- handlers
+
+void ccSharePoints::lstShares_Change()
+{
+    SidebarListbox *list = lstShares();
+    ccShareDetails *editor = myShareDetails();
+    btnRemoveShare()->setEnabled(list->SelCount() > 0);
+    const qint32 row = list->ListIndex();
+    // A key that names no share point of this load shows nothing.
+    const qint32 pos = row < 0 ? -1 : ReturnShareArrayPosFromUUID(list->RowTag(row).toInt());
+    if (pos < 0) {
+        editor->panMain()->setCurrentIndex(0);
+        return;
+    }
+    editor->ConfigureForShare(xNewShares.at(pos));
+    editor->panMain()->setCurrentIndex(1);
+}
+
+void ccSharePoints::btnRefresh_Action()
+{
+    LoadShareList(QString());
+}
+
+PictureQVR ccSharePoints::btnAddShare_ProvideIcons()
+{
+    return BundlePictures::pair(QStringLiteral("picGlyphAdd"));
+}
+
+PictureQVR ccSharePoints::btnRemoveShare_ProvideIcons()
+{
+    return BundlePictures::pair(QStringLiteral("picGlyphRemove"));
+}
+
+PictureQVR ccSharePoints::btnRefresh_ProvideIcons()
+{
+    return BundlePictures::pair(QStringLiteral("picGlyphReload"));
 }

@@ -1,20 +1,71 @@
 #pragma once
 
-#include "kit/ContainerQVR.h"
+#include "common/PictureQVR.h"
+#include "panes/lists/ListPaneFrame.h"
+#include "records/GroupQVR.h"
+#include "records/SharePointQVR.h"
+#include "records/UserQVR.h"
 
-// The share points pane, on the main window's first page.
-// Until its controls are built it is an empty pane whose loader only
-// reports that it ran.
-class ccSharePoints : public ContainerQVR
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class ccShareDetails;
+
+// The share points pane, on the main window's first page: the list frame
+// with the share points of the local directory listed by record name, an
+// add, a remove and a reload button under the list, and the share point
+// editor beside it showing the selected one.
+//
+// Every load reads users, groups and share points afresh and gives each
+// share point a row key (UniqueID) new in the run: the key is the row's
+// tag and the way back to the record. A load without a name selects again
+// the share point selected before it, by record name; a load that ends
+// without a selection shows the editor's empty page and disables Remove.
+// While a load runs, user input waits; a load asked for meanwhile runs
+// once it has ended, with the latest name asked for.
+class ccSharePoints : public ListPaneFrame
 {
     Q_OBJECT
 public:
     explicit ccSharePoints(QWidget *parent = nullptr);
 
-    // Reloads users, groups and share points and selects the share point of that record name; "" selects none.
-    void LoadShareList(const QString &selectName);
+    // The records of the last load, in directory order.
+    QList<SharePointQVR> xNewShares;
+    QList<UserQVR> xUsers;
+    QList<GroupQVR> xGroups;
+
+    ccShareDetails *myShareDetails() const;
+    SidebarListbox *lstShares() const;
+    UtilityButtonBar *btnAddShare() const;
+    UtilityButtonBar *btnRemoveShare() const;
+
+    // Reloads users, groups and share points, fills the editor's owner and
+    // group popups and the list, and selects the first share point whose
+    // record name is selectName (ignoring case); "" selects the one selected
+    // before, by its record name.
+    virtual void LoadShareList(const QString &selectName);
+    // The index in xNewShares of the share point with that row key, -1 for none.
+    virtual qint32 ReturnShareArrayPosFromUUID(qint32 key);
 
 signals:
-    // Raised as a load begins, with the loader's argument.
+    // Raised as a load begins, with the name it selects.
     void loadStarted(const QString &selectName);
+
+private:
+    // One load, not guarded against loads asked for while it runs.
+    void RunLoad(const QString &selectName);
+    qint32 GenerateNewShareUUID();
+
+    void lstShares_Change();
+    void btnRefresh_Action();
+    PictureQVR btnAddShare_ProvideIcons();
+    PictureQVR btnRemoveShare_ProvideIcons();
+    PictureQVR btnRefresh_ProvideIcons();
+
+    qint32 iTotalShareUUID = 0;
+    bool m_loading = false;
+    // The latest load asked for while one ran.
+    std::optional<QString> m_pendingLoad;
 };
