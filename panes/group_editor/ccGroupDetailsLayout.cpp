@@ -2,7 +2,7 @@
 // rectangle is in the pane's coordinates, also on the tabs.
 #include "panes/group_editor/ccGroupDetails.h"
 
-#include "kit/ControlFont.h"
+#include "panes/EditorLayoutParts.h"
 
 namespace {
 
@@ -18,44 +18,6 @@ constexpr AnchorLayout::Locks LRB = Lock::LockLeft | Lock::LockRight | Lock::Loc
 enum Tab { Basic = 1, Membership, Nested, Members };
 
 constexpr const char *Small = "SmallSystem";
-
-QWidget *saveButton(QWidget *parent, const ControlRow &row)
-{
-    QWidget *button = ControlTable::TexturedButton(parent, row);
-    static_cast<TexturedButtonQVR *>(button)->EraseBackground = false;
-    return button;
-}
-
-QWidget *selectableLabel(QWidget *parent, const ControlRow &row)
-{
-    auto *label = static_cast<QLabel *>(ControlTable::Label(parent, row));
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    return label;
-}
-
-UtilityButtonBar *bar(QWidget *parent)
-{
-    auto *bar = new UtilityButtonBar(parent);
-    bar->TextFont = ControlFont::SmallSystem;
-    bar->setBorderColor(QColor(184, 184, 184));
-    bar->HasLeftBorder = true;
-    bar->HasBottomBorder = true;
-    return bar;
-}
-
-QWidget *barButton(QWidget *parent, const ControlRow &)
-{
-    UtilityButtonBar *button = bar(parent);
-    button->IsButton = true;
-    return button;
-}
-
-QWidget *barFiller(QWidget *parent, const ControlRow &)
-{
-    UtilityButtonBar *filler = bar(parent);
-    filler->HasRightBorder = true;
-    return filler;
-}
 
 // Several rows selectable, type-ahead search, in the small font.
 QWidget *memberList(QWidget *parent, const ControlRow &row)
@@ -122,7 +84,7 @@ constexpr ControlRow rule(Tab tab, int index, ControlRow::Rect rect, int tabInde
 constexpr ControlRow basicValue(const char *name, ControlRow::Rect rect, int tabIndex)
 {
     return onTab(Basic, {.name = name,
-                         .make = selectableLabel,
+                         .make = EditorLayoutParts::SelectableLabel,
                          .rect = rect,
                          .locks = LTR,
                          .caption = "--",
@@ -146,7 +108,7 @@ constexpr ControlRow barRow(Tab tab, const char *name, int left, int width, bool
                             ControlRow::Hook icons)
 {
     return onTab(tab, {.name = name,
-                       .make = barButton,
+                       .make = EditorLayoutParts::BarButton,
                        .rect = {left, 372, width, 23},
                        .locks = LB,
                        .font = Small,
@@ -158,7 +120,7 @@ constexpr ControlRow barRow(Tab tab, const char *name, int left, int width, bool
 constexpr ControlRow filler(Tab tab, const char *name)
 {
     return onTab(tab, {.name = name,
-                       .make = barFiller,
+                       .make = EditorLayoutParts::BarFiller,
                        .rect = {89, 372, 341, 23},
                        .locks = LRB,
                        .font = Small,
@@ -207,7 +169,7 @@ void ccGroupDetails::CreateControls()
                    .bold = true,
                    .alignment = Qt::AlignCenter}),
         onPage(2, {.name = "btnSaveUser",
-                   .make = saveButton,
+                   .make = EditorLayoutParts::SaveButton,
                    .rect = {362, 419, 80, 23},
                    .locks = RB,
                    .caption = "Save",

@@ -3,13 +3,12 @@
 #include "common/CoreEngineNameLookup.h"
 #include "kit/ContainerQVR.h"
 #include "kit/ControlTable.h"
+#include "panes/EditorLayoutParts.h"
 #include "panes/group_editor/MemberPickerSource.h"
 #include "records/EventLoopYield.h"
 #include "shell/MainWindowAccess.h"
 
 #include <QKeyEvent>
-
-#include <utility>
 
 namespace {
 
@@ -79,6 +78,7 @@ wndAddUserOrGroup::wndAddUserOrGroup(QWidget *parent) : WindowQVR(parent)
     setCentralWidget(content);
     ControlTable::build(content, DesignSize, Controls);
     SidebarListbox *list = lstUserGroups();
+    EditorLayoutParts::OpenListNow(list);
     list->SetSelectionType(1);
     list->SetColumnCount(1);
     list->SetHeadingIndex(0);
@@ -142,14 +142,6 @@ void wndAddUserOrGroup::ConfigureControls()
         EventLoopYield::sliced();
     }
     list->Sort();
-}
-
-void wndAddUserOrGroup::showEvent(QShowEvent *event)
-{
-    WindowQVR::showEvent(event);
-    // The list's first showing gave its rows fresh records: fill it again.
-    if (!std::exchange(m_shown, true))
-        ConfigureControls();
 }
 
 void wndAddUserOrGroup::lstUserGroups_Change()

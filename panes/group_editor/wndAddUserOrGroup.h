@@ -46,7 +46,6 @@ public:
 protected:
     // Escape presses Cancel, Return and Enter press Add while it is enabled.
     void keyPressEvent(QKeyEvent *event) override;
-    void showEvent(QShowEvent *event) override;
 
 private:
     void btnCancel_Action();
@@ -61,5 +60,4 @@ private:
     // is a group's index, or -1 - a user's index.
     QList<GroupQVR> m_groups;
     QList<UserQVR> m_users;
-    bool m_shown = false;
 };

@@ -1,6 +1,12 @@
 #include "tests/panes/GroupsFixture.h"
 
+#include "panes/group_editor/GroupSave.h"
+#include "platform/core/FakeAuthorization.h"
+#include "tests/support/BatchDocument.h"
 #include "tests/support/ScriptedBundle.h"
+
+#include <QProcess>
+#include <QTimer>
 
 namespace {
 
@@ -12,6 +18,14 @@ const QString LeeGUID = QStringLiteral("DA90392F-2831-4B30-A6DF-79969DA328C5");
 class GroupsTest : public GroupsFixture
 {
 };
+
+void runDscl(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(Bundle::path(QStringLiteral("Platform/bin/dscl")), arguments);
+    process.waitForFinished();
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+}
 
 } // namespace
 
@@ -63,6 +77,11 @@ TEST_F(GroupsTest, AGroupEditedThroughTheWidgetsIsSavedAndShownAgain)
 TEST_F(GroupsTest, RowsResolveToGroupsBeforeUsersAndKeepWhatSaveWrites)
 {
     clickGroup(QStringLiteral("Administrators"));
+    // Showing the tabs keeps what the rows hold.
+    for (int tab : {1, 2, 3, 0}) {
+        editor()->grpShareDetails()->setCurrentIndex(tab);
+        QTest::qWait(10);
+    }
     // GroupMembership keeps the short names; GroupMembers the GUIDs.
     EXPECT_EQ(texts(editor()->lstGroupMembership()),
               (QStringList{QStringLiteral("System Administrator"), QStringLiteral("Jamie Morgan")}));
@@ -173,4 +192,135 @@ TEST_F(GroupsTest, SavesThatStopEarlyRunNothingAndKeepTheEdits)
                                                          "The helper tool 'fl_task' could not be found.")});
     EXPECT_EQ(editor()->txtRealName()->text(), QStringLiteral("Crew"));
     EXPECT_TRUE(editor()->btnSaveUser()->isEnabled());
+}
+
+TEST_F(GroupsTest, EachRowShowsItsOwnGroupWhenGUIDsAreEmptyOrShared)
+{
+    const QString path = QStringLiteral("/Local/Default/Groups/");
+    const struct
+    {
+        const char *name;
+        const char *realName;
+        const char *guid; // nullptr: none
+    } groups[] = {{"aaone", "No GUID One", nullptr},
+                  {"aatwo", "No GUID Two", nullptr},
+                  {"bbone", "Shared One", "11111111-2222-3333-4444-555555555555"},
+                  {"bbtwo", "Shared Two", "11111111-2222-3333-4444-555555555555"}};
+    for (const auto &g : groups) {
+        const QString record = path + QLatin1String(g.name);
+        runDscl({QStringLiteral("localhost"), QStringLiteral("-create"), record, QStringLiteral("RealName"),
+                 QLatin1String(g.realName)});
+        if (g.guid)
+            runDscl({QStringLiteral("localhost"), QStringLiteral("-create"), record, QStringLiteral("GeneratedUID"),
+                     QLatin1String(g.guid)});
+        else
+            runDscl({QStringLiteral("localhost"), QStringLiteral("-delete"), record, QStringLiteral("GeneratedUID")});
+    }
+    pane()->LoadGroupList(QString());
+    for (const auto &g : groups) {
+        SCOPED_TRACE(g.name);
+        clickGroup(QLatin1String(g.realName));
+        EXPECT_EQ(editor()->lblRecordNames()->text(), QLatin1String(g.name));
+        // A reload finds the same group again, by GUID or by short name.
+        pane()->LoadGroupList(QString());
+        ASSERT_GE(list()->ListIndex(), 0);
+        EXPECT_EQ(editor()->lblRecordNames()->text(),
+                  g.guid && qstrcmp(g.name, "bbtwo") == 0 ? QStringLiteral("bbone") : QLatin1String(g.name));
+    }
+}
+
+TEST(GroupSaveBatch, ListsAreDeletedThenRecreatedRowByRowAndTheSIDOnlyWhenSet)
+{
+    const QString p = QStringLiteral("/Local/Default/Groups/staff");
+    const auto dscl = [](QStringList arguments) {
+        return BatchCommand{true, QStringLiteral("/usr/bin/dscl"),
+                            QStringList{QStringLiteral("localhost")} + arguments};
+    };
+    const QList<BatchCommand> head = {dscl({"-create", p}), dscl({"-create", p, "RealName", "Staff"}),
+                                      dscl({"-delete", p, "SMBSID"})};
+    struct Case
+    {
+        const char *name;
+        GroupSave::Form form;
+        QList<BatchCommand> after; // after the head
+    };
+    const Case cases[] = {
+        {"lists empty, no SID",
+         {"Staff", "", {}, {}, {}},
+         {dscl({"-delete", p, "GroupMembership"}), dscl({"-delete", p, "NestedGroups"}),
+          dscl({"-delete", p, "GroupMembers"})}},
+        {"one member and a SID",
+         {"Staff", "S-1", {}, {}, {"G1"}},
+         {dscl({"-create", p, "SMBSID", "S-1"}), dscl({"-delete", p, "GroupMembership"}),
+          dscl({"-delete", p, "NestedGroups"}), dscl({"-delete", p, "GroupMembers"}),
+          dscl({"-create", p, "GroupMembers"}), dscl({"-append", p, "GroupMembers", "G1"})}},
+        {"a tag twice is written twice",
+         {"Staff", "", {"root", "root"}, {}, {}},
+         {dscl({"-delete", p, "GroupMembership"}), dscl({"-create", p, "GroupMembership"}),
+          dscl({"-append", p, "GroupMembership", "root"}), dscl({"-append", p, "GroupMembership", "root"}),
+          dscl({"-delete", p, "NestedGroups"}), dscl({"-delete", p, "GroupMembers"})}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QDomDocument document = GroupSave::batch(p, c.form);
+        EXPECT_EQ(decodeBatch(GlobalAuthorization::CommandDocumentArgumentsQVR(document).first()), head + c.after);
+    }
+}
+
+TEST_F(GroupsTest, ACancelledPasswordReloadsFirstThenTellsTheCode)
+{
+    auto script = std::make_shared<FakeAuthorization::Script>();
+    script->dialogAnswer = Authorization::Canceled;
+    Authorization::setFactory(FakeAuthorization::factory(script));
+    clickGroup(QStringLiteral("Staff"));
+    QTest::keyClicks(editor()->txtRealName(), QStringLiteral(" Crew"));
+    QStringList order;
+    QObject::connect(pane(), &ccGroups::loadStarted, [&](const QString &guid) { order.append(guid); });
+    QTest::mouseClick(editor()->btnSaveUser(), Qt::LeftButton);
+    EXPECT_EQ(order, QStringList{StaffGUID});
+    EXPECT_EQ(recorder.shown, QStringList{QStringLiteral("Failed to save this group.\n\n\n\nError Code: -60006")});
+    EXPECT_EQ(editor()->txtRealName()->text(), QStringLiteral("Staff"));
+    EXPECT_EQ(stored(QStringLiteral("staff")).RealName, QStringLiteral("Staff"));
+}
+
+TEST_F(GroupsTest, ACommandFailingMidBatchLeavesTheEarlierOnesAppliedAndTellsItsStatus)
+{
+    ScriptedBundle bundle;
+    const QByteArray real = Bundle::path(QStringLiteral("Platform/bin/dscl")).toUtf8();
+    bundle.addTool(QStringLiteral("dscl"), "case \"$*\" in *'-create /Local/Default/Groups/staff SMBSID'*) echo "
+                                           "'refused by the test' >&2; exit 4;; esac\nexec '" +
+                                               real + "' \"$@\"");
+    clickGroup(QStringLiteral("Staff"));
+    editor()->txtRealName()->selectAll();
+    QTest::keyClicks(editor()->txtRealName(), QStringLiteral("Crew"));
+    {
+        const BundleOverride inBundle(bundle.root());
+        QTest::mouseClick(editor()->btnSaveUser(), Qt::LeftButton);
+    }
+    ASSERT_EQ(recorder.shown.size(), 1);
+    EXPECT_TRUE(recorder.shown.first().startsWith(QStringLiteral("Failed to save this group.\n\nCommand: ")));
+    EXPECT_TRUE(recorder.shown.first().endsWith(QStringLiteral("Error Code: 4")))
+        << recorder.shown.first().toStdString();
+    const GroupQVR staff = stored(QStringLiteral("staff"));
+    EXPECT_EQ(staff.RealName, QStringLiteral("Crew"));
+    EXPECT_EQ(staff.SMBSID, QString());
+    EXPECT_EQ(staff.GroupMembership, QStringList{QStringLiteral("root")}) << "no list was touched";
+}
+
+TEST_F(GroupsTest, SwitchingToTheGroupsPageWhileTheShareListLoadsLeavesBothLoaded)
+{
+    pane()->LoadGroupList(QString());
+    list()->DeleteAllRows();
+    bool switched = false;
+    // A timer that the share load's turns of the event loop run.
+    QTimer::singleShot(0, window, [&] {
+        window->ChangeTitle(2, false, false);
+        switched = true;
+    });
+    window->ccSharePoints1()->LoadShareList(QString());
+    QApplication::processEvents();
+    EXPECT_TRUE(switched);
+    EXPECT_GT(window->ccSharePoints1()->lstShares()->ListCount(), 0);
+    EXPECT_GT(list()->ListCount(), 0);
+    EXPECT_EQ(list()->ListCount(), qint32(pane()->xGroups.size()));
 }
