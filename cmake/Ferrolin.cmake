@@ -40,17 +40,22 @@ function(ferrolin_stage target subfolder)
   add_dependencies(ferrolin_bundle ${target})
 endfunction()
 
-# ferrolin_test(folder DEPS lib...): one GoogleTest executable of the folder's
-# test files, registered with CTest.
+# ferrolin_test(folder [OWN_MAIN] DEPS lib...): one GoogleTest executable of
+# the folder's test files, registered with CTest. OWN_MAIN: the folder
+# writes its own main (with the test sandbox of tests/support).
 function(ferrolin_test folder)
-  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(A "OWN_MAIN" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(NOT sources)
     return()
   endif()
   set(name test_${folder})
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ferrolin_test_main ${A_DEPS})
+  if(A_OWN_MAIN)
+    target_link_libraries(${name} PRIVATE ferrolin_test_support ${A_DEPS})
+  else()
+    target_link_libraries(${name} PRIVATE ferrolin_test_main ${A_DEPS})
+  endif()
   target_precompile_headers(${name} PRIVATE <gtest/gtest.h> ${FERROLIN_CORE_PCH})
   add_dependencies(${name} ferrolin_bundle)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60

@@ -31,8 +31,12 @@ SidebarListbox::~SidebarListbox() = default;
 void SidebarListbox::open()
 {
     mDragHighlightRow = -1;
-    for (qint32 row = 0; row < ListCount(); ++row)
-        SetRowData(row, std::make_unique<SidebarListboxData>(false, PictureQVR(), 0, QVariant(), false));
+    // Rows of the layout get their empty record here; a row that code added
+    // before the list was first shown keeps the record it was given.
+    for (qint32 row = 0; row < ListCount(); ++row) {
+        if (!RowData(row))
+            SetRowData(row, std::make_unique<SidebarListboxData>(false, PictureQVR(), 0, QVariant(), false));
+    }
     if (HasHeading()) {
         for (qint32 column = 0; column < ColumnCount(); ++column)
             SetColumnMinWidth(column, 20);

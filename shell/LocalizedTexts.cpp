@@ -34,6 +34,10 @@ constexpr Entry Catalogue[] = {
      "append a reply."},
     {"wndAbout.kLocal_Version", "Version ^0"},
     {"wndSuggestUpgrade.kLocal_WindowTitle", "Unsupported Operating System"},
+    {"wndSuggestUpgrade.kGUI_MainAlert", "This application is not supported on this version of your operating system."},
+    {"wndSuggestUpgrade.kGUI_ShortHelp",
+     "Please check the system requirements. Launch will continue; however, keep in mind, some features may "
+     "simply not work or cause the program to become unstable."},
 };
 
 const Entry *find(const QString &key)

@@ -1,9 +1,9 @@
 #include "shell/MsgBoxWindowQVR.h"
 
+#include "kit/DefaultButtons.h"
 #include "shell/ccMsgBox.h"
 
 #include <QAction>
-#include <QPushButton>
 
 MsgBoxWindowQVR::MsgBoxWindowQVR(Form form, QWidget *parent) : WindowQVR(parent), m_form(form)
 {
@@ -23,10 +23,8 @@ MsgBoxWindowQVR::MsgBoxWindowQVR(Form form, QWidget *parent) : WindowQVR(parent)
     close->setObjectName(QStringLiteral("FileClose"));
     close->setShortcut(QKeySequence(QStringLiteral("Ctrl+W")));
     addAction(close);
-    auto *dismiss = new QAction(this);
-    dismiss->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
-    connect(dismiss, &QAction::triggered, m_ctnMsgBox->btnDismiss(), &QPushButton::click);
-    addAction(dismiss);
+    // OK is the default button: Return and Enter press it.
+    DefaultButtons::Install(this);
     // Opening binds File > Close and keeps the window out of the Window menu.
     OpenWindow();
 }

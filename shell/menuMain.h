@@ -3,6 +3,7 @@
 #include "common/PictureQVR.h"
 
 #include <QList>
+#include <QMap>
 #include <QPointer>
 #include <QString>
 

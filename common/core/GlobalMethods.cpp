@@ -93,9 +93,28 @@ QString CreateRandomString(qint32 count)
     return result;
 }
 
+namespace {
+
+std::function<void()> &installedQuit()
+{
+    static std::function<void()> quit;
+    return quit;
+}
+
+} // namespace
+
 void ForceQuit()
 {
+    if (installedQuit()) {
+        installedQuit()();
+        return;
+    }
     std::exit(EXIT_SUCCESS);
+}
+
+void SetForceQuit(std::function<void()> quit)
+{
+    installedQuit() = std::move(quit);
 }
 
 qint32 Win32FixFontSize(const QString &fontName, qint32 size)

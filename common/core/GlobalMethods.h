@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
 // Small stateless helpers: the Boolean rule of every XML and property-list
@@ -37,8 +38,11 @@ void NewMasterRandom();
 // Without MasterRandom the system's generator serves.
 QString CreateRandomString(qint32 count);
 
-// Ends the program at once (the start-up failure path).
-[[noreturn]] void ForceQuit();
+// Ends the program (the start-up failure path): through the quit path the
+// application installs, else at once with status 0.
+void ForceQuit();
+// Installs the quit path ForceQuit runs; an empty function removes it.
+void SetForceQuit(std::function<void()> quit);
 
 // The font size to use for a size designed on the Mac: unchanged.
 qint32 Win32FixFontSize(const QString &fontName, qint32 size);

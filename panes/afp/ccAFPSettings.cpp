@@ -40,11 +40,6 @@ ccAFPSettings::ccAFPSettings(QWidget *parent) : ContainerQVR(parent)
                         ControlTable::PaneCoordinates);
 }
 
-void ccAFPSettings::LoadAFPConfig(bool loadDefaults)
-{
-    emit loadStarted(loadDefaults);
-}
-
 #define FERROLIN_AFP_SINGLE(name, Class)                                                                               \
     Class *ccAFPSettings::name() const                                                                                 \
     {                                                                                                                  \

@@ -2,6 +2,7 @@
 
 #include "common/PictureQVR.h"
 #include "kit/ContainerQVR.h"
+#include "platform/core/PlistValue.h"
 
 class CanvasQVR;
 class PopupMenuQVR;
@@ -166,6 +167,10 @@ public:
     // Enables Apply: the controls hold changes that are not saved.
     virtual void RaiseHasChanged();
 
+    // The check-box state of the Boolean under subKey inside the dictionary
+    // under key: indeterminate unless both are there.
+    virtual Qt::CheckState GetCFSubValue(const PlistValue &dictionary, const QString &key, const QString &subKey);
+
     // The handlers the layout hooks to the controls' events.
     // The plain change handler of the check boxes, text fields and popups:
     // RaiseHasChanged unless assigningValues.
@@ -189,12 +194,26 @@ public:
     void cvsHoriz_Paint(QPainter &g);
     void btnReload_Action();
     void btnUserOpenInAccounts_Action();
+    // Resets the settings controls and loads the server's defaults, leaving Apply enabled.
+    void btnDefaults_Action();
+    void btnApply_Action();
 
 signals:
     // Raised as a load begins, with the loader's argument.
     void loadStarted(bool loadDefaults);
 
 private:
+    // Writes what the controls show as the three settings files through the
+    // helper tool and reloads; every failure is shown in a message box.
+    void SaveAFPConfig();
+    // The server encoding popup's rows anew, none selected.
+    void PopulateEncodings();
+    // "" when every typed text may be saved; else the line that names the
+    // first field and value that may not.
+    QString RefusedValue() const;
+    // The new dictionary of one settings file: only what the user set.
+    PlistValue SettingsDictionary(int file) const;
+
     // Sets each named box enabled exactly while master is Checked.
     void EnableSubBoxes(const QCheckBox *master, std::initializer_list<QCheckBox *> boxes);
     // Puts the full path of a file the user picks into field; a cancel changes nothing.

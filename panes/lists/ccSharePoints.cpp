@@ -81,17 +81,24 @@ UtilityButtonBar *ccSharePoints::btnRemoveShare() const
 
 void ccSharePoints::LoadShareList(const QString &selectName)
 {
-    if (m_loading) {
+    if (m_busy)
         m_pendingLoad = selectName;
+    else
+        Exclusive([&] { RunLoad(selectName); });
+}
+
+void ccSharePoints::Exclusive(const std::function<void()> &step)
+{
+    if (m_busy) {
+        // Raised by the running load or fill itself.
+        step();
         return;
     }
-    m_loading = true;
-    std::optional<QString> next = selectName;
-    while (next) {
+    m_busy = true;
+    step();
+    while (const std::optional<QString> next = std::exchange(m_pendingLoad, std::nullopt))
         RunLoad(*next);
-        next = std::exchange(m_pendingLoad, std::nullopt);
-    }
-    m_loading = false;
+    m_busy = false;
 }
 
 void ccSharePoints::RunLoad(const QString &selectName)
@@ -143,6 +150,11 @@ qint32 ccSharePoints::GenerateNewShareUUID()
 // ---- handlers
 
 void ccSharePoints::lstShares_Change()
+{
+    Exclusive([this] { ShowSelection(); });
+}
+
+void ccSharePoints::ShowSelection()
 {
     SidebarListbox *list = lstShares();
     ccShareDetails *editor = myShareDetails();

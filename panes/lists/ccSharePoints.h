@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class ccShareDetails;
@@ -23,8 +24,8 @@ class ccShareDetails;
 // tag and the way back to the record. A load without a name selects again
 // the share point selected before it, by record name; a load that ends
 // without a selection shows the editor's empty page and disables Remove.
-// While a load runs, user input waits; a load asked for meanwhile runs
-// once it has ended, with the latest name asked for.
+// While a load or the editor's fill runs, user input waits; a load asked
+// for meanwhile runs once it has ended, with the latest name asked for.
 class ccSharePoints : public ListPaneFrame
 {
     Q_OBJECT
@@ -54,8 +55,14 @@ signals:
     void loadStarted(const QString &selectName);
 
 private:
+    // Runs step, a load or the editor's fill, unless one runs already (then
+    // step is part of it and runs at once); the loads asked for meanwhile
+    // run after it, once, with the latest name.
+    void Exclusive(const std::function<void()> &step);
     // One load, not guarded against loads asked for while it runs.
     void RunLoad(const QString &selectName);
+    // Shows the selected share point in the editor, or its empty page.
+    void ShowSelection();
     qint32 GenerateNewShareUUID();
 
     void lstShares_Change();
@@ -65,7 +72,7 @@ private:
     PictureQVR btnRefresh_ProvideIcons();
 
     qint32 iTotalShareUUID = 0;
-    bool m_loading = false;
+    bool m_busy = false;
     // The latest load asked for while one ran.
     std::optional<QString> m_pendingLoad;
 };

@@ -122,8 +122,6 @@ private:
     // the helper tool, synchronises the SMB preferences and reloads; every
     // failure is shown in a message box.
     void SaveSambaConfig();
-    // Removes the WINS rows that hold nothing but blanks.
-    void DropBlankAddresses();
     // "" when every typed value may be saved; else the line that names the
     // first field and value that may not.
     QString RefusedValue() const;

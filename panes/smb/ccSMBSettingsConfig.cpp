@@ -13,9 +13,9 @@
 #include "kit/TexturedButtonQVR.h"
 #include "panes/settings/SettingsFile.h"
 #include "panes/settings/SettingsReplacement.h"
+#include "panes/settings/SettingsSave.h"
 #include "platform/core/FolderItem.h"
 #include "platform/core/SystemRoot.h"
-#include "records/ShareBatch.h"
 
 #include <QCheckBox>
 #include <QRegularExpression>
@@ -31,7 +31,7 @@ constexpr char ServerDefaults[] =
     "/System/Library/CoreServices/SmbFileServer.bundle/Versions/A/Resources/ServerDefaults.plist";
 constexpr char DesktopDefaults[] =
     "/System/Library/CoreServices/SmbFileServer.bundle/Versions/A/Resources/DesktopDefaults.plist";
-constexpr char FailedToSave[] = "Failed to save the config.";
+using SettingsSave::FailedToSave;
 
 constexpr char CodePageKey[] = "DOSCodePage";
 constexpr char CodePageField[] = "DOS Code Page";
@@ -253,7 +253,7 @@ void ccSMBSettings::btnApply_Action()
 
 void ccSMBSettings::SaveSambaConfig()
 {
-    DropBlankAddresses();
+    SettingsSave::DropBlankRows(lstWINSServerAddressList());
     const QString refusal = RefusedValue();
     if (!refusal.isEmpty()) {
         UserMessages::ShowMessage(text(FailedToSave), refusal);
@@ -271,24 +271,7 @@ void ccSMBSettings::SaveSambaConfig()
                                                     QStringLiteral("/usr/libexec/samba/synchronize-preferences"),
                                                     QStringLiteral("--verbose")});
 
-    const QString helper = ShareBatch::helperPath();
-    if (helper.isEmpty()) {
-        UserMessages::ShowMessage(text(FailedToSave), QStringLiteral("The helper tool 'fl_task' could not be found."));
-        return;
-    }
-    const ShareBatch::Result result = ShareBatch::run(helper, document);
-    LoadSambaConfig(false);
-    if (result.code != 0)
-        ShareBatch::showFailure(text(FailedToSave), result);
-}
-
-void ccSMBSettings::DropBlankAddresses()
-{
-    SidebarListbox *addresses = lstWINSServerAddressList();
-    for (qint32 row = addresses->ListCount() - 1; row >= 0; --row) {
-        if (addresses->Cell(row, 0).trimmed().isEmpty())
-            addresses->RemoveRow(row);
-    }
+    SettingsSave::Run(document, [this] { LoadSambaConfig(false); });
 }
 
 QString ccSMBSettings::RefusedValue() const

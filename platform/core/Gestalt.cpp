@@ -9,11 +9,25 @@
 
 namespace Gestalt {
 
-QString productVersion()
+namespace {
+
+QString systemVersionValue(const QString &key)
 {
     const PlistValue info =
         PlistValue::readFile(SystemRoot::path(QStringLiteral("/System/Library/CoreServices/SystemVersion.plist")));
-    return info.value(QStringLiteral("ProductVersion")).string();
+    return info.value(key).string();
+}
+
+} // namespace
+
+QString productVersion()
+{
+    return systemVersionValue(QStringLiteral("ProductVersion"));
+}
+
+QString productName()
+{
+    return systemVersionValue(QStringLiteral("ProductName"));
 }
 
 qint32 sysvFromVersion(const QString &dotted)

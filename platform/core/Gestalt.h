@@ -8,6 +8,8 @@ namespace Gestalt {
 
 // "10.9.5"; empty when the file or key is missing.
 QString productVersion();
+// "Mac OS X"; empty when the file or key is missing.
+QString productName();
 
 // The "sysv" selector: 10.9.5 is hexadecimal 1095, 11.0 is 1100 (minor and
 // bug-fix numbers above 9 read as 9, as on the Mac). False when the version

@@ -11,6 +11,7 @@ FERROLIN_PACKAGES=(
   qt6-speech-dev qt6-speech-speechd-plugin qt6-declarative-dev
   googletest libgtest-dev
   fakeroot samba-common-bin
+  xvfb xauth
 )
 
 ferrolin_as_root() {

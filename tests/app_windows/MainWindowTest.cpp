@@ -2,6 +2,7 @@
 #include "app/windows/wndPreferences.h"
 #include "common/WindowPrefs.h"
 #include "kit/SidebarListbox.h"
+#include "kit/TextFieldUndo.h"
 #include "kit/TexturedButtonQVR.h"
 #include "panes/group_editor/wndAddUserOrGroup.h"
 #include "shell/WindowArray.h"
@@ -331,4 +332,25 @@ TEST_F(MainWindowFixture, TheAFPPaneFillsPageThreeWithItsControls)
     EXPECT_TRUE(pane->chkSharingRegisterAppleTalk()->isVisible());
     EXPECT_NE(pane->lblBigInfo(33), nullptr);
     EXPECT_FALSE(pane->btnApply()->isEnabled());
+}
+
+TEST_F(MainWindowFixture, TheSMBPaneFillsPageFourWithItsControls)
+{
+    OpenMain();
+    window->ChangeTitle(4, false, false);
+    ccSMBSettings *pane = window->ccSMBSettings1();
+    ASSERT_NE(pane, nullptr);
+    EXPECT_TRUE(pane->isVisible());
+    EXPECT_EQ(pane->geometry(), QRect(0, 0, 700, 450));
+    qsizetype controls = 0;
+    for (const QWidget *each : pane->findChildren<QWidget *>()) {
+        if (!each->objectName().isEmpty() && !each->objectName().startsWith(QLatin1String("qt_")))
+            ++controls;
+    }
+    EXPECT_EQ(controls, 71);
+    EXPECT_TRUE(pane->lstNavigation()->isVisible());
+    EXPECT_TRUE(pane->txtWorkgroup()->isVisible());
+    EXPECT_EQ(pane->txtWorkgroup()->mapTo(pane, QPoint(0, 0)), QPoint(369, 32));
+    EXPECT_FALSE(pane->btnApply()->isEnabled());
+    EXPECT_TRUE(loads.contains(QStringLiteral("smb:0")));
 }

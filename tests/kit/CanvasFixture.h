@@ -3,6 +3,7 @@
 #include "common/PictureQVR.h"
 #include "kit/Ticks.h"
 #include "tests/kit/KitFixture.h"
+#include "tests/support/GrabbedPixels.h"
 #include "tests/support/ScriptedBundle.h"
 
 #include <QCoreApplication>
@@ -41,20 +42,11 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     }
 
-    static qint32 scale() { return qEnvironmentVariableIntValue("QT_SCALE_FACTOR") == 2 ? 2 : 1; }
+    static qint32 scale() { return GrabbedPixels::scale(); }
 
     // The colour of point (x, y) of a grabbed picture when all of its pixels
     // have that colour; an invalid colour when they differ.
-    static QColor pointColor(const QImage &image, int x, int y)
-    {
-        const int s = qRound(image.devicePixelRatio());
-        const QColor first = image.pixelColor(x * s, y * s);
-        for (int dy = 0; dy < s; ++dy)
-            for (int dx = 0; dx < s; ++dx)
-                if (image.pixelColor(x * s + dx, y * s + dy) != first)
-                    return {};
-        return first;
-    }
+    static QColor pointColor(const QImage &image, int x, int y) { return GrabbedPixels::pointColor(image, x, y); }
 
     static QImage grabbed(QWidget *widget) { return widget->grab().toImage(); }
 
@@ -111,17 +103,5 @@ private:
 // Runs the painting tests again on a screen of scale 2.
 inline void RunPaintingAtScaleTwo(const char *filter)
 {
-    if (qEnvironmentVariableIntValue("QT_SCALE_FACTOR") == 2)
-        GTEST_SKIP() << "already the child run";
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=") + QString::fromLatin1(filter)});
-    ASSERT_TRUE(child.waitForFinished(120000));
-    const QByteArray output = child.readAll();
-    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-    EXPECT_FALSE(output.contains("0 tests")) << output.toStdString();
+    GrabbedPixels::RunAtScaleTwo(filter);
 }

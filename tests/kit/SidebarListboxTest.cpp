@@ -159,13 +159,16 @@ TEST_F(SidebarListboxTest, CheckStateRaisesCellActionEveryTime)
 TEST_F(SidebarListboxTest, OpenGivesInitialRowsEmptyRecordsAndCopiesTheFont)
 {
     makeList(false);
+    static_cast<Listbox *>(list)->AddRow(QStringLiteral("of the layout"));
     list->AddRowSmartQVR("early", true, 5, PictureQVR(), 0);
     list->SetTextFont(ControlFont::SmallSystem, 12);
     QSignalSpy opened(list, &SidebarListbox::Open);
     show();
     ASSERT_EQ(opened.count(), 1);
-    EXPECT_FALSE(list->RowTag(0).isValid());
+    EXPECT_FALSE(list->RowTag(0).isValid()) << "a row without a record gets an empty one";
     EXPECT_FALSE(list->RowIsHeader(0));
+    EXPECT_EQ(list->RowTag(1), QVariant(5)) << "a row added by code before the first show keeps its record";
+    EXPECT_TRUE(list->RowIsHeader(1));
     EXPECT_EQ(list->CellTextFont(), ControlFont::SmallSystem);
     EXPECT_EQ(list->CellTextSize(), 12);
     EXPECT_EQ(list->GetHighlightRow(), -1);

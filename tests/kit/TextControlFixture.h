@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/kit/KitFixture.h"
+#include "tests/support/UrlRecorder.h"
 
 #include "kit/SpeechService.h"
 #include "kit/Ticks.h"
@@ -29,17 +30,6 @@ public:
     bool Available() override { return available; }
     void Speak(const QString &text) override { spoken.append(text); }
     void Stop() override { ++stops; }
-};
-
-// Every URL handed to the desktop, by scheme.
-class UrlRecorder : public QObject
-{
-    Q_OBJECT
-public:
-    QStringList opened;
-
-public slots:
-    void open(const QUrl &url) { opened.append(url.toString()); }
 };
 
 // A shown window with the Edit menu and its Speech submenu, each item named

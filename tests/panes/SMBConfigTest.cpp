@@ -12,8 +12,10 @@
 #include "platform/core/Bundle.h"
 #include "platform/core/FakeAuthorization.h"
 #include "platform/core/FolderItem.h"
+#include "tests/panes/SettingsSaveFixture.h"
 #include "tests/support/AuthorizationScope.h"
 #include "tests/support/BatchDocument.h"
+#include "tests/support/PrivateTemporaryFolder.h"
 #include "tests/support/Recorders.h"
 #include "tests/support/ScriptedBundle.h"
 #include "tests/support/TempSystem.h"
@@ -48,50 +50,11 @@ PlistValue strings(const QStringList &texts)
     return list;
 }
 
-// While it lives, the temporary folder is a fresh one of its own, so that
-// what a save leaves there is seen apart from the files of other programs.
-class PrivateTemporaryFolder
-{
-public:
-    PrivateTemporaryFolder() : m_old(qgetenv("TMPDIR")) { qputenv("TMPDIR", m_dir.path().toUtf8()); }
-    ~PrivateTemporaryFolder() { restore(m_old); }
-    PrivateTemporaryFolder(const PrivateTemporaryFolder &) = delete;
-    PrivateTemporaryFolder &operator=(const PrivateTemporaryFolder &) = delete;
-
-    QString path() const { return m_dir.path(); }
-    // The temporary files of saves still there.
-    QStringList leftovers() const { return QDir(path()).entryList({QStringLiteral("QVRTemp-*")}, QDir::Files); }
-    static void restore(const QByteArray &value)
-    {
-        if (value.isEmpty())
-            qunsetenv("TMPDIR");
-        else
-            qputenv("TMPDIR", value);
-    }
-
-private:
-    QTemporaryDir m_dir;
-    QByteArray m_old;
-};
-
-class SMBConfig : public ::testing::Test
+class SMBConfig : public SettingsSaveFixture<ccSMBSettings>
 {
 protected:
-    void SetUp() override
-    {
-        pane.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
-    }
-
     QString settingsFile() const { return system.path(QLatin1String(SettingsMacPath)); }
 
-    void writeFile(const QString &path, const QByteArray &bytes) const
-    {
-        QDir().mkpath(QFileInfo(path).path());
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-    }
     void writeSettings(const PlistValue &settings, bool binary = false) const
     {
         writeFile(settingsFile(), binary ? settings.toBinary() : settings.toXml());
@@ -121,15 +84,6 @@ protected:
         return {"code page: ", "popMasterBrowser: Default", "popNetBIOSNodeType: Default", "popServerRole: Default"};
     }
 
-    void click(QWidget *button) { QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center()); }
-    // A check box is clicked on its box.
-    void tick(QCheckBox *box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2)); }
-    // Shows the page (0 General, 1 Security, 2 WINS, 3 Advanced).
-    void page(int row)
-    {
-        pane.lstNavigation()->SetListIndex(row);
-        QApplication::processEvents();
-    }
     QStringList addresses() const
     {
         QStringList cells;
@@ -139,12 +93,6 @@ protected:
     }
     void apply() { click(pane.btnApply()); }
 
-    // The one batch the save handed to the helper tool.
-    QList<BatchCommand> batch() const
-    {
-        EXPECT_EQ(script->executions.size(), 1);
-        return script->executions.isEmpty() ? QList<BatchCommand>{} : decodeBatch(script->executions.first().value(1));
-    }
     static BatchCommand synchronize()
     {
         return {
@@ -172,13 +120,6 @@ protected:
         QFile::remove(settingsFile());
         pane.LoadSambaConfig(false);
     }
-
-    PrivateTemporaryFolder temporary;
-    TempSystem system;
-    Recorders recorder;
-    std::shared_ptr<FakeAuthorization::Script> script = std::make_shared<FakeAuthorization::Script>();
-    AuthorizationScope authorization{FakeAuthorization::factory(script)};
-    ccSMBSettings pane;
 };
 
 TEST_F(SMBConfig, FilesWithoutADictionaryLeaveEveryControlUnset)

@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QLineEdit>
 #include <QTimer>
 
 #include <functional>
@@ -189,7 +190,10 @@ TEST_F(ShareEditorFixture, ChooserSetsTheChosenFoldersFullPath)
         EXPECT_EQ(dialog->fileMode(), QFileDialog::Directory);
         EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
         EXPECT_EQ(dialog->windowModality(), Qt::ApplicationModal);
-        dialog->selectFile(folder);
+        // Typed as the user would: selectFile is ignored while the name field has the focus.
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setText(folder);
         static_cast<QDialog *>(dialog)->accept();
     });
     EXPECT_EQ(pane->txtSharePath()->toPlainText(), QFileInfo(folder).canonicalFilePath());

@@ -1,8 +1,10 @@
 #include "tests/panes/SharePointsFixture.h"
 
 #include "platform/core/FolderItem.h"
+#include "records/EventLoopYield.h"
 
 #include <QFile>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -212,4 +214,39 @@ TEST_F(SharePointsTest, LoadsAskedForDuringALoadRunAfterItOnceWithTheLatestName)
         EXPECT_GE(pane->ReturnShareArrayPosFromUUID(list()->RowTag(row).toInt()), 0) << row;
     EXPECT_EQ(selectedName(), LeeChen);
     EXPECT_EQ(shownRecord(), LeeChen);
+}
+
+TEST_F(SharePointsTest, RowsLoadedBeforeThePaneIsFirstShownKeepTheirKeys)
+{
+    // As the main window loads its first page before it shows.
+    ccSharePoints hidden;
+    hidden.LoadShareList(SharedFolder);
+    hidden.show();
+    QApplication::processEvents();
+    ASSERT_EQ(hidden.lstShares()->ListCount(), 3);
+    for (qint32 row = 0; row < 3; ++row) {
+        const qint32 pos = hidden.ReturnShareArrayPosFromUUID(hidden.lstShares()->RowTag(row).toInt());
+        ASSERT_GE(pos, 0) << row;
+        EXPECT_EQ(hidden.xNewShares.at(pos).RecordName, hidden.lstShares()->Cell(row, 0));
+    }
+    EXPECT_EQ(hidden.myShareDetails()->panMain()->currentIndex(), 1);
+}
+
+TEST_F(SharePointsTest, ALoadAskedForWhileTheEditorIsFilledRunsAfterTheFill)
+{
+    pane->LoadShareList(QString());
+    // The share point last in directory order: finding it passes the
+    // others, and the search lets the event loop turn.
+    const QString last = pane->xNewShares.last().RecordName;
+    QStringList shownAtLoad;
+    QObject::connect(pane.get(), &ccSharePoints::loadStarted, pane.get(),
+                     [&] { shownAtLoad.append(page() == 1 ? shownRecord() : QString()); });
+    QTimer::singleShot(0, pane.get(), [&] { pane->LoadShareList(QString()); });
+    QThread::msleep(2 * EventLoopYield::kSliceMs);
+    clickRow(rowOf(last));
+    ASSERT_EQ(shownAtLoad.size(), 1) << "the timer fired during the fill";
+    EXPECT_EQ(shownAtLoad.first(), last) << "the load waited for the fill";
+    EXPECT_EQ(selectedName(), last);
+    EXPECT_EQ(shownRecord(), last);
+    EXPECT_EQ(page(), 1);
 }

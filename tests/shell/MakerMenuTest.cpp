@@ -134,7 +134,10 @@ TEST_F(MakerMenuTest, ListsEachOfTheMakersApplicationsOnceTheRunningOneChecked)
 
 TEST_F(MakerMenuTest, AnotherCopyOfTheProgramIsNotChecked)
 {
+    // The running program is a copy elsewhere whose information names no
+    // identifier.
     m_bundle.reset();
+    m_bundle = std::make_unique<BundleOverride>(marker(QStringLiteral("elsewhere")));
     install(QStringLiteral("Ferrolin"), QStringLiteral("com.vorleksw.Ferrolin"));
     hasPreferences({"com.vorleksw.Ferrolin"});
     Startup::StandardInitialize_CreateVorlekMenu();

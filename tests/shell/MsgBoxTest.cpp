@@ -17,6 +17,8 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 
@@ -271,6 +273,20 @@ TEST_F(MsgBoxTest, MessageWindowsCloseWithCtrlWAndAreNeverListed)
     EXPECT_EQ(close->shortcut(), QKeySequence(QStringLiteral("Ctrl+W")));
     close->trigger();
     EXPECT_FALSE(guard && guard->isVisible());
+}
+
+TEST_F(MsgBoxTest, ReturnAndEnterPressOkWhereverTheFocusIs)
+{
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        MsgBoxWindowQVR *window = show(QStringLiteral("Closing.\r\rWith a description."));
+        ASSERT_TRUE(window);
+        QPointer<MsgBoxWindowQVR> guard(window);
+        QSignalSpy pressed(window->ctnMsgBox()->btnDismiss(), &QPushButton::clicked);
+        window->ctnMsgBox()->scrDescription()->setFocus();
+        QTest::keyClick(window->ctnMsgBox()->scrDescription(), key);
+        EXPECT_EQ(pressed.count(), 1);
+        EXPECT_FALSE(guard && guard->isVisible());
+    }
 }
 
 TEST_F(MsgBoxTest, ASinkGetsHeaderAndDescriptionInsteadOfAWindow)

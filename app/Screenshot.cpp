@@ -1,0 +1,148 @@
+#include "app/Screenshot.h"
+
+#include "app/App.h"
+#include "app/windows/CoreApplicationWindows.h"
+#include "app/windows/wndAbout.h"
+#include "app/windows/wndMain.h"
+#include "app/windows/wndPreferences.h"
+#include "app/wndSuggestUpgrade.h"
+#include "kit/WindowOrder.h"
+#include "setup/wndInitialSetup.h"
+
+#include <QPixmap>
+#include <QTextStream>
+#include <QTimer>
+
+namespace {
+
+// Time for the pane switch to end and the window to paint.
+constexpr int SettleMilliseconds = 700;
+
+const QStringList Windows = {QStringLiteral("main"), QStringLiteral("preferences"), QStringLiteral("about"),
+                             QStringLiteral("warning"), QStringLiteral("setup")};
+const QString SetupWindow = QStringLiteral("setup");
+
+template <class T> T *frontWindow()
+{
+    for (QWidget *window : WindowOrder::Windows()) {
+        if (auto *found = qobject_cast<T *>(window); found && !found->ClosedForSureQVR)
+            return found;
+    }
+    return nullptr;
+}
+
+// Presses the toolbar item "btn<pane>"; false when the toolbar has none.
+bool pressPane(WindowQVR *window, const QString &pane)
+{
+    CrossToolbarQVR *toolbar = window ? window->GetToolbarQVR() : nullptr;
+    if (!toolbar)
+        return false;
+    const QString wanted = QStringLiteral("btn") + pane;
+    for (const CrossToolbarItemQVR &item : toolbar->Items()) {
+        if (item.Identifier.compare(wanted, Qt::CaseInsensitive) == 0) {
+            toolbar->ButtonPressed(item.Identifier);
+            return true;
+        }
+    }
+    return false;
+}
+
+WindowQVR *openTarget(const QString &window)
+{
+    if (window == QLatin1String("main"))
+        return frontWindow<wndMain>();
+    if (window == QLatin1String("preferences")) {
+        CoreApplication::ShowPreferencesWindow(false);
+        return frontWindow<wndPreferences>();
+    }
+    if (window == QLatin1String("about")) {
+        CoreApplication::ShowAboutWindow(false);
+        return frontWindow<wndAbout>();
+    }
+    auto *warning = new wndSuggestUpgrade;
+    warning->setWindowModality(Qt::NonModal);
+    warning->Show(true);
+    return warning;
+}
+
+void fail(App &app, const QString &reason)
+{
+    QTextStream(stderr) << "Ferrolin: " << reason << Qt::endl;
+    app.Quit(2);
+}
+
+void take(App &app, const QString &target, const QString &file)
+{
+    const QString window = target.section(QLatin1Char('/'), 0, 0);
+    const QString pane = target.section(QLatin1Char('/'), 1);
+    WindowQVR *shown = openTarget(window);
+    if (!shown)
+        return fail(app, QStringLiteral("The window \"%1\" did not open.").arg(window));
+    if (!pane.isEmpty() && !pressPane(shown, pane))
+        return fail(app, QStringLiteral("The window \"%1\" has no pane \"%2\".").arg(window, pane));
+    QPointer<WindowQVR> guarded(shown);
+    QTimer::singleShot(SettleMilliseconds, &app, [&app, guarded, file] {
+        if (!guarded)
+            return fail(app, QStringLiteral("The window closed before its picture was taken."));
+        if (!guarded->grab().save(file, "PNG"))
+            return fail(app, QStringLiteral("Could not write \"%1\".").arg(file));
+        app.Quit(0);
+    });
+}
+
+// The first-run assistant, on the page given as its pane (0 to 3), once
+// start-up shows it. Its picture taken, the assistant goes without storing
+// anything, so start-up ends as after an unfinished setup (status 1). A
+// main window shown first means that setup was completed before.
+void arrangeSetup(App &app, const QString &target, const QString &file)
+{
+    bool pageOk = true;
+    const QString pane = target.section(QLatin1Char('/'), 1);
+    const int page = pane.isEmpty() ? 0 : pane.toInt(&pageOk);
+    auto *watch = new QTimer(&app);
+    watch->setInterval(50);
+    QObject::connect(watch, &QTimer::timeout, &app, [&app, watch, file, page, pageOk] {
+        wndInitialSetup *assistant = frontWindow<wndInitialSetup>();
+        if (!assistant || !assistant->isVisible())
+            return;
+        watch->stop();
+        if (!pageOk || page < 0 || page > 3)
+            return fail(app, QStringLiteral("The setup assistant has no page \"%1\".").arg(page));
+        assistant->ChangePane(page);
+        QPointer<wndInitialSetup> guarded(assistant);
+        QTimer::singleShot(SettleMilliseconds, &app, [&app, guarded, file] {
+            if (!guarded)
+                return fail(app, QStringLiteral("The window closed before its picture was taken."));
+            if (!guarded->grab().save(file, "PNG"))
+                QTextStream(stderr) << "Ferrolin: Could not write \"" << file << "\"." << Qt::endl;
+            delete guarded.data();
+        });
+    });
+    watch->start();
+    QObject::connect(&app, &App::mainWindowShown, &app, [&app, watch] {
+        watch->stop();
+        fail(app, QStringLiteral("The setup assistant did not open: setup was completed before."));
+    });
+}
+
+} // namespace
+
+namespace Screenshot {
+
+bool Arrange(App &app, const QString &target, const QString &file, QString *error)
+{
+    if (!Windows.contains(target.section(QLatin1Char('/'), 0, 0))) {
+        *error = QStringLiteral("Unknown window \"%1\": use main, preferences, about, warning or setup.").arg(target);
+        return false;
+    }
+    if (target.section(QLatin1Char('/'), 0, 0) == SetupWindow) {
+        arrangeSetup(app, target, file);
+        return true;
+    }
+    QObject::connect(&app, &App::mainWindowShown, &app, [&app, target, file] {
+        QTimer::singleShot(SettleMilliseconds, &app, [&app, target, file] { take(app, target, file); });
+    });
+    return true;
+}
+
+} // namespace Screenshot

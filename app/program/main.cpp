@@ -1,0 +1,99 @@
+#include "app/App.h"
+#include "app/Screenshot.h"
+#include "app/StartupServices.h"
+#include "platform/core/SystemRoot.h"
+#include "setup/InitialSetup.h"
+#include "shell/CoreApplicationMsgBox.h"
+
+#include <QEvent>
+#include <QStringList>
+#include <QTextStream>
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+
+const char Usage[] = "Usage: Ferrolin [--non-interactive] [--screenshot WINDOW[/PANE] FILE.png]\n"
+                     "  --non-interactive   messages go to standard error and count as dismissed\n"
+                     "  --screenshot        writes a picture of main, preferences, about, warning or\n"
+                     "                      setup (the first-run assistant, setup/2 its page 2)\n"
+                     "                      (a pane by its toolbar name: main/users, preferences/debug)\n"
+                     "                      and quits (implies --non-interactive)\n"
+                     "  --quit-at-first-paint  says \"first-paint\" once the main window has painted, quits\n";
+
+void writeMessagesToStandardError()
+{
+    CoreApplication::SetMessageSink([](const QString &header, const QString &description) {
+        QTextStream err(stderr);
+        err << header << Qt::endl;
+        if (!description.isEmpty())
+            err << Qt::endl << description << Qt::endl;
+    });
+}
+
+// Writes "first-paint" to standard output once the main window has painted,
+// then quits through the quit path (the start-up benchmark).
+class FirstPaintQuit : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !m_seen) {
+            m_seen = true;
+            QTextStream(stdout) << "first-paint" << Qt::endl;
+            QTimer::singleShot(0, App::Instance(), [] { App::Instance()->Quit(0); });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool m_seen = false;
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    App app(argc, argv);
+    QStringList arguments = App::arguments().mid(1);
+    QTextStream err(stderr);
+    bool interactive = true;
+    bool quitAtFirstPaint = false;
+    QString shotTarget, shotFile;
+    while (!arguments.isEmpty()) {
+        const QString argument = arguments.takeFirst();
+        if (argument == QLatin1String("--non-interactive")) {
+            interactive = false;
+        } else if (argument == QLatin1String("--quit-at-first-paint")) {
+            quitAtFirstPaint = true;
+        } else if (argument == QLatin1String("--screenshot") && arguments.size() >= 2) {
+            shotTarget = arguments.takeFirst();
+            shotFile = arguments.takeFirst();
+            interactive = false;
+        } else {
+            err << Usage;
+            return argument == QLatin1String("--help") ? 0 : 2;
+        }
+    }
+    QString error;
+    if (!SystemRoot::seed(&error)) {
+        err << "Ferrolin: " << error << Qt::endl;
+        return 1;
+    }
+    if (!interactive)
+        writeMessagesToStandardError();
+    if (!shotTarget.isEmpty() && !Screenshot::Arrange(app, shotTarget, shotFile, &error)) {
+        err << "Ferrolin: " << error << Qt::endl;
+        return 2;
+    }
+    if (quitAtFirstPaint) {
+        QObject::connect(&app, &App::mainWindowShown, &app,
+                         [&app](QWidget *window) { window->installEventFilter(new FirstPaintQuit(&app)); });
+    }
+    StartupServices::RunSetupAssistant = InitialSetup::RunAssistant;
+    app.Launch();
+    return App::exec();
+}

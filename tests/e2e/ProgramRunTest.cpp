@@ -1,0 +1,166 @@
+#include "platform/core/Bundle.h"
+#include "platform/core/PlistValue.h"
+#include "tests/support/TempSystem.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The staged program as a process: under Xvfb on a display of its own when
+// xvfb-run exists, else offscreen; on a fresh system root and preferences
+// folder, its requests sent to a port where nothing listens.
+class ProgramRunTest : public ::testing::Test
+{
+protected:
+    struct Run
+    {
+        int exitCode = -1;
+        QString errors;
+    };
+
+    Run RunProgram(const QStringList &arguments)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("FERROLIN_SERVER_URL"), QStringLiteral("http://127.0.0.1:9"));
+        QString program = Bundle::path(QStringLiteral("Ferrolin"));
+        QStringList all = arguments;
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+        if (!xvfb.isEmpty()) {
+            environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+            // Test processes that start at the same moment look for a free
+            // display from different numbers.
+            const QString first = QString::number(100 + QCoreApplication::applicationPid() % 4000);
+            all = QStringList{QStringLiteral("-a"),
+                              QStringLiteral("-n"),
+                              first,
+                              QStringLiteral("-s"),
+                              QStringLiteral("-screen 0 1600x1200x24"),
+                              program} +
+                  arguments;
+            program = xvfb;
+        } else {
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        }
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(program, all);
+        Run run;
+        if (!process.waitForFinished(120000)) {
+            process.kill();
+            process.waitForFinished();
+            return run;
+        }
+        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        run.errors = QString::fromUtf8(process.readAllStandardError());
+        return run;
+    }
+
+    Run Screenshot(const QString &target, const QString &file)
+    {
+        return RunProgram({QStringLiteral("--screenshot"), target, file});
+    }
+
+    // Preferences in which the first-run assistant was finished before.
+    void MarkSetupCompleted() const
+    {
+        PlistValue domain = PlistValue::dictionary();
+        domain.insert(QStringLiteral("CompletedInitialSetup"), PlistValue::fromBoolean(true));
+        QFile out(system.preferences() + QStringLiteral("/com.vorleksw.Ferrolin.plist"));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(domain.toXml());
+    }
+
+    PlistValue Preferences() const
+    {
+        return PlistValue::readFile(system.preferences() + QStringLiteral("/com.vorleksw.Ferrolin.plist"));
+    }
+
+    TempSystem system;
+    QTemporaryDir pictures;
+};
+
+} // namespace
+
+TEST_F(ProgramRunTest, TheMainAndPreferencesWindowsShowAndQuittingSavesTheState)
+{
+    MarkSetupCompleted();
+    struct Case
+    {
+        const char *target;
+        int width;     // the window's design width
+        int minHeight; // its pane's height at least
+    };
+    for (const Case c : {Case{"main", 700, 520}, Case{"preferences", 481, 100}}) {
+        SCOPED_TRACE(c.target);
+        const QString file = pictures.filePath(QLatin1String(c.target) + QStringLiteral(".png"));
+        const Run run = Screenshot(QLatin1String(c.target), file);
+        EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        EXPECT_FALSE(run.errors.contains(QStringLiteral("Window did not get to desired position")))
+            << run.errors.toStdString();
+        const QImage picture(file);
+        ASSERT_FALSE(picture.isNull());
+        EXPECT_EQ(picture.width(), c.width);
+        EXPECT_GT(picture.height(), c.minHeight);
+        const PlistValue preferences = Preferences();
+        EXPECT_EQ(preferences.value(QStringLiteral("LastVersion")).string(), QStringLiteral("2.0.0"));
+        EXPECT_EQ(preferences.value(QStringLiteral("LastSKU")).string(), QStringLiteral("Ferrolin 2"));
+        EXPECT_TRUE(preferences.contains(QStringLiteral("WindowMain")));
+    }
+}
+
+TEST_F(ProgramRunTest, APaneIsShownByItsToolbarName)
+{
+    MarkSetupCompleted();
+    const QString file = pictures.filePath(QStringLiteral("users.png"));
+    const Run run = Screenshot(QStringLiteral("main/users"), file);
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_FALSE(QImage(file).isNull());
+    EXPECT_EQ(Preferences().value(QStringLiteral("WindowMain")).value(QStringLiteral("LastPanel")).integer(), 1);
+    const Run unknown = Screenshot(QStringLiteral("main/nothing"), pictures.filePath(QStringLiteral("none.png")));
+    EXPECT_NE(unknown.exitCode, 0);
+    EXPECT_FALSE(QFile::exists(pictures.filePath(QStringLiteral("none.png"))));
+}
+
+TEST_F(ProgramRunTest, OnAnUnsupportedSystemStartUpEndsWithOneAndTheMessage)
+{
+    MarkSetupCompleted();
+    const QString file = system.path(QStringLiteral("/System/Library/CoreServices/SystemVersion.plist"));
+    PlistValue info = PlistValue::readFile(file);
+    info.insert(QStringLiteral("ProductVersion"), PlistValue::fromString(QStringLiteral("11.0")));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(info.toXml());
+    out.close();
+    const QString picture = pictures.filePath(QStringLiteral("main.png"));
+    const Run run = Screenshot(QStringLiteral("main"), picture);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("Ferrolin 2.0.0 requires Mac OS X 10.6 through Mac OS X 10.9")))
+        << run.errors.toStdString();
+    EXPECT_FALSE(QFile::exists(picture));
+}
+
+TEST_F(ProgramRunTest, OnFreshPreferencesTheProgramStopsInTheSetupAssistant)
+{
+    const QString file = pictures.filePath(QStringLiteral("setup.png"));
+    const Run run = Screenshot(QStringLiteral("setup/2"), file);
+    // The picture is taken in the assistant; left unfinished, start-up ends
+    // without a message.
+    EXPECT_EQ(run.exitCode, 1) << run.errors.toStdString();
+    const QImage picture(file);
+    ASSERT_FALSE(picture.isNull()) << run.errors.toStdString();
+    EXPECT_EQ(picture.size(), QSize(621, 418));
+    EXPECT_FALSE(Preferences().contains(QStringLiteral("WindowMain")));
+
+    MarkSetupCompleted();
+    const Run completed = Screenshot(QStringLiteral("setup"), pictures.filePath(QStringLiteral("none.png")));
+    EXPECT_EQ(completed.exitCode, 2);
+    EXPECT_TRUE(completed.errors.contains(QStringLiteral("setup was completed before")))
+        << completed.errors.toStdString();
+}
