@@ -4,10 +4,7 @@
 #include "kit/TexturedButtonQVR.h"
 #include "kit/UtilityButtonBar.h"
 
-#include <QAbstractScrollArea>
-#include <QCoreApplication>
 #include <QLabel>
-#include <QShowEvent>
 
 namespace {
 
@@ -49,15 +46,6 @@ QWidget *BarButton(QWidget *parent, const ControlRow &)
 QWidget *BarFiller(QWidget *parent, const ControlRow &)
 {
     return bar(parent, false);
-}
-
-void OpenListNow(QWidget *list)
-{
-    auto *area = qobject_cast<QAbstractScrollArea *>(list);
-    if (!area || area->viewport()->isVisible())
-        return;
-    QShowEvent shown;
-    QCoreApplication::sendEvent(area->viewport(), &shown);
 }
 
 } // namespace EditorLayoutParts

@@ -16,10 +16,4 @@ QWidget *BarButton(QWidget *parent, const ControlRow &row);
 // The passive segment that ends the bar row, bordered on the right too.
 QWidget *BarFiller(QWidget *parent, const ControlRow &row);
 
-// Opens a source list at once. A list opens when it is first shown and
-// then gives every row it holds a fresh, empty row record; a list filled
-// while it is still hidden (on a tab not yet shown, in a window not yet
-// shown) would lose its row tags and pictures then.
-void OpenListNow(QWidget *list);
-
 } // namespace EditorLayoutParts

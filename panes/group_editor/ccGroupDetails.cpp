@@ -3,7 +3,6 @@
 #include "common/BundlePictures.h"
 #include "common/CoreEngineNameLookup.h"
 #include "common/SystemPreferencePanes.h"
-#include "panes/EditorLayoutParts.h"
 #include "panes/group_editor/GroupSave.h"
 #include "panes/group_editor/MemberPickerSource.h"
 #include "panes/group_editor/wndAddUserOrGroup.h"
@@ -55,8 +54,6 @@ ccGroupDetails::ccGroupDetails(QWidget *parent) : ContainerQVR(parent)
 {
     resize(DesignSize);
     CreateControls();
-    for (SidebarListbox *list : {lstGroupMembership(), lstNestedGroups(), lstMembers()})
-        EditorLayoutParts::OpenListNow(list);
 }
 
 void ccGroupDetails::ConfigureForGroup(const GroupQVR &group)

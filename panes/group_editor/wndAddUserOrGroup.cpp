@@ -3,7 +3,6 @@
 #include "common/CoreEngineNameLookup.h"
 #include "kit/ContainerQVR.h"
 #include "kit/ControlTable.h"
-#include "panes/EditorLayoutParts.h"
 #include "panes/group_editor/MemberPickerSource.h"
 #include "records/EventLoopYield.h"
 #include "shell/MainWindowAccess.h"
@@ -78,7 +77,6 @@ wndAddUserOrGroup::wndAddUserOrGroup(QWidget *parent) : WindowQVR(parent)
     setCentralWidget(content);
     ControlTable::build(content, DesignSize, Controls);
     SidebarListbox *list = lstUserGroups();
-    EditorLayoutParts::OpenListNow(list);
     list->SetSelectionType(1);
     list->SetColumnCount(1);
     list->SetHeadingIndex(0);

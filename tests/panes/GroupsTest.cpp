@@ -324,3 +324,18 @@ TEST_F(GroupsTest, SwitchingToTheGroupsPageWhileTheShareListLoadsLeavesBothLoade
     EXPECT_GT(list()->ListCount(), 0);
     EXPECT_EQ(list()->ListCount(), qint32(pane()->xGroups.size()));
 }
+
+TEST_F(GroupsTest, ThePickerAddsNoRecordWithoutTheKeyItsRowWouldWrite)
+{
+    const QString record = QStringLiteral("/Local/Default/Groups/aanoguid");
+    runDscl({QStringLiteral("localhost"), QStringLiteral("-create"), record, QStringLiteral("RealName"),
+             QStringLiteral("No GUID")});
+    runDscl({QStringLiteral("localhost"), QStringLiteral("-delete"), record, QStringLiteral("GeneratedUID")});
+    pane()->LoadGroupList(QString());
+    clickGroup(QStringLiteral("Staff"));
+    editor()->grpShareDetails()->setCurrentIndex(2);
+    QTest::mouseClick(editor()->btnAddNestedGroup(), Qt::LeftButton);
+    pick({QStringLiteral("No GUID"), QStringLiteral("Everyone")});
+    EXPECT_EQ(texts(editor()->lstNestedGroups()), QStringList{QStringLiteral("Everyone")});
+    EXPECT_TRUE(editor()->btnSaveUser()->isEnabled());
+}
