@@ -66,17 +66,24 @@ SidebarListbox *ccGroups::lstGroups() const
 
 void ccGroups::LoadGroupList(const QString &selectUUID)
 {
-    if (m_loading) {
+    if (m_busy)
         m_pendingLoad = selectUUID;
+    else
+        Exclusive([&] { RunLoad(selectUUID); });
+}
+
+void ccGroups::Exclusive(const std::function<void()> &step)
+{
+    if (m_busy) {
+        // Raised by the running load or fill itself.
+        step();
         return;
     }
-    m_loading = true;
-    std::optional<QString> next = selectUUID;
-    while (next) {
+    m_busy = true;
+    step();
+    while (const std::optional<QString> next = std::exchange(m_pendingLoad, std::nullopt))
         RunLoad(*next);
-        next = std::exchange(m_pendingLoad, std::nullopt);
-    }
-    m_loading = false;
+    m_busy = false;
 }
 
 void ccGroups::RunLoad(const QString &selectUUID)
@@ -149,6 +156,13 @@ void ccGroups::PickerRaiseHasChanged()
 // ---- handlers
 
 void ccGroups::lstGroups_Change()
+{
+    // The editor's fill reads the arrays while the event loop turns: a load
+    // asked for meanwhile waits for it.
+    Exclusive([this] { ShowSelection(); });
+}
+
+void ccGroups::ShowSelection()
 {
     SidebarListbox *list = lstGroups();
     ccGroupDetails *editor = myGroupDetails();

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class ccGroupDetails;
@@ -56,6 +57,9 @@ signals:
 private:
     // One load, not guarded against loads asked for while it runs.
     void RunLoad(const QString &selectUUID);
+    // Runs a load or the editor's fill, then the load asked for meanwhile.
+    void Exclusive(const std::function<void()> &step);
+    void ShowSelection();
 
     void lstGroups_Change();
     void btnRefresh_Action();
@@ -64,6 +68,6 @@ private:
     // The row key of each group of xGroups, in step with it.
     QList<qint32> m_rowKeys;
     qint32 m_lastRowKey = 0;
-    bool m_loading = false;
+    bool m_busy = false;
     std::optional<QString> m_pendingLoad;
 };
