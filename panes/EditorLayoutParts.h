@@ -1,0 +1,19 @@
+#pragma once
+
+#include "kit/ControlTable.h"
+
+// The kinds of control that the record editors' layouts share: the Save
+// button, the selectable value labels and the bar row under an edited list
+// (add and remove buttons, then a filler), with its light border lines.
+namespace EditorLayoutParts {
+
+// A textured button that does not erase its background.
+QWidget *SaveButton(QWidget *parent, const ControlRow &row);
+// A plain-text label whose text can be selected and copied.
+QWidget *SelectableLabel(QWidget *parent, const ControlRow &row);
+// A bar segment with left and bottom borders that raises Action.
+QWidget *BarButton(QWidget *parent, const ControlRow &row);
+// The passive segment that ends the bar row, bordered on the right too.
+QWidget *BarFiller(QWidget *parent, const ControlRow &row);
+
+} // namespace EditorLayoutParts

@@ -1,0 +1,341 @@
+#include "tests/panes/GroupsFixture.h"
+
+#include "panes/group_editor/GroupSave.h"
+#include "platform/core/FakeAuthorization.h"
+#include "tests/support/BatchDocument.h"
+#include "tests/support/ScriptedBundle.h"
+
+#include <QProcess>
+#include <QTimer>
+
+namespace {
+
+const QString StaffGUID = QStringLiteral("C59B5D72-30B4-43A1-9810-F4C900E5F21B");
+const QString AdminGUID = QStringLiteral("FA25F37D-1A88-4DE1-9E48-4F083594EBB5");
+const QString JamieGUID = QStringLiteral("A2B9EC8E-88B7-4571-B7AF-C67C773F0FC7");
+const QString LeeGUID = QStringLiteral("DA90392F-2831-4B30-A6DF-79969DA328C5");
+
+class GroupsTest : public GroupsFixture
+{
+};
+
+void runDscl(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(Bundle::path(QStringLiteral("Platform/bin/dscl")), arguments);
+    process.waitForFinished();
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+}
+
+} // namespace
+
+TEST_F(GroupsTest, AGroupEditedThroughTheWidgetsIsSavedAndShownAgain)
+{
+    clickGroup(QStringLiteral("Staff"));
+    ASSERT_EQ(editor()->panMain()->currentIndex(), 1);
+    EXPECT_FALSE(editor()->btnSaveUser()->isEnabled());
+    EXPECT_EQ(editor()->lblModernUID()->text(), StaffGUID);
+    EXPECT_EQ(editor()->lblPassword()->text(), QStringLiteral("********"));
+
+    editor()->txtRealName()->selectAll();
+    QTest::keyClicks(editor()->txtRealName(), QStringLiteral("Everyone Here"));
+    editor()->txtSMBSID()->clear();
+    QTest::keyClicks(editor()->txtSMBSID(), QStringLiteral("S-1-5-21-7"));
+    EXPECT_TRUE(editor()->btnSaveUser()->isEnabled());
+
+    // The stored member (root's GUID) goes; Lee Chen comes in its place.
+    editor()->grpShareDetails()->setCurrentIndex(3);
+    clickRow(editor()->lstMembers(), 0);
+    EXPECT_TRUE(editor()->btnRemoveMember()->isEnabled());
+    QTest::mouseClick(editor()->btnRemoveMember(), Qt::LeftButton);
+    EXPECT_EQ(editor()->lstMembers()->ListCount(), 0);
+    QTest::mouseClick(editor()->btnAddMember(), Qt::LeftButton);
+    pick({QStringLiteral("Lee Chen")});
+    editor()->grpShareDetails()->setCurrentIndex(2);
+    QTest::mouseClick(editor()->btnAddNestedGroup(), Qt::LeftButton);
+    pick({QStringLiteral("Administrators")});
+    editor()->grpShareDetails()->setCurrentIndex(1);
+    QTest::mouseClick(editor()->btnAddGroup(), Qt::LeftButton);
+    pick({QStringLiteral("Jamie Morgan")});
+
+    QTest::mouseClick(editor()->btnSaveUser(), Qt::LeftButton);
+    EXPECT_EQ(recorder.shown, QStringList{});
+
+    const GroupQVR staff = stored(QStringLiteral("staff"));
+    EXPECT_EQ(staff.RealName, QStringLiteral("Everyone Here"));
+    EXPECT_EQ(staff.SMBSID, QStringLiteral("S-1-5-21-7"));
+    EXPECT_EQ(staff.GroupMembers, QStringList{LeeGUID});
+    EXPECT_EQ(staff.NestedGroups, QStringList{AdminGUID});
+    EXPECT_EQ(staff.GroupMembership, (QStringList{QStringLiteral("root"), QStringLiteral("jmorgan")}));
+    // The pane reselected the saved group, as the directory holds it now.
+    ASSERT_GE(list()->ListIndex(), 0);
+    EXPECT_EQ(list()->Cell(list()->ListIndex(), 0), QStringLiteral("Everyone Here"));
+    EXPECT_EQ(editor()->txtRealName()->text(), QStringLiteral("Everyone Here"));
+    EXPECT_FALSE(editor()->btnSaveUser()->isEnabled());
+}
+
+TEST_F(GroupsTest, RowsResolveToGroupsBeforeUsersAndKeepWhatSaveWrites)
+{
+    clickGroup(QStringLiteral("Administrators"));
+    // Showing the tabs keeps what the rows hold.
+    for (int tab : {1, 2, 3, 0}) {
+        editor()->grpShareDetails()->setCurrentIndex(tab);
+        QTest::qWait(10);
+    }
+    // GroupMembership keeps the short names; GroupMembers the GUIDs.
+    EXPECT_EQ(texts(editor()->lstGroupMembership()),
+              (QStringList{QStringLiteral("System Administrator"), QStringLiteral("Jamie Morgan")}));
+    EXPECT_EQ(tags(editor()->lstGroupMembership()), (QStringList{QStringLiteral("root"), QStringLiteral("jmorgan")}));
+    EXPECT_EQ(tags(editor()->lstMembers()).last(), JamieGUID);
+    EXPECT_EQ(texts(editor()->lstMembers()).last(), QStringLiteral("Jamie Morgan"));
+}
+
+TEST_F(GroupsTest, RemovingRowsByButtonAndByEitherKeyKeepsTheOthersInOrder)
+{
+    clickGroup(QStringLiteral("Staff"));
+    ccGroupDetails *details = editor();
+    details->grpShareDetails()->setCurrentIndex(1);
+    SidebarListbox *rows = details->lstGroupMembership();
+    const QStringList six = {"a", "b", "c", "d", "e", "f"};
+    const std::function<void()> removals[] = {
+        [&] { QTest::mouseClick(details->btnRemoveGroup(), Qt::LeftButton); },
+        [&] { QTest::keyClick(rows, Qt::Key_Backspace); },
+        [&] { QTest::keyClick(rows, Qt::Key_Delete); },
+    };
+    for (const auto &remove : removals) {
+        details->ConfigureForGroup(stored(QStringLiteral("staff")));
+        rows->DeleteAllRows();
+        for (const QString &name : six)
+            rows->AddRowSmartQVR(name, false, name, {}, 0);
+        for (qint32 row : {1, 3, 4})
+            clickRow(rows, row, Qt::ControlModifier);
+        rows->setFocus();
+        EXPECT_FALSE(details->btnSaveUser()->isEnabled());
+        remove();
+        EXPECT_EQ(tags(rows), (QStringList{"a", "c", "f"}));
+        EXPECT_TRUE(details->btnSaveUser()->isEnabled());
+        EXPECT_FALSE(details->btnRemoveGroup()->isEnabled());
+    }
+}
+
+TEST_F(GroupsTest, PickerOffersByModeSkipsRecordsPresentAndCancelChangesNothing)
+{
+    clickGroup(QStringLiteral("Staff"));
+    struct Case
+    {
+        UtilityButtonBar *add;
+        bool users;
+    };
+    const Case cases[] = {
+        {editor()->btnAddGroup(), true}, {editor()->btnAddNestedGroup(), false}, {editor()->btnAddMember(), true}};
+    for (const Case &c : cases) {
+        QTest::mouseClick(c.add, Qt::LeftButton);
+        QPointer<wndAddUserOrGroup> sheet = picker();
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(sheet->windowTitle(), QStringLiteral("New Group"));
+        EXPECT_EQ(sheet->size(), QSize(344, 350));
+        EXPECT_FALSE(sheet->btnAdd()->isEnabled());
+        const QStringList offered = texts(sheet->lstUserGroups());
+        EXPECT_EQ(offered.contains(QStringLiteral("Lee Chen")), c.users);
+        EXPECT_TRUE(offered.contains(QStringLiteral("Staff")));
+        QStringList sorted = offered;
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+        EXPECT_EQ(offered, sorted);
+        QTest::keyClick(sheet, Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_TRUE(sheet.isNull() || !sheet->isVisible());
+    }
+    EXPECT_FALSE(editor()->btnSaveUser()->isEnabled());
+
+    // Mode 0: root is present (by short name); Add adds nothing yet enables Save.
+    editor()->grpShareDetails()->setCurrentIndex(1);
+    QTest::mouseClick(editor()->btnAddGroup(), Qt::LeftButton);
+    pick({QStringLiteral("System Administrator")});
+    EXPECT_EQ(tags(editor()->lstGroupMembership()), QStringList{QStringLiteral("root")});
+    EXPECT_TRUE(editor()->btnSaveUser()->isEnabled());
+    EXPECT_EQ(picker(), nullptr);
+}
+
+TEST_F(GroupsTest, ClosingTheMainWindowClosesAnOpenPicker)
+{
+    clickGroup(QStringLiteral("Staff"));
+    QTest::mouseClick(editor()->btnAddMember(), Qt::LeftButton);
+    QPointer<wndAddUserOrGroup> sheet = picker();
+    ASSERT_FALSE(sheet.isNull());
+    window->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(sheet.isNull() || !sheet->isVisible());
+}
+
+TEST_F(GroupsTest, SavesThatStopEarlyRunNothingAndKeepTheEdits)
+{
+    clickGroup(QStringLiteral("Staff"));
+    editor()->txtRealName()->clear();
+    QTest::keyClick(editor()->txtRealName(), Qt::Key_Backspace);
+    editor()->RaiseHasChanged();
+    QTest::mouseClick(editor()->btnSaveUser(), Qt::LeftButton);
+    EXPECT_EQ(recorder.shown, QStringList{QStringLiteral("Failed to save this group as the record name is empty!\n\n"
+                                                         "Enter a full record name and try again.")});
+    EXPECT_TRUE(editor()->btnSaveUser()->isEnabled());
+    EXPECT_EQ(stored(QStringLiteral("staff")).RealName, QStringLiteral("Staff"));
+
+    recorder.shown.clear();
+    QTest::keyClicks(editor()->txtRealName(), QStringLiteral("Crew"));
+    {
+        ScriptedBundle empty;
+        QFile::remove(empty.helperPath());
+        const BundleOverride inBundle(empty.root());
+        QTest::mouseClick(editor()->btnSaveUser(), Qt::LeftButton);
+    }
+    EXPECT_EQ(recorder.shown, QStringList{QStringLiteral("Failed to save this group.\n\n"
+                                                         "The helper tool 'fl_task' could not be found.")});
+    EXPECT_EQ(editor()->txtRealName()->text(), QStringLiteral("Crew"));
+    EXPECT_TRUE(editor()->btnSaveUser()->isEnabled());
+}
+
+TEST_F(GroupsTest, EachRowShowsItsOwnGroupWhenGUIDsAreEmptyOrShared)
+{
+    const QString path = QStringLiteral("/Local/Default/Groups/");
+    const struct
+    {
+        const char *name;
+        const char *realName;
+        const char *guid; // nullptr: none
+    } groups[] = {{"aaone", "No GUID One", nullptr},
+                  {"aatwo", "No GUID Two", nullptr},
+                  {"bbone", "Shared One", "11111111-2222-3333-4444-555555555555"},
+                  {"bbtwo", "Shared Two", "11111111-2222-3333-4444-555555555555"}};
+    for (const auto &g : groups) {
+        const QString record = path + QLatin1String(g.name);
+        runDscl({QStringLiteral("localhost"), QStringLiteral("-create"), record, QStringLiteral("RealName"),
+                 QLatin1String(g.realName)});
+        if (g.guid)
+            runDscl({QStringLiteral("localhost"), QStringLiteral("-create"), record, QStringLiteral("GeneratedUID"),
+                     QLatin1String(g.guid)});
+        else
+            runDscl({QStringLiteral("localhost"), QStringLiteral("-delete"), record, QStringLiteral("GeneratedUID")});
+    }
+    pane()->LoadGroupList(QString());
+    for (const auto &g : groups) {
+        SCOPED_TRACE(g.name);
+        clickGroup(QLatin1String(g.realName));
+        EXPECT_EQ(editor()->lblRecordNames()->text(), QLatin1String(g.name));
+        // A reload finds the same group again, by GUID or by short name.
+        pane()->LoadGroupList(QString());
+        ASSERT_GE(list()->ListIndex(), 0);
+        EXPECT_EQ(editor()->lblRecordNames()->text(),
+                  g.guid && qstrcmp(g.name, "bbtwo") == 0 ? QStringLiteral("bbone") : QLatin1String(g.name));
+    }
+}
+
+TEST(GroupSaveBatch, ListsAreDeletedThenRecreatedRowByRowAndTheSIDOnlyWhenSet)
+{
+    const QString p = QStringLiteral("/Local/Default/Groups/staff");
+    const auto dscl = [](QStringList arguments) {
+        return BatchCommand{true, QStringLiteral("/usr/bin/dscl"),
+                            QStringList{QStringLiteral("localhost")} + arguments};
+    };
+    const QList<BatchCommand> head = {dscl({"-create", p}), dscl({"-create", p, "RealName", "Staff"}),
+                                      dscl({"-delete", p, "SMBSID"})};
+    struct Case
+    {
+        const char *name;
+        GroupSave::Form form;
+        QList<BatchCommand> after; // after the head
+    };
+    const Case cases[] = {
+        {"lists empty, no SID",
+         {"Staff", "", {}, {}, {}},
+         {dscl({"-delete", p, "GroupMembership"}), dscl({"-delete", p, "NestedGroups"}),
+          dscl({"-delete", p, "GroupMembers"})}},
+        {"one member and a SID",
+         {"Staff", "S-1", {}, {}, {"G1"}},
+         {dscl({"-create", p, "SMBSID", "S-1"}), dscl({"-delete", p, "GroupMembership"}),
+          dscl({"-delete", p, "NestedGroups"}), dscl({"-delete", p, "GroupMembers"}),
+          dscl({"-create", p, "GroupMembers"}), dscl({"-append", p, "GroupMembers", "G1"})}},
+        {"a tag twice is written twice",
+         {"Staff", "", {"root", "root"}, {}, {}},
+         {dscl({"-delete", p, "GroupMembership"}), dscl({"-create", p, "GroupMembership"}),
+          dscl({"-append", p, "GroupMembership", "root"}), dscl({"-append", p, "GroupMembership", "root"}),
+          dscl({"-delete", p, "NestedGroups"}), dscl({"-delete", p, "GroupMembers"})}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QDomDocument document = GroupSave::batch(p, c.form);
+        EXPECT_EQ(decodeBatch(GlobalAuthorization::CommandDocumentArgumentsQVR(document).first()), head + c.after);
+    }
+}
+
+TEST_F(GroupsTest, ACancelledPasswordReloadsFirstThenTellsTheCode)
+{
+    auto script = std::make_shared<FakeAuthorization::Script>();
+    script->dialogAnswer = Authorization::Canceled;
+    Authorization::setFactory(FakeAuthorization::factory(script));
+    clickGroup(QStringLiteral("Staff"));
+    QTest::keyClicks(editor()->txtRealName(), QStringLiteral(" Crew"));
+    QStringList order;
+    QObject::connect(pane(), &ccGroups::loadStarted, [&](const QString &guid) { order.append(guid); });
+    QTest::mouseClick(editor()->btnSaveUser(), Qt::LeftButton);
+    EXPECT_EQ(order, QStringList{StaffGUID});
+    EXPECT_EQ(recorder.shown, QStringList{QStringLiteral("Failed to save this group.\n\n\n\nError Code: -60006")});
+    EXPECT_EQ(editor()->txtRealName()->text(), QStringLiteral("Staff"));
+    EXPECT_EQ(stored(QStringLiteral("staff")).RealName, QStringLiteral("Staff"));
+}
+
+TEST_F(GroupsTest, ACommandFailingMidBatchLeavesTheEarlierOnesAppliedAndTellsItsStatus)
+{
+    ScriptedBundle bundle;
+    const QByteArray real = Bundle::path(QStringLiteral("Platform/bin/dscl")).toUtf8();
+    bundle.addTool(QStringLiteral("dscl"), "case \"$*\" in *'-create /Local/Default/Groups/staff SMBSID'*) echo "
+                                           "'refused by the test' >&2; exit 4;; esac\nexec '" +
+                                               real + "' \"$@\"");
+    clickGroup(QStringLiteral("Staff"));
+    editor()->txtRealName()->selectAll();
+    QTest::keyClicks(editor()->txtRealName(), QStringLiteral("Crew"));
+    {
+        const BundleOverride inBundle(bundle.root());
+        QTest::mouseClick(editor()->btnSaveUser(), Qt::LeftButton);
+    }
+    ASSERT_EQ(recorder.shown.size(), 1);
+    EXPECT_TRUE(recorder.shown.first().startsWith(QStringLiteral("Failed to save this group.\n\nCommand: ")));
+    EXPECT_TRUE(recorder.shown.first().endsWith(QStringLiteral("Error Code: 4")))
+        << recorder.shown.first().toStdString();
+    const GroupQVR staff = stored(QStringLiteral("staff"));
+    EXPECT_EQ(staff.RealName, QStringLiteral("Crew"));
+    EXPECT_EQ(staff.SMBSID, QString());
+    EXPECT_EQ(staff.GroupMembership, QStringList{QStringLiteral("root")}) << "no list was touched";
+}
+
+TEST_F(GroupsTest, SwitchingToTheGroupsPageWhileTheShareListLoadsLeavesBothLoaded)
+{
+    pane()->LoadGroupList(QString());
+    list()->DeleteAllRows();
+    bool switched = false;
+    // A timer that the share load's turns of the event loop run.
+    QTimer::singleShot(0, window, [&] {
+        window->ChangeTitle(2, false, false);
+        switched = true;
+    });
+    window->ccSharePoints1()->LoadShareList(QString());
+    QApplication::processEvents();
+    EXPECT_TRUE(switched);
+    EXPECT_GT(window->ccSharePoints1()->lstShares()->ListCount(), 0);
+    EXPECT_GT(list()->ListCount(), 0);
+    EXPECT_EQ(list()->ListCount(), qint32(pane()->xGroups.size()));
+}
+
+TEST_F(GroupsTest, ThePickerAddsNoRecordWithoutTheKeyItsRowWouldWrite)
+{
+    const QString record = QStringLiteral("/Local/Default/Groups/aanoguid");
+    runDscl({QStringLiteral("localhost"), QStringLiteral("-create"), record, QStringLiteral("RealName"),
+             QStringLiteral("No GUID")});
+    runDscl({QStringLiteral("localhost"), QStringLiteral("-delete"), record, QStringLiteral("GeneratedUID")});
+    pane()->LoadGroupList(QString());
+    clickGroup(QStringLiteral("Staff"));
+    editor()->grpShareDetails()->setCurrentIndex(2);
+    QTest::mouseClick(editor()->btnAddNestedGroup(), Qt::LeftButton);
+    pick({QStringLiteral("No GUID"), QStringLiteral("Everyone")});
+    EXPECT_EQ(texts(editor()->lstNestedGroups()), QStringList{QStringLiteral("Everyone")});
+    EXPECT_TRUE(editor()->btnSaveUser()->isEnabled());
+}
