@@ -1,0 +1,40 @@
+#pragma once
+
+#include "records/ShareBatch.h"
+
+#include <QDomDocument>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Saving a group from the group editor: the whole group (full name, Samba
+// SID and its three lists) written as one privileged dscl batch on its
+// record under /Local/Default/Groups.
+namespace GroupSave {
+
+inline constexpr char FailureHeader[] = "Failed to save this group.";
+
+// What the editor holds: its two fields and its lists' row tags.
+struct Form
+{
+    QString realName;
+    QString smbSID;
+    QStringList groupMembership;
+    QStringList nestedGroups;
+    QStringList groupMembers;
+};
+
+// The batch for the record at recordPath: the record and its full name
+// created, the Samba SID deleted and re-created when not empty, and each
+// list attribute deleted, then re-created with one -append per row when the
+// list has rows. Every command stops the batch when it fails.
+QDomDocument batch(const QString &recordPath, const Form &form);
+
+// Checks the form and the record name, builds the batch, finds the helper
+// and runs it. Nothing (the reason shown, nothing run) when the full name is
+// empty, the record name cannot reach dscl or the helper is missing;
+// otherwise the batch's result.
+std::optional<ShareBatch::Result> run(const QString &recordName, const Form &form);
+
+} // namespace GroupSave
