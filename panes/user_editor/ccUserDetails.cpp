@@ -3,6 +3,7 @@
 #include "common/BundlePictures.h"
 #include "common/CoreEngineNameLookup.h"
 #include "panes/group_editor/MemberPickerSource.h"
+#include "panes/group_editor/wndAddUserOrGroup.h"
 #include "records/EventLoopYield.h"
 #include "shell/MainWindowAccess.h"
 
@@ -110,6 +111,81 @@ void ccUserDetails::Field_Change()
 {
     if (!assigningValues)
         RaiseHasChanged();
+}
+
+static bool isDeleteKey(const QString &key)
+{
+    const char16_t code = key.isEmpty() ? 0 : key.at(0).unicode();
+    return code == 8 || code == 127;
+}
+
+void ccUserDetails::btnAddGroup_Action()
+{
+    auto *picker = new wndAddUserOrGroup();
+    picker->wParent = window();
+    picker->TheMode = 0;
+    picker->IsUsersPane = true;
+    picker->ConfigureControls();
+    picker->ShowWithin(window());
+}
+
+void ccUserDetails::RemoveSelectedRows(SidebarListbox *list)
+{
+    if (list->SelCount() == 0)
+        return;
+    for (qint32 row = list->ListCount() - 1; row >= 0; --row) {
+        if (list->Selected(row))
+            list->RemoveRow(row);
+        EventLoopYield::sliced();
+    }
+    RaiseHasChanged();
+}
+
+void ccUserDetails::btnRemoveGroup_Action()
+{
+    RemoveSelectedRows(lstGroupMembership());
+}
+
+bool ccUserDetails::lstGroupMembership_KeyDown(const QString &key)
+{
+    if (isDeleteKey(key))
+        RemoveSelectedRows(lstGroupMembership());
+    return false;
+}
+
+void ccUserDetails::lstGroupMembership_Change()
+{
+    btnRemoveGroup()->setEnabled(lstGroupMembership()->SelCount() > 0);
+}
+
+void ccUserDetails::btnAddAuth_Action()
+{
+    SidebarListbox *list = lstAuthenticationAuthority();
+    list->AddRow({QString()});
+    list->SetCellType(list->LastIndex(), 0, Listbox::TypeEditable);
+    list->EditCell(list->LastIndex(), 0);
+    RaiseHasChanged();
+}
+
+void ccUserDetails::btnRemoveAuth_Action()
+{
+    RemoveSelectedRows(lstAuthenticationAuthority());
+}
+
+bool ccUserDetails::lstAuthenticationAuthority_KeyDown(const QString &key)
+{
+    if (isDeleteKey(key)) {
+        RemoveSelectedRows(lstAuthenticationAuthority());
+        // A delete key in the authority list marks the form changed even
+        // with nothing selected.
+        RaiseHasChanged();
+    }
+    return false;
+}
+
+void ccUserDetails::lstAuthenticationAuthority_Change()
+{
+    btnRemoveAuth()->setEnabled(lstAuthenticationAuthority()->SelCount() > 0);
 }
 
 PictureQVR ccUserDetails::btnAdd_ProvideIcons()

@@ -99,6 +99,16 @@ private:
 
     // Every edit of a field: Save, unless the form is being filled.
     void Field_Change();
+    void btnAddGroup_Action();
+    void btnRemoveGroup_Action();
+    bool lstGroupMembership_KeyDown(const QString &key);
+    void lstGroupMembership_Change();
+    void btnAddAuth_Action();
+    void btnRemoveAuth_Action();
+    bool lstAuthenticationAuthority_KeyDown(const QString &key);
+    void lstAuthenticationAuthority_Change();
+    // Removes the selected rows of the list, from the last; Save when any.
+    void RemoveSelectedRows(SidebarListbox *list);
     PictureQVR btnAdd_ProvideIcons();
     PictureQVR btnRemove_ProvideIcons();
 

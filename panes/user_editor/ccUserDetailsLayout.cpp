@@ -190,7 +190,7 @@ constexpr ControlRow choose(const char *name, ControlRow::Rect rect, int tabInde
 
 // An add or remove button, or the filler, of a list's bar row at top.
 constexpr ControlRow barRow(Tab tab, const char *name, int left, int top, int width, int tabIndex, bool enabled,
-                            ControlRow::Hook icons)
+                            ControlRow::Hook action, ControlRow::Hook icons)
 {
     return onTab(tab, {.name = name,
                        .make = barButton,
@@ -199,7 +199,7 @@ constexpr ControlRow barRow(Tab tab, const char *name, int left, int top, int wi
                        .font = Small,
                        .tabIndex = tabIndex,
                        .enabled = enabled,
-                       .hooks = {icons}});
+                       .hooks = {action, icons}});
 }
 
 constexpr ControlRow filler(Tab tab, const char *name, int top)
@@ -275,8 +275,10 @@ void ccUserDetails::CreateControls()
         choose("btnChooseHomeDir", {340, 358, 90, 23}, 12),
         bigInfo(Groups, 2, "Group Membership", {24, 50, 140, 17}),
         rule(Groups, 2, {156, 62, 274, 2}, LTR, 1),
-        barRow(Groups, "btnAddGroup", 24, 304, 33, 3, true, addIcons),
-        barRow(Groups, "btnRemoveGroup", 57, 304, 32, 4, false, removeIcons),
+        barRow(Groups, "btnAddGroup", 24, 304, 33, 3, true, on<&UtilityButtonBar::Action, &D::btnAddGroup_Action>,
+               addIcons),
+        barRow(Groups, "btnRemoveGroup", 57, 304, 32, 4, false,
+               on<&UtilityButtonBar::Action, &D::btnRemoveGroup_Action>, removeIcons),
         filler(Groups, "cvsBarGroups", 304),
         onTab(Groups, {.name = "lstGroupMembership",
                        .make = membershipList,
@@ -284,7 +286,9 @@ void ccUserDetails::CreateControls()
                        .locks = LTRB,
                        .font = Small,
                        .tabIndex = 2,
-                       .list = listLook}),
+                       .list = listLook,
+                       .hooks = {answer<&SidebarListbox::KeyDown, &D::lstGroupMembership_KeyDown>,
+                                 on<&SidebarListbox::Change, &D::lstGroupMembership_Change>}}),
         smallInfo(Advanced, 2, "Apple Meta Node Location", {24, 45, 406, 14}, LTR, 0),
         value(Advanced, "lblAppleMetaNodeLocation", {24, 63, 406, 17}, LTR, 1),
         smallInfo(Advanced, 3, "Samba Relative Identifier (SMBRID)", {24, 92, 406, 14}, LTR, 2),
@@ -301,7 +305,10 @@ void ccUserDetails::CreateControls()
                                .locks = LTRB,
                                .font = Small,
                                .tabIndex = 2,
-                               .list = listLook}),
+                               .list = listLook,
+                               .hooks = {on<&SidebarListbox::CellTextChange, &D::Field_Change>,
+                                         answer<&SidebarListbox::KeyDown, &D::lstAuthenticationAuthority_KeyDown>,
+                                         on<&SidebarListbox::Change, &D::lstAuthenticationAuthority_Change>}}),
         smallInfo(Authentication, 8, "Authentication Hint", {24, 304, 406, 14}, LRB, 6),
         smallInfo(Authentication, 9, "Password", {24, 356, 406, 14}, LRB, 8),
         value(Authentication, "lblPassword", {24, 374, 406, 17}, LRB, 9),
@@ -338,8 +345,10 @@ void ccUserDetails::CreateControls()
         smallInfo(Advanced, 10, "Short Names", {24, 340, 406, 14}, LTR, 12),
         bigInfo(Authentication, 4, "Authentication Authority", {24, 50, 170, 17}),
         rule(Authentication, 4, {196, 62, 234, 2}, LTR, 1),
-        barRow(Authentication, "btnAddAuth", 24, 269, 33, 3, true, addIcons),
-        barRow(Authentication, "btnRemoveAuth", 57, 269, 32, 4, false, removeIcons),
+        barRow(Authentication, "btnAddAuth", 24, 269, 33, 3, true, on<&UtilityButtonBar::Action, &D::btnAddAuth_Action>,
+               addIcons),
+        barRow(Authentication, "btnRemoveAuth", 57, 269, 32, 4, false,
+               on<&UtilityButtonBar::Action, &D::btnRemoveAuth_Action>, removeIcons),
         filler(Authentication, "cvsBarAuth", 269),
     };
     static_assert(std::size(Rows) == 51);

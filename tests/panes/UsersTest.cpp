@@ -1,6 +1,7 @@
 #include "app/windows/wndMain.h"
 #include "common/CorePreferences.h"
 #include "kit/SidebarListbox.h"
+#include "panes/group_editor/wndAddUserOrGroup.h"
 #include "panes/lists/ccUsers.h"
 #include "panes/user_editor/ccUserDetails.h"
 #include "tests/support/Recorders.h"
@@ -131,8 +132,9 @@ TEST_F(UsersTest, ReloadSelectsByTheGUIDAskedForElseTheUserSelectedBefore)
         pane()->LoadUserList(c.selectUUID);
         EXPECT_EQ(selected(), c.expected);
         EXPECT_EQ(editor()->panMain()->currentIndex(), c.expected.isEmpty() ? 0 : 1);
-        if (!c.expected.isEmpty())
+        if (!c.expected.isEmpty()) {
             EXPECT_EQ(editor()->txtFirstRecordName()->text(), c.expected);
+        }
     }
 }
 
@@ -182,6 +184,51 @@ TEST_F(UsersTest, ShowingAUserHidesThePasswordAndDropsEdits)
     EXPECT_EQ(editor()->popPrimaryGroup()->currentText(), QStringLiteral("4242"));
     EXPECT_EQ(editor()->popPrimaryGroup()->count(), rows);
     EXPECT_EQ(editor()->txtFirstRecordName()->text(), QStringLiteral("Canned User"));
+}
+
+TEST_F(UsersTest, ListEditsMarkTheFormChangedAndThePickerAddsMemberships)
+{
+    clickUser(QStringLiteral("Jamie Morgan"));
+    SidebarListbox *groups = editor()->lstGroupMembership();
+    SidebarListbox *authorities = editor()->lstAuthenticationAuthority();
+    EXPECT_EQ(authorities->ListCount(), 2);
+
+    // Delete keys with nothing selected: nothing in the memberships, Save
+    // in the authorities.
+    editor()->grpShareDetails()->setCurrentIndex(1);
+    groups->setFocus();
+    QTest::keyClick(groups, Qt::Key_Backspace);
+    EXPECT_FALSE(editor()->btnSaveUser()->isEnabled());
+    editor()->grpShareDetails()->setCurrentIndex(2);
+    authorities->setFocus();
+    QTest::keyClick(authorities, Qt::Key_Delete);
+    EXPECT_TRUE(editor()->btnSaveUser()->isEnabled());
+    EXPECT_EQ(authorities->ListCount(), 2);
+
+    // A new authority row is added for typing.
+    clickUser(QStringLiteral("Lee Chen"));
+    const qint32 before = editor()->lstAuthenticationAuthority()->ListCount();
+    QTest::mouseClick(editor()->btnAddAuth(), Qt::LeftButton);
+    EXPECT_EQ(authorities->ListCount(), before + 1);
+    EXPECT_TRUE(editor()->btnSaveUser()->isEnabled());
+
+    // The picker, opened from the user editor, adds a membership row.
+    clickUser(QStringLiteral("Jamie Morgan"));
+    editor()->grpShareDetails()->setCurrentIndex(1);
+    QTest::mouseClick(editor()->btnAddGroup(), Qt::LeftButton);
+    auto *sheet = window->findChild<wndAddUserOrGroup *>();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->IsUsersPane);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    SidebarListbox *offered = sheet->lstUserGroups();
+    for (qint32 row = 0; row < offered->ListCount(); ++row)
+        if (offered->Cell(row, 0) == QStringLiteral("Administrators"))
+            offered->SetListIndex(row);
+    QTest::mouseClick(sheet->btnAdd(), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(groups->ListCount(), 1);
+    EXPECT_EQ(groups->Cell(0, 0), QStringLiteral("Administrators"));
+    EXPECT_TRUE(editor()->btnSaveUser()->isEnabled());
 }
 
 } // namespace
