@@ -1,11 +1,198 @@
 #include "panes/lists/ccUsers.h"
 
-ccUsers::ccUsers(QWidget *parent) : ContainerQVR(parent)
+#include "common/BundlePictures.h"
+#include "kit/SidebarListbox.h"
+#include "kit/UtilityButtonBar.h"
+#include "panes/user_editor/ccUserDetails.h"
+#include "records/EventLoopYield.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+constexpr const char *EditorName = "myUserDetails";
+constexpr const char *ListName = "lstUsers";
+
+bool sameName(const QString &a, const QString &b)
 {
-    resize(700, 485);
+    return a.compare(b, Qt::CaseInsensitive) == 0;
 }
+
+// How a load finds the user to select: by GUID, else by first short name.
+struct Wanted
+{
+    QString guid;
+    QString shortName;
+
+    bool matches(const UserQVR &user) const
+    {
+        if (!guid.isEmpty())
+            return sameName(user.GeneratedUID, guid);
+        return !shortName.isEmpty() && sameName(user.RecordName(), shortName);
+    }
+};
+
+// A group's entry of the popup and the combo box.
+struct GroupEntry
+{
+    QString name;
+    QString tag;
+};
+
+} // namespace
+
+ccUsers::ccUsers(QWidget *parent) : ListPaneFrame(parent)
+{
+    using ControlTable::answer;
+    using ControlTable::on;
+    CreateControls({.editorName = EditorName,
+                    .makeEditor = ControlTable::make<ccUserDetails>,
+                    .listName = ListName,
+                    .listHooks = {on<&SidebarListbox::Change, &ccUsers::lstUsers_Change>},
+                    .buttons = {},
+                    .barLeft = 0,
+                    .barWidth = 204,
+                    .barTabIndex = 1,
+                    .refreshTabIndex = 2,
+                    .refreshHooks = {on<&UtilityButtonBar::Action, &ccUsers::btnRefresh_Action>,
+                                     answer<&UtilityButtonBar::ProvideIconsHook, &ccUsers::btnRefresh_ProvideIcons>}});
+}
+
+ccUserDetails *ccUsers::myUserDetails() const
+{
+    return ControlTable::control<ccUserDetails>(this, EditorName);
+}
+
+SidebarListbox *ccUsers::lstUsers() const
+{
+    return ControlTable::control<SidebarListbox>(this, ListName);
+}
+
+// ---- loading
 
 void ccUsers::LoadUserList(const QString &selectUUID)
 {
+    if (m_loading) {
+        m_pendingLoad = selectUUID;
+        return;
+    }
+    m_loading = true;
+    std::optional<QString> next = selectUUID;
+    while (next) {
+        RunLoad(*next);
+        next = std::exchange(m_pendingLoad, std::nullopt);
+    }
+    m_loading = false;
+}
+
+void ccUsers::RunLoad(const QString &selectUUID)
+{
     emit loadStarted(selectUUID);
+    SidebarListbox *list = lstUsers();
+    Wanted wanted{selectUUID, {}};
+    if (selectUUID.isEmpty() && list->ListIndex() >= 0) {
+        const qint32 pos = ReturnUserArrayPosFromUUID(list->RowTag(list->ListIndex()).toInt());
+        if (pos >= 0)
+            wanted = {xUsers.at(pos).GeneratedUID, xUsers.at(pos).RecordName()};
+    }
+    // A GUID asked for that no user holds selects nothing.
+    if (!selectUUID.isEmpty())
+        wanted.shortName.clear();
+
+    list->DeleteAllRows();
+    xUsers.clear();
+    xGroups.clear();
+    m_rowKeys.clear();
+    if (!UserQVR::LoadUserArrayQVR(xUsers))
+        return;
+    // A failed group load lists the users with no groups.
+    GroupQVR::LoadGroupArrayQVR(xGroups);
+    FillGroupControls();
+
+    const qint32 count = qint32(xUsers.size());
+    for (qint32 i = 0; i < count; ++i) {
+        const UserQVR &user = xUsers.at(i);
+        m_rowKeys.append(++m_lastRowKey);
+        list->AddRowSmartQVR(user.GetNiceName(), false, m_lastRowKey, user.GetIcon(16), 0);
+        if (list->SelCount() == 0 && wanted.matches(user))
+            list->SetListIndex(list->LastIndex());
+        EventLoopYield::sliced();
+    }
+    list->Sort();
+}
+
+void ccUsers::FillGroupControls()
+{
+    QList<GroupEntry> entries;
+    entries.reserve(xGroups.size());
+    for (const GroupQVR &group : xGroups)
+        entries.append(
+            {group.RealName.isEmpty() ? group.RecordName() : group.RealName, QString::number(group.PrimaryGroupID)});
+    std::stable_sort(entries.begin(), entries.end(), [](const GroupEntry &a, const GroupEntry &b) {
+        return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
+    });
+
+    ccUserDetails *editor = myUserDetails();
+    PopupMenuQVR *primary = editor->popPrimaryGroup();
+    ComboBoxUndo *rid = editor->cmbSMBRID();
+    const QSignalBlocker blockPrimary(primary);
+    const QSignalBlocker blockRid(rid);
+    primary->clear();
+    rid->clear();
+    for (const GroupEntry &entry : entries) {
+        primary->AddRowWithTagQVR(entry.name, entry.tag);
+        rid->AddRowWithTagQVR(entry.name, entry.tag);
+    }
+    primary->setCurrentIndex(-1);
+    rid->setCurrentIndex(-1);
+}
+
+qint32 ccUsers::ReturnUserArrayPosFromUUID(qint32 key)
+{
+    for (qint32 i = 0; i < qint32(m_rowKeys.size()); ++i) {
+        if (m_rowKeys.at(i) == key)
+            return i;
+        EventLoopYield::sliced();
+    }
+    return -1;
+}
+
+// ---- the member picker's reach
+
+SidebarListbox *ccUsers::PickerTargetList(qint32 mode) const
+{
+    return mode == 0 ? myUserDetails()->lstGroupMembership() : nullptr;
+}
+
+void ccUsers::PickerRaiseHasChanged()
+{
+    myUserDetails()->RaiseHasChanged();
+}
+
+// ---- handlers
+
+void ccUsers::lstUsers_Change()
+{
+    SidebarListbox *list = lstUsers();
+    ccUserDetails *editor = myUserDetails();
+    const qint32 row = list->ListIndex();
+    // A key that names no user of this load shows nothing.
+    const qint32 pos = row < 0 ? -1 : ReturnUserArrayPosFromUUID(list->RowTag(row).toInt());
+    if (pos < 0) {
+        editor->panMain()->setCurrentIndex(0);
+        return;
+    }
+    editor->ConfigureForUser(xUsers.at(pos));
+    editor->panMain()->setCurrentIndex(1);
+}
+
+void ccUsers::btnRefresh_Action()
+{
+    LoadUserList(QString());
+}
+
+PictureQVR ccUsers::btnRefresh_ProvideIcons()
+{
+    return BundlePictures::pair(QStringLiteral("picGlyphReload"));
 }

@@ -1,0 +1,199 @@
+#include "panes/user_editor/ccUserDetails.h"
+
+#include "common/BundlePictures.h"
+#include "common/CoreEngineNameLookup.h"
+#include "panes/group_editor/MemberPickerSource.h"
+#include "panes/group_editor/wndAddUserOrGroup.h"
+#include "records/EventLoopYield.h"
+#include "shell/MainWindowAccess.h"
+
+#include <utility>
+
+namespace {
+
+// The records of the users pane's last load, empty outside a main window.
+struct LoadedRecords
+{
+    QList<const DirectoryRecordNames *> groups;
+    QList<const DirectoryRecordNames *> users;
+};
+
+LoadedRecords loadedRecords(const QWidget *editor)
+{
+    MainWindowAccess *main = MainWindowAccess::Of(editor);
+    const auto *source = main ? dynamic_cast<const MemberPickerSource *>(main->ccUserSettings1()) : nullptr;
+    if (!source)
+        return {};
+    return {DirectoryRecordPointers(source->PickerGroups()), DirectoryRecordPointers(source->PickerUsers())};
+}
+
+// One row per membership entry, tagged with the entry as stored: shown as
+// the group or user it names, else as the entry itself.
+void fillMemberships(SidebarListbox *list, const QStringList &entries, const LoadedRecords &records)
+{
+    list->DeleteAllRows();
+    for (const QString &entry : entries) {
+        const DirectoryRecordNames *record = CoreEngine::FindUserOrGroupQVR(entry, records.groups, records.users);
+        if (const auto *group = dynamic_cast<const GroupQVR *>(record))
+            list->AddRowSmartQVR(group->GetNiceName(), false, entry, group->GetIcon(16), 0);
+        else if (const auto *user = dynamic_cast<const UserQVR *>(record))
+            list->AddRowSmartQVR(user->GetNiceName(), false, entry, user->GetIcon(16), 0);
+        else
+            list->AddRowSmartQVR(entry, false, entry, BundlePictures::pair(QStringLiteral("picIconUser")), 0);
+        EventLoopYield::sliced();
+    }
+}
+
+void fillAuthorities(SidebarListbox *list, const QStringList &values)
+{
+    list->DeleteAllRows();
+    for (const QString &value : values) {
+        list->AddRow({value});
+        list->SetCellType(list->LastIndex(), 0, Listbox::TypeEditable);
+        EventLoopYield::sliced();
+    }
+}
+
+} // namespace
+
+ccUserDetails::ccUserDetails(QWidget *parent) : ContainerQVR(parent)
+{
+    resize(DesignSize);
+    CreateControls();
+}
+
+void ccUserDetails::ConfigureForUser(const UserQVR &user)
+{
+    const bool wasAssigning = std::exchange(assigningValues, true);
+    btnSaveUser()->setEnabled(false);
+    cvsUserIcon()->setBackdropQVR(user.GetIcon(48));
+    txtFirstRecordName()->setText(user.RealName);
+    chkGuestAccount()->setChecked(user.guest);
+    txtUserShell()->setText(user.UserShell);
+    txtDefaultPicPath()->setPlainText(user.PicturePath);
+    txtHomeDir()->setPlainText(user.NFSHomeDirectory);
+
+    PopupMenuQVR *primary = popPrimaryGroup();
+    primary->SetPopupSelectionQVR(QString::number(user.PrimaryGroupID), true, -1, false);
+    if (primary->currentIndex() < 0) {
+        primary->AddRowWithTagQVR(QString::number(user.PrimaryGroupID), QString::number(user.PrimaryGroupID));
+        primary->setCurrentIndex(primary->count() - 1);
+    }
+
+    fillMemberships(lstGroupMembership(), user.GroupMembership, loadedRecords(this));
+    fillAuthorities(lstAuthenticationAuthority(), user.AuthenticationAuthority);
+    txtAuthenticationHint()->setText(user.AuthenticationHint);
+    // A password is never shown, whatever the directory holds.
+    lblPassword()->setText(user.Password.isEmpty() ? QString() : QStringLiteral("********"));
+    lblAppleMetaNodeLocation()->setText(user.AppleMetaNodeLocation);
+    // The user's own RID joins the rows only when no row has that text, so
+    // rows do not pile up as users are shown.
+    ComboBoxUndo *rid = cmbSMBRID();
+    if (!user.SMBRID.isEmpty() && rid->findText(user.SMBRID) < 0)
+        rid->AddRowWithTagQVR(user.SMBRID, user.SMBRID);
+    rid->setCurrentIndex(-1);
+    rid->setEditText(user.SMBRID);
+    txtSMBSID()->setText(user.SMBSID);
+    txtDefaultLanguage()->setText(user.defaultLanguage);
+    lblLegacyUID()->setText(QString::number(user.UniqueID));
+    lblModernUID()->setText(user.GeneratedUID);
+    lblShortUsernames()->setText(user.RecordNames.join(QStringLiteral(", ")));
+    SourceUserRef = user;
+    assigningValues = wasAssigning;
+}
+
+void ccUserDetails::RaiseHasChanged()
+{
+    btnSaveUser()->setEnabled(true);
+}
+
+void ccUserDetails::Field_Change()
+{
+    if (!assigningValues)
+        RaiseHasChanged();
+}
+
+static bool isDeleteKey(const QString &key)
+{
+    const char16_t code = key.isEmpty() ? 0 : key.at(0).unicode();
+    return code == 8 || code == 127;
+}
+
+void ccUserDetails::btnAddGroup_Action()
+{
+    auto *picker = new wndAddUserOrGroup();
+    picker->wParent = window();
+    picker->TheMode = 0;
+    picker->IsUsersPane = true;
+    picker->ConfigureControls();
+    picker->ShowWithin(window());
+}
+
+void ccUserDetails::RemoveSelectedRows(SidebarListbox *list)
+{
+    if (list->SelCount() == 0)
+        return;
+    for (qint32 row = list->ListCount() - 1; row >= 0; --row) {
+        if (list->Selected(row))
+            list->RemoveRow(row);
+        EventLoopYield::sliced();
+    }
+    RaiseHasChanged();
+}
+
+void ccUserDetails::btnRemoveGroup_Action()
+{
+    RemoveSelectedRows(lstGroupMembership());
+}
+
+bool ccUserDetails::lstGroupMembership_KeyDown(const QString &key)
+{
+    if (isDeleteKey(key))
+        RemoveSelectedRows(lstGroupMembership());
+    return false;
+}
+
+void ccUserDetails::lstGroupMembership_Change()
+{
+    btnRemoveGroup()->setEnabled(lstGroupMembership()->SelCount() > 0);
+}
+
+void ccUserDetails::btnAddAuth_Action()
+{
+    SidebarListbox *list = lstAuthenticationAuthority();
+    list->AddRow({QString()});
+    list->SetCellType(list->LastIndex(), 0, Listbox::TypeEditable);
+    list->EditCell(list->LastIndex(), 0);
+    RaiseHasChanged();
+}
+
+void ccUserDetails::btnRemoveAuth_Action()
+{
+    RemoveSelectedRows(lstAuthenticationAuthority());
+}
+
+bool ccUserDetails::lstAuthenticationAuthority_KeyDown(const QString &key)
+{
+    if (isDeleteKey(key)) {
+        RemoveSelectedRows(lstAuthenticationAuthority());
+        // A delete key in the authority list marks the form changed even
+        // with nothing selected.
+        RaiseHasChanged();
+    }
+    return false;
+}
+
+void ccUserDetails::lstAuthenticationAuthority_Change()
+{
+    btnRemoveAuth()->setEnabled(lstAuthenticationAuthority()->SelCount() > 0);
+}
+
+PictureQVR ccUserDetails::btnAdd_ProvideIcons()
+{
+    return BundlePictures::pair(QStringLiteral("picGlyphAdd"));
+}
+
+PictureQVR ccUserDetails::btnRemove_ProvideIcons()
+{
+    return BundlePictures::pair(QStringLiteral("picGlyphRemove"));
+}

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "kit/CanvasQVR.h"
+#include "kit/ComboBoxUndo.h"
+#include "kit/ContainerQVR.h"
+#include "kit/ControlTable.h"
+#include "kit/PopupMenuQVR.h"
+#include "kit/SidebarListbox.h"
+#include "kit/TextAreaUndo.h"
+#include "kit/TextFieldUndo.h"
+#include "kit/TexturedButtonQVR.h"
+#include "kit/UtilityButtonBar.h"
+#include "records/UserQVR.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QSize>
+#include <QStackedWidget>
+#include <QTabWidget>
+
+#include <optional>
+
+// The details pane of one local user: a page that says "No user selected."
+// and a page of four tabs ("Basic", "Groups", "Authentication", "Advanced")
+// with the user's names, paths, memberships, primary group, authentication
+// data and Samba identifiers, a Save button and a button for the system's
+// Accounts preferences. The users pane shows it beside its list: it fills
+// the primary-group popup and the SMB RID combo box on every load, hands
+// the selected user to ConfigureForUser and switches panMain to page 1 (0
+// with no selection).
+//
+// Filling the form leaves Save disabled; every edit enables it. A password
+// is never shown: any stored value reads "********".
+class ccUserDetails : public ContainerQVR
+{
+    Q_OBJECT
+public:
+    static constexpr QSize DesignSize{454, 450};
+
+    explicit ccUserDetails(QWidget *parent = nullptr);
+
+    // Shows the user and selects its primary group; a primary group ID that
+    // no row has gets a row of its own, and the user's own SMB RID a row
+    // when no row has that text. Save is disabled afterwards.
+    void ConfigureForUser(const UserQVR &user);
+    // Enables Save.
+    void RaiseHasChanged();
+
+#define FL_CONTROL(Class, name)                                                                                        \
+    Class *name() const                                                                                                \
+    {                                                                                                                  \
+        return ControlTable::control<Class>(this, #name);                                                              \
+    }
+#define FL_CONTROL_SET(Class, name)                                                                                    \
+    Class *name(int index) const                                                                                       \
+    {                                                                                                                  \
+        return ControlTable::control<Class>(this, #name, index);                                                       \
+    }
+    FL_CONTROL(QStackedWidget, panMain)
+    FL_CONTROL(QLabel, lblError)
+    FL_CONTROL(TexturedButtonQVR, btnSaveUser)
+    FL_CONTROL(TexturedButtonQVR, btnUserOpenInAccounts)
+    FL_CONTROL(QTabWidget, grpShareDetails)
+    FL_CONTROL(CanvasQVR, cvsUserIcon)
+    FL_CONTROL_SET(QLabel, lblSmallInfo)
+    FL_CONTROL(TextFieldUndo, txtFirstRecordName)
+    FL_CONTROL(TextAreaUndo, txtHomeDir)
+    FL_CONTROL(TexturedButtonQVR, btnChooseHomeDir)
+    FL_CONTROL_SET(QLabel, lblBigInfo)
+    FL_CONTROL_SET(QFrame, sepMain)
+    FL_CONTROL(UtilityButtonBar, btnAddGroup)
+    FL_CONTROL(UtilityButtonBar, btnRemoveGroup)
+    FL_CONTROL(UtilityButtonBar, cvsBarGroups)
+    FL_CONTROL(SidebarListbox, lstGroupMembership)
+    FL_CONTROL(QLabel, lblAppleMetaNodeLocation)
+    FL_CONTROL(TextFieldUndo, txtUserShell)
+    FL_CONTROL(TexturedButtonQVR, btnChooseDefaultPicPath)
+    FL_CONTROL(TextAreaUndo, txtDefaultPicPath)
+    FL_CONTROL(SidebarListbox, lstAuthenticationAuthority)
+    FL_CONTROL(QLabel, lblPassword)
+    FL_CONTROL(PopupMenuQVR, popPrimaryGroup)
+    FL_CONTROL(TextFieldUndo, txtAuthenticationHint)
+    FL_CONTROL(QCheckBox, chkGuestAccount)
+    FL_CONTROL(TextFieldUndo, txtDefaultLanguage)
+    FL_CONTROL(TextFieldUndo, txtSMBSID)
+    FL_CONTROL(ComboBoxUndo, cmbSMBRID)
+    FL_CONTROL(QLabel, lblModernUID)
+    FL_CONTROL(QLabel, lblLegacyUID)
+    FL_CONTROL(QLabel, lblShortUsernames)
+    FL_CONTROL(UtilityButtonBar, btnAddAuth)
+    FL_CONTROL(UtilityButtonBar, btnRemoveAuth)
+    FL_CONTROL(UtilityButtonBar, cvsBarAuth)
+#undef FL_CONTROL
+#undef FL_CONTROL_SET
+
+private:
+    void CreateControls();
+
+    // Every edit of a field: Save, unless the form is being filled.
+    void Field_Change();
+    void btnAddGroup_Action();
+    void btnRemoveGroup_Action();
+    bool lstGroupMembership_KeyDown(const QString &key);
+    void lstGroupMembership_Change();
+    void btnAddAuth_Action();
+    void btnRemoveAuth_Action();
+    bool lstAuthenticationAuthority_KeyDown(const QString &key);
+    void lstAuthenticationAuthority_Change();
+    // Removes the selected rows of the list, from the last; Save when any.
+    void RemoveSelectedRows(SidebarListbox *list);
+    PictureQVR btnAdd_ProvideIcons();
+    PictureQVR btnRemove_ProvideIcons();
+
+    bool assigningValues = false;
+    // The user shown last, as the users pane loaded it.
+    std::optional<UserQVR> SourceUserRef;
+};
