@@ -5,7 +5,9 @@
 //
 //   bench_startup <staged Ferrolin> <bench_bare_window> [runs]
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -37,6 +39,20 @@ qint64 timeRun(const QString &program, const QStringList &arguments, const QProc
     return painted;
 }
 
+// Preferences in which the first-run assistant was finished, so that no
+// assistant waits for an answer before the main window.
+bool markSetupCompleted(const QString &folder)
+{
+    QFile file(folder + QStringLiteral("/com.vorleksw.Ferrolin.plist"));
+    if (!QDir().mkpath(folder) || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+               "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+               "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+               "<plist version=\"1.0\">\n<dict>\n\t<key>CompletedInitialSetup</key>\n\t<true/>\n</dict>\n</plist>\n");
+    return true;
+}
+
 qint64 median(QList<qint64> values)
 {
     std::sort(values.begin(), values.end());
@@ -60,6 +76,10 @@ int main(int argc, char *argv[])
     environment.insert(QStringLiteral("FERROLIN_SYSTEM_ROOT"), sandbox.filePath(QStringLiteral("system")));
     environment.insert(QStringLiteral("FERROLIN_PREFERENCES_DIR"), sandbox.filePath(QStringLiteral("Preferences")));
     environment.insert(QStringLiteral("FERROLIN_SERVER_URL"), QStringLiteral("http://127.0.0.1:9"));
+    if (!markSetupCompleted(sandbox.filePath(QStringLiteral("Preferences")))) {
+        out << "Cannot write the preferences." << Qt::endl;
+        return 1;
+    }
     // The first run seeds the system root; it is not counted.
     const QStringList programArguments = {QStringLiteral("--non-interactive"), QStringLiteral("--quit-at-first-paint")};
     timeRun(arguments.at(1), programArguments, environment);
