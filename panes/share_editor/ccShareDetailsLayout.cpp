@@ -8,6 +8,7 @@
 #include "kit/TextFieldUndo.h"
 #include "kit/TexturedButtonQVR.h"
 #include "kit/UtilityButtonBar.h"
+#include "panes/EditorLayoutParts.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -32,13 +33,6 @@ enum Tab { Basic = 1, Macintosh, Windows, Advanced };
 constexpr const char *Small = "SmallSystem";
 constexpr Qt::Alignment Right = Qt::AlignRight | Qt::AlignTop;
 
-QWidget *saveButton(QWidget *parent, const ControlRow &row)
-{
-    QWidget *button = ControlTable::TexturedButton(parent, row);
-    static_cast<TexturedButtonQVR *>(button)->EraseBackground = false;
-    return button;
-}
-
 // A path: plain text held to one line, no scroll bars, Tab moves on.
 QWidget *pathArea(QWidget *parent, const ControlRow &)
 {
@@ -48,37 +42,6 @@ QWidget *pathArea(QWidget *parent, const ControlRow &)
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     return area;
-}
-
-QWidget *selectableLabel(QWidget *parent, const ControlRow &row)
-{
-    auto *label = static_cast<QLabel *>(ControlTable::Label(parent, row));
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    return label;
-}
-
-UtilityButtonBar *bar(QWidget *parent)
-{
-    auto *bar = new UtilityButtonBar(parent);
-    bar->TextFont = ControlFont::SmallSystem;
-    bar->setBorderColor(QColor(184, 184, 184));
-    bar->HasLeftBorder = true;
-    bar->HasBottomBorder = true;
-    return bar;
-}
-
-QWidget *barButton(QWidget *parent, const ControlRow &)
-{
-    UtilityButtonBar *button = bar(parent);
-    button->IsButton = true;
-    return button;
-}
-
-QWidget *barFiller(QWidget *parent, const ControlRow &)
-{
-    UtilityButtonBar *filler = bar(parent);
-    filler->HasRightBorder = true;
-    return filler;
 }
 
 // The access-control-list group is made hidden and nothing shows it.
@@ -203,9 +166,12 @@ constexpr ControlRow popup(const char *name, ControlRow::Rect rect, int tabIndex
 // A value of the tab "Advanced": selectable, "--" until a share is shown.
 constexpr ControlRow advancedValue(const char *name, ControlRow::Rect rect, int tabIndex)
 {
-    return onTab(
-        Advanced,
-        {.name = name, .make = selectableLabel, .rect = rect, .locks = LTR, .caption = "--", .tabIndex = tabIndex});
+    return onTab(Advanced, {.name = name,
+                            .make = EditorLayoutParts::SelectableLabel,
+                            .rect = rect,
+                            .locks = LTR,
+                            .caption = "--",
+                            .tabIndex = tabIndex});
 }
 
 // A grid's value label: small, right-aligned, dimmed.
@@ -386,14 +352,14 @@ void ccShareDetails::CreateControls()
                           .index = 2,
                           .tabIndex = 24}),
         onTab(Macintosh, {.name = "btnAddUser",
-                          .make = hidden<barButton>,
+                          .make = hidden<EditorLayoutParts::BarButton>,
                           .rect = {24, 414, 33, 23},
                           .locks = LB,
                           .tabIndex = 26,
                           .hooks = {ControlTable::answer<&UtilityButtonBar::ProvideIconsHook,
                                                          &ccShareDetails::btnAddUser_ProvideIcons>}}),
         onTab(Macintosh, {.name = "btnDeleteUser",
-                          .make = hidden<barButton>,
+                          .make = hidden<EditorLayoutParts::BarButton>,
                           .rect = {57, 414, 32, 23},
                           .locks = LB,
                           .tabIndex = 27,
@@ -401,7 +367,7 @@ void ccShareDetails::CreateControls()
                           .hooks = {ControlTable::answer<&UtilityButtonBar::ProvideIconsHook,
                                                          &ccShareDetails::btnDeleteUser_ProvideIcons>}}),
         onTab(Macintosh, {.name = "cvsACL",
-                          .make = hidden<barFiller>,
+                          .make = hidden<EditorLayoutParts::BarFiller>,
                           .rect = {89, 414, 341, 23},
                           .locks = LRB,
                           .tabIndex = 28,
@@ -450,7 +416,7 @@ void ccShareDetails::CreateControls()
                    .bold = true,
                    .alignment = Qt::AlignHCenter | Qt::AlignTop}),
         onPage(2, {.name = "btnSaveSharePoint",
-                   .make = saveButton,
+                   .make = EditorLayoutParts::SaveButton,
                    .rect = {362, 461, 80, 23},
                    .locks = RB,
                    .caption = "Save",
