@@ -204,3 +204,25 @@ void ListPaneFrame::paintEvent(QPaintEvent *)
     g.setPen(LineColor);
     g.drawLine(list->width(), 0, list->width(), height());
 }
+
+void ListPaneFrame::RequestLoad(const QString &argument)
+{
+    if (m_busy)
+        m_pendingLoad = argument;
+    else
+        Exclusive([&] { RunLoad(argument); });
+}
+
+void ListPaneFrame::Exclusive(const std::function<void()> &step)
+{
+    if (m_busy) {
+        // Raised by the running load or fill itself.
+        step();
+        return;
+    }
+    m_busy = true;
+    step();
+    while (const std::optional<QString> next = std::exchange(m_pendingLoad, std::nullopt))
+        RunLoad(*next);
+    m_busy = false;
+}

@@ -3,6 +3,8 @@
 #include "kit/ContainerQVR.h"
 #include "kit/ControlTable.h"
 
+#include <functional>
+#include <optional>
 #include <span>
 
 class CanvasDivider;
@@ -75,11 +77,24 @@ protected:
     void Resized() override;
     void paintEvent(QPaintEvent *event) override;
 
+    // Runs the pane's load now, or, while a load or the editor's fill runs,
+    // once that has ended, with the latest argument asked for.
+    void RequestLoad(const QString &argument);
+    // Runs step, a load or the editor's fill, unless one runs already (then
+    // step is part of it and runs at once); the loads asked for meanwhile
+    // run after it, once, with the latest argument.
+    void Exclusive(const std::function<void()> &step);
+    // One load of the pane, not guarded against loads asked for while it runs.
+    virtual void RunLoad(const QString &argument) = 0;
+
 private:
     // Moves a control to rect (in the pane's current size) and keeps its
     // design rectangle in step, so its locks carry it on from there.
     void place(QWidget *control, const QRect &rect);
 
     const char *m_listName = nullptr;
+    bool m_busy = false;
+    // The latest load asked for while one ran.
+    std::optional<QString> m_pendingLoad;
     const char *m_editorName = nullptr;
 };

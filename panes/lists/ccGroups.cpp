@@ -66,24 +66,7 @@ SidebarListbox *ccGroups::lstGroups() const
 
 void ccGroups::LoadGroupList(const QString &selectUUID)
 {
-    if (m_busy)
-        m_pendingLoad = selectUUID;
-    else
-        Exclusive([&] { RunLoad(selectUUID); });
-}
-
-void ccGroups::Exclusive(const std::function<void()> &step)
-{
-    if (m_busy) {
-        // Raised by the running load or fill itself.
-        step();
-        return;
-    }
-    m_busy = true;
-    step();
-    while (const std::optional<QString> next = std::exchange(m_pendingLoad, std::nullopt))
-        RunLoad(*next);
-    m_busy = false;
+    RequestLoad(selectUUID);
 }
 
 void ccGroups::RunLoad(const QString &selectUUID)

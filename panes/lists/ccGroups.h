@@ -55,10 +55,7 @@ signals:
     void loadStarted(const QString &selectUUID);
 
 private:
-    // One load, not guarded against loads asked for while it runs.
-    void RunLoad(const QString &selectUUID);
-    // Runs a load or the editor's fill, then the load asked for meanwhile.
-    void Exclusive(const std::function<void()> &step);
+    void RunLoad(const QString &selectUUID) override;
     void ShowSelection();
 
     void lstGroups_Change();
@@ -68,6 +65,4 @@ private:
     // The row key of each group of xGroups, in step with it.
     QList<qint32> m_rowKeys;
     qint32 m_lastRowKey = 0;
-    bool m_busy = false;
-    std::optional<QString> m_pendingLoad;
 };

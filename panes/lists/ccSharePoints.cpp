@@ -94,24 +94,7 @@ UtilityButtonBar *ccSharePoints::btnRemoveShare() const
 
 void ccSharePoints::LoadShareList(const QString &selectName)
 {
-    if (m_busy)
-        m_pendingLoad = selectName;
-    else
-        Exclusive([&] { RunLoad(selectName); });
-}
-
-void ccSharePoints::Exclusive(const std::function<void()> &step)
-{
-    if (m_busy) {
-        // Raised by the running load or fill itself.
-        step();
-        return;
-    }
-    m_busy = true;
-    step();
-    while (const std::optional<QString> next = std::exchange(m_pendingLoad, std::nullopt))
-        RunLoad(*next);
-    m_busy = false;
+    RequestLoad(selectName);
 }
 
 void ccSharePoints::RunLoad(const QString &selectName)

@@ -55,12 +55,7 @@ signals:
     void loadStarted(const QString &selectName);
 
 private:
-    // Runs step, a load or the editor's fill, unless one runs already (then
-    // step is part of it and runs at once); the loads asked for meanwhile
-    // run after it, once, with the latest name.
-    void Exclusive(const std::function<void()> &step);
-    // One load, not guarded against loads asked for while it runs.
-    void RunLoad(const QString &selectName);
+    void RunLoad(const QString &selectName) override;
     // Shows the selected share point in the editor, or its empty page.
     void ShowSelection();
     qint32 GenerateNewShareUUID();
@@ -84,7 +79,4 @@ private:
     PictureQVR btnRefresh_ProvideIcons();
 
     qint32 iTotalShareUUID = 0;
-    bool m_busy = false;
-    // The latest load asked for while one ran.
-    std::optional<QString> m_pendingLoad;
 };
