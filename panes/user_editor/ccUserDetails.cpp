@@ -4,6 +4,7 @@
 #include "common/CoreEngineNameLookup.h"
 #include "panes/group_editor/MemberPickerSource.h"
 #include "panes/group_editor/wndAddUserOrGroup.h"
+#include "panes/user_editor/UserSave.h"
 #include "records/EventLoopYield.h"
 #include "shell/MainWindowAccess.h"
 
@@ -52,6 +53,32 @@ void fillAuthorities(SidebarListbox *list, const QStringList &values)
         list->SetCellType(list->LastIndex(), 0, Listbox::TypeEditable);
         EventLoopYield::sliced();
     }
+}
+
+// Removes, from the last, every row whose text is blank once trimmed.
+void dropBlankRows(SidebarListbox *list)
+{
+    for (qint32 row = list->ListCount() - 1; row >= 0; --row) {
+        if (list->Cell(row, 0).trimmed().isEmpty())
+            list->RemoveRow(row);
+        EventLoopYield::sliced();
+    }
+}
+
+QStringList rowTexts(SidebarListbox *list)
+{
+    QStringList texts;
+    for (qint32 row = 0; row < list->ListCount(); ++row)
+        texts.append(list->Cell(row, 0));
+    return texts;
+}
+
+QStringList rowTags(SidebarListbox *list)
+{
+    QStringList tags;
+    for (qint32 row = 0; row < list->ListCount(); ++row)
+        tags.append(list->RowTag(row).toString());
+    return tags;
 }
 
 } // namespace
@@ -105,6 +132,43 @@ void ccUserDetails::ConfigureForUser(const UserQVR &user)
 void ccUserDetails::RaiseHasChanged()
 {
     btnSaveUser()->setEnabled(true);
+}
+
+void ccUserDetails::btnSaveUser_Action()
+{
+    if (!SourceUserRef)
+        return;
+    const UserQVR user = *SourceUserRef;
+    UserSave::Form form{.realName = txtFirstRecordName()->text(),
+                        .guest = chkGuestAccount()->isChecked(),
+                        .userShell = txtUserShell()->text(),
+                        .picturePath = txtDefaultPicPath()->toPlainText(),
+                        .homeDirectory = txtHomeDir()->toPlainText(),
+                        .primaryGroupID = popPrimaryGroup()->currentData().toString(),
+                        .authenticationHint = txtAuthenticationHint()->text(),
+                        .smbRID = cmbSMBRID()->currentText(),
+                        .smbSID = txtSMBSID()->text(),
+                        .defaultLanguage = txtDefaultLanguage()->text()};
+    if (!UserSave::check(user, form))
+        return;
+    dropBlankRows(lstAuthenticationAuthority());
+    dropBlankRows(lstGroupMembership());
+    form.authenticationAuthority = rowTexts(lstAuthenticationAuthority());
+    form.groupMembership = rowTags(lstGroupMembership());
+    const std::optional<ShareBatch::Result> result = UserSave::run(user.RecordName(), form);
+    if (!result)
+        return;
+    // The reload shows the user as the directory now holds it; a failure
+    // is told over it.
+    emit userSaved(user.GeneratedUID);
+    if (result->code != 0)
+        ShareBatch::showFailure(UserSave::FailureHeader, *result);
+}
+
+void ccUserDetails::cmbSMBRID_Change(int index)
+{
+    if (index >= 0)
+        cmbSMBRID()->setEditText(cmbSMBRID()->itemData(index).toString());
 }
 
 void ccUserDetails::Field_Change()
