@@ -2,6 +2,10 @@
 
 #include "common/BundlePictures.h"
 #include "common/CoreEngineNameLookup.h"
+#include "common/CorePreferences.h"
+#include "common/FolderItemOpenDialog.h"
+#include "common/PreferenceKeys.h"
+#include "common/SystemPreferencePanes.h"
 #include "panes/group_editor/MemberPickerSource.h"
 #include "panes/group_editor/wndAddUserOrGroup.h"
 #include "panes/user_editor/UserSave.h"
@@ -169,6 +173,68 @@ void ccUserDetails::cmbSMBRID_Change(int index)
 {
     if (index >= 0)
         cmbSMBRID()->setEditText(cmbSMBRID()->itemData(index).toString());
+}
+
+void ccUserDetails::btnUserOpenInAccounts_Action()
+{
+    SystemPreferencePanes::Open(QStringLiteral("Accounts"));
+}
+
+bool ccUserDetails::PathArea_KeyDown(const QString &key)
+{
+    // Enter (3) and Return (13) would break the path's one line.
+    return key == QStringLiteral("\x03") || key == QStringLiteral("\r");
+}
+
+void ccUserDetails::txtHomeDir_TextChange()
+{
+    PathArea_TextChange(txtHomeDir());
+}
+
+void ccUserDetails::txtDefaultPicPath_TextChange()
+{
+    PathArea_TextChange(txtDefaultPicPath());
+}
+
+void ccUserDetails::PathArea_TextChange(TextAreaUndo *area)
+{
+    if (assigningValues)
+        return;
+    QString text = area->toPlainText();
+    if (text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'))) {
+        // The joined text raises this handler again, which enables Save.
+        text.remove(QLatin1Char('\r'));
+        text.remove(QLatin1Char('\n'));
+        area->SetText(text);
+        return;
+    }
+    RaiseHasChanged();
+}
+
+void ccUserDetails::btnChooseHomeDir_Action()
+{
+    ChoosePath(txtHomeDir(), true, QStringLiteral("Select a Home Folder"));
+}
+
+void ccUserDetails::btnChooseDefaultPicPath_Action()
+{
+    ChoosePath(txtDefaultPicPath(), false, QStringLiteral("Select a Picture File"));
+}
+
+void ccUserDetails::ChoosePath(TextAreaUndo *area, bool folders, const QString &title)
+{
+    FolderDialogOptionsQVR options;
+    options.AllowFolderSelection = folders;
+    options.AllowFileSelection = !folders;
+    options.AllowMultipleSelection = false;
+    options.AllowOpeningPackages = true;
+    options.ShowInvisibleFiles = CorePreferences::GetPrefsBoolValue(PreferenceKeys::ShowInvisibleFiles);
+    options.Title = title;
+    options.Prompt = QStringLiteral("Choose");
+    const QList<FolderItem> chosen = FolderItemExtension::GetOpenDialogQVR(options);
+    // The new text enables Save through the area's own change handler.
+    if (!chosen.isEmpty() && chosen.constFirst().exists())
+        area->SetText(chosen.constFirst().path());
 }
 
 void ccUserDetails::Field_Change()

@@ -109,6 +109,17 @@ private:
     // A chosen row of the SMB RID menu puts its tag (a group's ID) into the
     // text in place of the row's name.
     void cmbSMBRID_Change(int index);
+    void btnUserOpenInAccounts_Action();
+    // The path areas hold one line: Return and Enter are refused, and line
+    // ends that come in (a paste) are taken out before Save is enabled.
+    bool PathArea_KeyDown(const QString &key);
+    void txtHomeDir_TextChange();
+    void txtDefaultPicPath_TextChange();
+    void PathArea_TextChange(TextAreaUndo *area);
+    // The open dialog, folders only or files only, into the path area.
+    void btnChooseHomeDir_Action();
+    void btnChooseDefaultPicPath_Action();
+    void ChoosePath(TextAreaUndo *area, bool folders, const QString &title);
 
     // Every edit of a field: Save, unless the form is being filled.
     void Field_Change();

@@ -167,7 +167,8 @@ constexpr ControlRow field(Tab tab, const char *name, ControlRow::Rect rect, Anc
                        .hooks = {change}});
 }
 
-constexpr ControlRow path(const char *name, ControlRow::Rect rect, int tabIndex, ControlRow::Hook change)
+constexpr ControlRow path(const char *name, ControlRow::Rect rect, int tabIndex, ControlRow::Hook change,
+                          ControlRow::Hook keyDown)
 {
     return onTab(Basic, {.name = name,
                          .make = pathArea,
@@ -175,17 +176,18 @@ constexpr ControlRow path(const char *name, ControlRow::Rect rect, int tabIndex,
                          .locks = LTR,
                          .font = "System",
                          .tabIndex = tabIndex,
-                         .hooks = {change}});
+                         .hooks = {change, keyDown}});
 }
 
-constexpr ControlRow choose(const char *name, ControlRow::Rect rect, int tabIndex)
+constexpr ControlRow choose(const char *name, ControlRow::Rect rect, int tabIndex, ControlRow::Hook action)
 {
     return onTab(Basic, {.name = name,
                          .make = ControlTable::TexturedButton,
                          .rect = rect,
                          .locks = TR,
                          .caption = "Choose...",
-                         .tabIndex = tabIndex});
+                         .tabIndex = tabIndex,
+                         .hooks = {action}});
 }
 
 // An add or remove button, or the filler, of a list's bar row at top.
@@ -221,7 +223,7 @@ void ccUserDetails::CreateControls()
     using ControlTable::on;
     using D = ccUserDetails;
     constexpr ControlRow::Hook textChange = on<&TextFieldUndo::TextChange, &D::Field_Change>;
-    constexpr ControlRow::Hook areaChange = on<&TextAreaUndo::TextChange, &D::Field_Change>;
+    constexpr ControlRow::Hook pathKeyDown = answer<&TextEntryBase::KeyDown, &D::PathArea_KeyDown>;
     constexpr ControlRow::Hook addIcons = answer<&UtilityButtonBar::ProvideIconsHook, &D::btnAdd_ProvideIcons>;
     constexpr ControlRow::Hook removeIcons = answer<&UtilityButtonBar::ProvideIconsHook, &D::btnRemove_ProvideIcons>;
     constexpr ControlRow::List listLook{
@@ -256,7 +258,8 @@ void ccUserDetails::CreateControls()
                    .rect = {12, 415, 236, 23},
                    .locks = LB,
                    .caption = "Open Accounts Preferences Pane",
-                   .tabIndex = 1}),
+                   .tabIndex = 1,
+                   .hooks = {on<&TexturedButtonQVR::Action, &D::btnUserOpenInAccounts_Action>}}),
         onPage(2, {.name = "grpShareDetails",
                    .make = ControlTable::TabPanel,
                    .rect = {12, 4, 430, 399},
@@ -272,8 +275,9 @@ void ccUserDetails::CreateControls()
         smallInfo(Basic, 0, "Full Name", {84, 49, 346, 14}, LTR, 1),
         field(Basic, "txtFirstRecordName", {84, 67, 346, 22}, LTR, 2, textChange),
         smallInfo(Basic, 1, "Home Directory", {24, 294, 406, 14}, LTR, 10),
-        path("txtHomeDir", {24, 312, 406, 38}, 11, areaChange),
-        choose("btnChooseHomeDir", {340, 358, 90, 23}, 12),
+        path("txtHomeDir", {24, 312, 406, 38}, 11, on<&TextAreaUndo::TextChange, &D::txtHomeDir_TextChange>,
+             pathKeyDown),
+        choose("btnChooseHomeDir", {340, 358, 90, 23}, 12, on<&TexturedButtonQVR::Action, &D::btnChooseHomeDir_Action>),
         bigInfo(Groups, 2, "Group Membership", {24, 50, 140, 17}),
         rule(Groups, 2, {156, 62, 274, 2}, LTR, 1),
         barRow(Groups, "btnAddGroup", 24, 304, 33, 3, true, on<&UtilityButtonBar::Action, &D::btnAddGroup_Action>,
@@ -297,8 +301,10 @@ void ccUserDetails::CreateControls()
         rule(Basic, 5, {24, 129, 406, 2}, LTR, 4),
         field(Basic, "txtUserShell", {24, 161, 406, 22}, LTR, 6, textChange),
         smallInfo(Basic, 5, "User Shell", {24, 143, 406, 14}, LTR, 5),
-        choose("btnChooseDefaultPicPath", {340, 259, 90, 23}, 9),
-        path("txtDefaultPicPath", {24, 213, 406, 38}, 8, areaChange),
+        choose("btnChooseDefaultPicPath", {340, 259, 90, 23}, 9,
+               on<&TexturedButtonQVR::Action, &D::btnChooseDefaultPicPath_Action>),
+        path("txtDefaultPicPath", {24, 213, 406, 38}, 8,
+             on<&TextAreaUndo::TextChange, &D::txtDefaultPicPath_TextChange>, pathKeyDown),
         smallInfo(Basic, 6, "Default Picture Path", {24, 195, 406, 14}, LTR, 7),
         onTab(Authentication, {.name = "lstAuthenticationAuthority",
                                .make = authorityList,

@@ -1,5 +1,6 @@
 #include "app/windows/wndMain.h"
 #include "common/CorePreferences.h"
+#include "common/core/DebugLog.h"
 #include "kit/SidebarListbox.h"
 #include "panes/group_editor/wndAddUserOrGroup.h"
 #include "panes/lists/ccUsers.h"
@@ -9,13 +10,17 @@
 #include "platform/core/FakeAuthorization.h"
 #include "tests/support/AuthorizationScope.h"
 #include "tests/support/BatchDocument.h"
+#include "tests/support/ModalDialogAnswer.h"
 #include "tests/support/Recorders.h"
 #include "tests/support/ScriptedBundle.h"
 #include "tests/support/TempSystem.h"
 #include "tests/support/TestPrinters.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
@@ -510,6 +515,90 @@ TEST(UserSaveBatch, FollowsTheFormRowByRowAndWritesOptionalValuesOnlyWhenSet)
         const QDomDocument document = UserSave::batch(p, c.form);
         EXPECT_EQ(decodeBatch(GlobalAuthorization::CommandDocumentArgumentsQVR(document).first()), c.expected);
     }
+}
+
+TEST_F(UsersTest, PathAreasRefuseReturnAndEnterAndJoinPastedLineEnds)
+{
+    clickUser(QStringLiteral("Lee Chen"));
+    for (TextAreaUndo *area : {editor()->txtHomeDir(), editor()->txtDefaultPicPath()}) {
+        SCOPED_TRACE(area->objectName().toStdString());
+        editor()->ConfigureForUser(stored(QStringLiteral("lchen")));
+        const QString before = area->toPlainText();
+        area->setFocus();
+        area->moveCursor(QTextCursor::End);
+        QTest::keyClick(area, Qt::Key_Return);
+        QTest::keyClick(area, Qt::Key_Enter);
+        EXPECT_EQ(area->toPlainText(), before);
+        EXPECT_FALSE(editor()->btnSaveUser()->isEnabled());
+        area->insertPlainText(QStringLiteral("/x\r\ny\nz"));
+        EXPECT_EQ(area->toPlainText(), before + QStringLiteral("/xyz"));
+        EXPECT_TRUE(editor()->btnSaveUser()->isEnabled());
+    }
+}
+
+TEST_F(UsersTest, ChoosersFillTheirPathAreaAndACancelChangesNothing)
+{
+    const QString folder = system.path(QStringLiteral("/Users/chosen"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString picture = folder + QStringLiteral("/face.tif");
+    QFile file(picture);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    struct Case
+    {
+        TexturedButtonQVR *button;
+        TextAreaUndo *area;
+        QFileDialog::FileMode mode;
+        QString title;
+        QString chosen;
+    };
+    clickUser(QStringLiteral("Lee Chen"));
+    const Case cases[] = {
+        {editor()->btnChooseHomeDir(), editor()->txtHomeDir(), QFileDialog::Directory,
+         QStringLiteral("Select a Home Folder"), folder},
+        {editor()->btnChooseDefaultPicPath(), editor()->txtDefaultPicPath(), QFileDialog::ExistingFile,
+         QStringLiteral("Select a Picture File"), picture},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        editor()->ConfigureForUser(stored(QStringLiteral("lchen")));
+        const QString before = c.area->toPlainText();
+        {
+            const ModalDialogAnswer<QFileDialog> cancel([](QFileDialog *dialog) { dialog->reject(); });
+            QTest::mouseClick(c.button, Qt::LeftButton, {}, QPoint(5, 5));
+            EXPECT_TRUE(cancel.answered());
+        }
+        EXPECT_EQ(c.area->toPlainText(), before);
+        EXPECT_FALSE(editor()->btnSaveUser()->isEnabled());
+        {
+            const ModalDialogAnswer<QFileDialog> accept([&](QFileDialog *dialog) {
+                EXPECT_EQ(dialog->windowTitle(), c.title);
+                EXPECT_EQ(dialog->labelText(QFileDialog::Accept), QStringLiteral("Choose"));
+                EXPECT_EQ(dialog->fileMode(), c.mode);
+                auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                ASSERT_NE(name, nullptr);
+                name->setText(c.chosen);
+                static_cast<QDialog *>(dialog)->accept();
+            });
+            QTest::mouseClick(c.button, Qt::LeftButton, {}, QPoint(5, 5));
+            EXPECT_TRUE(accept.answered());
+        }
+        EXPECT_EQ(c.area->toPlainText(), QFileInfo(c.chosen).canonicalFilePath());
+        EXPECT_TRUE(editor()->btnSaveUser()->isEnabled());
+    }
+}
+
+TEST_F(UsersTest, AccountsButtonOpensTheAccountsPaneAndChangesNothing)
+{
+    QStringList log;
+    DebugLog::setObserver([&](const QString &line) { log << line; });
+    CorePreferences::SetPrefsValue(QStringLiteral("ShowDebugMenu"), true, false);
+    clickUser(QStringLiteral("Lee Chen"));
+    QTest::mouseClick(editor()->btnUserOpenInAccounts(), Qt::LeftButton, {}, QPoint(5, 5));
+    DebugLog::setObserver(nullptr);
+    EXPECT_FALSE(editor()->btnSaveUser()->isEnabled());
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log.constFirst().contains(QStringLiteral("Accounts")));
 }
 
 } // namespace
