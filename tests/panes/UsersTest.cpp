@@ -601,4 +601,42 @@ TEST_F(UsersTest, AccountsButtonOpensTheAccountsPaneAndChangesNothing)
     EXPECT_TRUE(log.constFirst().contains(QStringLiteral("Accounts")));
 }
 
+TEST_F(UsersTest, ThePickerSkipsAGroupAlreadyListedYetMarksTheFormChanged)
+{
+    clickUser(QStringLiteral("Lee Chen"));
+    editor()->grpShareDetails()->setCurrentIndex(1);
+    SidebarListbox *groups = editor()->lstGroupMembership();
+    groups->DeleteAllRows();
+    groups->AddRowSmartQVR(QStringLiteral("Administrators"), false, QStringLiteral("admin"), {}, 0);
+    EXPECT_FALSE(editor()->btnSaveUser()->isEnabled());
+    QTest::mouseClick(editor()->btnAddGroup(), Qt::LeftButton);
+    auto *sheet = window->findChild<wndAddUserOrGroup *>();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    SidebarListbox *offered = sheet->lstUserGroups();
+    offered->SetListIndex(qint32(cells(offered).indexOf(QStringLiteral("Administrators"))));
+    QTest::mouseClick(sheet->btnAdd(), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(cells(groups), QStringList{QStringLiteral("Administrators")});
+    EXPECT_TRUE(editor()->btnSaveUser()->isEnabled());
+}
+
+TEST_F(UsersTest, AFailedGroupLoadStillListsTheUsersWithEmptyGroupControls)
+{
+    ScriptedBundle bundle;
+    const QByteArray real = Bundle::path(QStringLiteral("Platform/bin/dscl")).toUtf8();
+    bundle.addTool(QStringLiteral("dscl"),
+                   "case \"$*\" in *Groups*) echo 'refused by the test' >&2; exit 5;; esac\nexec '" + real +
+                       "' \"$@\"");
+    {
+        const BundleOverride inBundle(bundle.root());
+        pane()->LoadUserList(QString());
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(texts().contains(QStringLiteral("Lee Chen")));
+    EXPECT_EQ(editor()->popPrimaryGroup()->count(), 0);
+    EXPECT_EQ(editor()->cmbSMBRID()->count(), 0);
+    EXPECT_FALSE(recorder.shown.isEmpty()) << "the loader tells its failure";
+}
+
 } // namespace
