@@ -2,7 +2,7 @@
 // rectangle is in the pane's coordinates, also on the tabs.
 #include "panes/user_editor/ccUserDetails.h"
 
-#include "kit/ControlFont.h"
+#include "panes/EditorLayoutParts.h"
 
 namespace {
 
@@ -20,20 +20,6 @@ enum Tab { Basic = 1, Groups, Authentication, Advanced };
 
 constexpr const char *Small = "SmallSystem";
 
-QWidget *saveButton(QWidget *parent, const ControlRow &row)
-{
-    QWidget *button = ControlTable::TexturedButton(parent, row);
-    static_cast<TexturedButtonQVR *>(button)->EraseBackground = false;
-    return button;
-}
-
-QWidget *valueLabel(QWidget *parent, const ControlRow &row)
-{
-    auto *label = static_cast<QLabel *>(ControlTable::Label(parent, row));
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    return label;
-}
-
 // A path: plain text, no scroll bars, Tab moves on.
 QWidget *pathArea(QWidget *parent, const ControlRow &)
 {
@@ -43,30 +29,6 @@ QWidget *pathArea(QWidget *parent, const ControlRow &)
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     return area;
-}
-
-UtilityButtonBar *bar(QWidget *parent)
-{
-    auto *bar = new UtilityButtonBar(parent);
-    bar->TextFont = ControlFont::SmallSystem;
-    bar->setBorderColor(QColor(184, 184, 184));
-    bar->HasLeftBorder = true;
-    bar->HasBottomBorder = true;
-    return bar;
-}
-
-QWidget *barButton(QWidget *parent, const ControlRow &)
-{
-    UtilityButtonBar *button = bar(parent);
-    button->IsButton = true;
-    return button;
-}
-
-QWidget *barFiller(QWidget *parent, const ControlRow &)
-{
-    UtilityButtonBar *filler = bar(parent);
-    filler->HasRightBorder = true;
-    return filler;
 }
 
 // The membership list: several rows selectable, sorted by its column,
@@ -147,7 +109,7 @@ constexpr ControlRow rule(Tab tab, int index, ControlRow::Rect rect, AnchorLayou
 constexpr ControlRow value(Tab tab, const char *name, ControlRow::Rect rect, AnchorLayout::Locks locks, int tabIndex)
 {
     return onTab(tab, {.name = name,
-                       .make = valueLabel,
+                       .make = EditorLayoutParts::SelectableLabel,
                        .rect = rect,
                        .locks = locks,
                        .caption = "--",
@@ -195,7 +157,7 @@ constexpr ControlRow barRow(Tab tab, const char *name, int left, int top, int wi
                             ControlRow::Hook action, ControlRow::Hook icons)
 {
     return onTab(tab, {.name = name,
-                       .make = barButton,
+                       .make = EditorLayoutParts::BarButton,
                        .rect = {left, top, width, 23},
                        .locks = LB,
                        .font = Small,
@@ -207,7 +169,7 @@ constexpr ControlRow barRow(Tab tab, const char *name, int left, int top, int wi
 constexpr ControlRow filler(Tab tab, const char *name, int top)
 {
     return onTab(tab, {.name = name,
-                       .make = barFiller,
+                       .make = EditorLayoutParts::BarFiller,
                        .rect = {89, top, 341, 23},
                        .locks = LRB,
                        .font = Small,
@@ -247,7 +209,7 @@ void ccUserDetails::CreateControls()
                    .bold = true,
                    .alignment = Qt::AlignCenter}),
         onPage(2, {.name = "btnSaveUser",
-                   .make = saveButton,
+                   .make = EditorLayoutParts::SaveButton,
                    .rect = {362, 415, 80, 23},
                    .locks = RB,
                    .caption = "Save",

@@ -124,6 +124,18 @@ protected:
         QTest::keyClick(field, Qt::Key_Backspace);
         QTest::keyClicks(field, text);
     }
+    // Opens the picker from the editor and adds the row of that text.
+    void pickGroup(const QString &text) const
+    {
+        QTest::mouseClick(editor()->btnAddGroup(), Qt::LeftButton);
+        auto *sheet = window->findChild<wndAddUserOrGroup *>();
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(sheet));
+        SidebarListbox *offered = sheet->lstUserGroups();
+        offered->SetListIndex(qint32(cells(offered).indexOf(text)));
+        QTest::mouseClick(sheet->btnAdd(), Qt::LeftButton);
+        QApplication::processEvents();
+    }
     // The GUIDs asked for by each load of the users pane, from now on.
     void watchLoads() const
     {
@@ -302,14 +314,7 @@ TEST_F(UsersTest, AUserEditedThroughTheWidgetsIsSavedAndShownAgain)
     retype(editor()->txtFirstRecordName(), QStringLiteral("Lee Chen-Wu"));
     retype(editor()->txtUserShell(), QStringLiteral("/bin/zsh"));
     editor()->grpShareDetails()->setCurrentIndex(1);
-    QTest::mouseClick(editor()->btnAddGroup(), Qt::LeftButton);
-    auto *sheet = window->findChild<wndAddUserOrGroup *>();
-    ASSERT_NE(sheet, nullptr);
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(sheet));
-    SidebarListbox *offered = sheet->lstUserGroups();
-    offered->SetListIndex(qint32(cells(offered).indexOf(QStringLiteral("Administrators"))));
-    QTest::mouseClick(sheet->btnAdd(), Qt::LeftButton);
-    QApplication::processEvents();
+    pickGroup(QStringLiteral("Administrators"));
 
     // A new authority row opens for typing.
     editor()->grpShareDetails()->setCurrentIndex(2);
@@ -609,14 +614,7 @@ TEST_F(UsersTest, ThePickerSkipsAGroupAlreadyListedYetMarksTheFormChanged)
     groups->DeleteAllRows();
     groups->AddRowSmartQVR(QStringLiteral("Administrators"), false, QStringLiteral("admin"), {}, 0);
     EXPECT_FALSE(editor()->btnSaveUser()->isEnabled());
-    QTest::mouseClick(editor()->btnAddGroup(), Qt::LeftButton);
-    auto *sheet = window->findChild<wndAddUserOrGroup *>();
-    ASSERT_NE(sheet, nullptr);
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(sheet));
-    SidebarListbox *offered = sheet->lstUserGroups();
-    offered->SetListIndex(qint32(cells(offered).indexOf(QStringLiteral("Administrators"))));
-    QTest::mouseClick(sheet->btnAdd(), Qt::LeftButton);
-    QApplication::processEvents();
+    pickGroup(QStringLiteral("Administrators"));
     EXPECT_EQ(cells(groups), QStringList{QStringLiteral("Administrators")});
     EXPECT_TRUE(editor()->btnSaveUser()->isEnabled());
 }
