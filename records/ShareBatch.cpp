@@ -3,6 +3,7 @@
 #include "commands/GlobalAuthorization.h"
 #include "common/FolderItemSupport.h"
 #include "common/core/UserMessages.h"
+#include "records/EventLoopYield.h"
 
 #include <algorithm>
 
@@ -32,6 +33,16 @@ Result run(const QString &helper, const QDomDocument &document)
                                                       GlobalAuthorization::CommandDocumentArgumentsQVR(document));
     GlobalAuthorization::ProcessQVRAuthHelperResultQVR(result.output, result.code);
     return result;
+}
+
+std::optional<Result> runWithHelper(const QString &header, const QDomDocument &document)
+{
+    const QString helper = helperPath();
+    if (helper.isEmpty()) {
+        UserMessages::ShowMessage(header, QStringLiteral("The helper tool 'fl_task' could not be found."));
+        return std::nullopt;
+    }
+    return run(helper, document);
 }
 
 bool neverRan(qint32 code)
@@ -93,6 +104,18 @@ void appendDscl(QDomDocument &document, const QStringList &arguments)
 {
     GlobalAuthorization::AppendQVRAuthHelperCmdQVR(document, true, QStringLiteral("/usr/bin/dscl"),
                                                    QStringList{QStringLiteral("localhost")} + arguments);
+}
+
+void appendDsclList(QDomDocument &document, const QString &path, const QString &attribute, const QStringList &values)
+{
+    appendDscl(document, {QStringLiteral("-delete"), path, attribute});
+    if (values.isEmpty())
+        return;
+    appendDscl(document, {QStringLiteral("-create"), path, attribute});
+    for (const QString &value : values) {
+        appendDscl(document, {QStringLiteral("-append"), path, attribute, value});
+        EventLoopYield::sliced();
+    }
 }
 
 } // namespace ShareBatch

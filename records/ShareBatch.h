@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // What the share point save and removal share: the checks of the values that
 // reach the privileged tools, and one batch run through the helper tool with
 // administrator rights.
@@ -11,6 +13,7 @@ namespace ShareBatch {
 
 inline constexpr char kSharePointsNode[] = "/Local/Default/SharePoints/";
 inline constexpr char kGroupsNode[] = "/Local/Default/Groups/";
+inline constexpr char kUsersNode[] = "/Local/Default/Users/";
 
 struct Result
 {
@@ -24,6 +27,10 @@ QString helperPath();
 // Runs the document through the helper tool at helper: the authorization,
 // the run, the reading of its answer.
 Result run(const QString &helper, const QDomDocument &document);
+
+// Finds the helper and runs the document; nothing (header and "The helper
+// tool 'fl_task' could not be found." shown) when the helper is missing.
+std::optional<Result> runWithHelper(const QString &header, const QDomDocument &document);
 
 // Whether a failed batch ran none of its commands: the authorisation was
 // cancelled or refused, the helper could not be started or was not there.
@@ -49,5 +56,9 @@ void appendSynchronizeShares(QDomDocument &document);
 
 // dscl localhost with the arguments, failure stopping the batch.
 void appendDscl(QDomDocument &document, const QStringList &arguments);
+
+// A list attribute of the record at path rewritten: deleted, then, when
+// values has any, created and appended to once per value, in order.
+void appendDsclList(QDomDocument &document, const QString &path, const QString &attribute, const QStringList &values);
 
 } // namespace ShareBatch

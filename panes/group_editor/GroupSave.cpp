@@ -2,24 +2,6 @@
 
 #include "commands/GlobalAuthorization.h"
 #include "common/core/UserMessages.h"
-#include "records/EventLoopYield.h"
-
-namespace {
-
-// The list attribute deleted, then, with rows, created and appended to.
-void appendList(QDomDocument &document, const QString &path, const QString &attribute, const QStringList &values)
-{
-    ShareBatch::appendDscl(document, {QStringLiteral("-delete"), path, attribute});
-    if (values.isEmpty())
-        return;
-    ShareBatch::appendDscl(document, {QStringLiteral("-create"), path, attribute});
-    for (const QString &value : values) {
-        ShareBatch::appendDscl(document, {QStringLiteral("-append"), path, attribute, value});
-        EventLoopYield::sliced();
-    }
-}
-
-} // namespace
 
 namespace GroupSave {
 
@@ -33,9 +15,9 @@ QDomDocument batch(const QString &recordPath, const Form &form)
     if (!form.smbSID.isEmpty())
         ShareBatch::appendDscl(document,
                                {QStringLiteral("-create"), recordPath, QStringLiteral("SMBSID"), form.smbSID});
-    appendList(document, recordPath, QStringLiteral("GroupMembership"), form.groupMembership);
-    appendList(document, recordPath, QStringLiteral("NestedGroups"), form.nestedGroups);
-    appendList(document, recordPath, QStringLiteral("GroupMembers"), form.groupMembers);
+    ShareBatch::appendDsclList(document, recordPath, QStringLiteral("GroupMembership"), form.groupMembership);
+    ShareBatch::appendDsclList(document, recordPath, QStringLiteral("NestedGroups"), form.nestedGroups);
+    ShareBatch::appendDsclList(document, recordPath, QStringLiteral("GroupMembers"), form.groupMembers);
     return document;
 }
 
@@ -51,13 +33,7 @@ std::optional<ShareBatch::Result> run(const QString &recordName, const Form &for
         return std::nullopt;
     }
     const QDomDocument document = batch(QString::fromLatin1(ShareBatch::kGroupsNode) + recordName, form);
-    const QString helper = ShareBatch::helperPath();
-    if (helper.isEmpty()) {
-        UserMessages::ShowMessage(QString::fromLatin1(FailureHeader),
-                                  QStringLiteral("The helper tool 'fl_task' could not be found."));
-        return std::nullopt;
-    }
-    return ShareBatch::run(helper, document);
+    return ShareBatch::runWithHelper(QString::fromLatin1(FailureHeader), document);
 }
 
 } // namespace GroupSave

@@ -57,6 +57,7 @@ ccUsers::ccUsers(QWidget *parent) : ListPaneFrame(parent)
                     .refreshTabIndex = 2,
                     .refreshHooks = {on<&UtilityButtonBar::Action, &ccUsers::btnRefresh_Action>,
                                      answer<&UtilityButtonBar::ProvideIconsHook, &ccUsers::btnRefresh_ProvideIcons>}});
+    connect(myUserDetails(), &ccUserDetails::userSaved, this, &ccUsers::LoadUserList);
 }
 
 ccUserDetails *ccUsers::myUserDetails() const

@@ -2,8 +2,13 @@
 
 #include "common/BundlePictures.h"
 #include "common/CoreEngineNameLookup.h"
+#include "common/CorePreferences.h"
+#include "common/FolderItemOpenDialog.h"
+#include "common/PreferenceKeys.h"
+#include "common/SystemPreferencePanes.h"
 #include "panes/group_editor/MemberPickerSource.h"
 #include "panes/group_editor/wndAddUserOrGroup.h"
+#include "panes/user_editor/UserSave.h"
 #include "records/EventLoopYield.h"
 #include "shell/MainWindowAccess.h"
 
@@ -52,6 +57,32 @@ void fillAuthorities(SidebarListbox *list, const QStringList &values)
         list->SetCellType(list->LastIndex(), 0, Listbox::TypeEditable);
         EventLoopYield::sliced();
     }
+}
+
+// Removes, from the last, every row whose text is blank once trimmed.
+void dropBlankRows(SidebarListbox *list)
+{
+    for (qint32 row = list->ListCount() - 1; row >= 0; --row) {
+        if (list->Cell(row, 0).trimmed().isEmpty())
+            list->RemoveRow(row);
+        EventLoopYield::sliced();
+    }
+}
+
+QStringList rowTexts(SidebarListbox *list)
+{
+    QStringList texts;
+    for (qint32 row = 0; row < list->ListCount(); ++row)
+        texts.append(list->Cell(row, 0));
+    return texts;
+}
+
+QStringList rowTags(SidebarListbox *list)
+{
+    QStringList tags;
+    for (qint32 row = 0; row < list->ListCount(); ++row)
+        tags.append(list->RowTag(row).toString());
+    return tags;
 }
 
 } // namespace
@@ -105,6 +136,105 @@ void ccUserDetails::ConfigureForUser(const UserQVR &user)
 void ccUserDetails::RaiseHasChanged()
 {
     btnSaveUser()->setEnabled(true);
+}
+
+void ccUserDetails::btnSaveUser_Action()
+{
+    if (!SourceUserRef)
+        return;
+    const UserQVR user = *SourceUserRef;
+    UserSave::Form form{.realName = txtFirstRecordName()->text(),
+                        .guest = chkGuestAccount()->isChecked(),
+                        .userShell = txtUserShell()->text(),
+                        .picturePath = txtDefaultPicPath()->toPlainText(),
+                        .homeDirectory = txtHomeDir()->toPlainText(),
+                        .primaryGroupID = popPrimaryGroup()->currentData().toString(),
+                        .authenticationHint = txtAuthenticationHint()->text(),
+                        .smbRID = cmbSMBRID()->currentText(),
+                        .smbSID = txtSMBSID()->text(),
+                        .defaultLanguage = txtDefaultLanguage()->text()};
+    if (!UserSave::check(user, form))
+        return;
+    dropBlankRows(lstAuthenticationAuthority());
+    dropBlankRows(lstGroupMembership());
+    form.authenticationAuthority = rowTexts(lstAuthenticationAuthority());
+    form.groupMembership = rowTags(lstGroupMembership());
+    const std::optional<ShareBatch::Result> result = UserSave::run(user.RecordName(), form);
+    if (!result)
+        return;
+    // The reload shows the user as the directory now holds it; a failure
+    // is told over it.
+    emit userSaved(user.GeneratedUID);
+    if (result->code != 0)
+        ShareBatch::showFailure(UserSave::FailureHeader, *result);
+}
+
+void ccUserDetails::cmbSMBRID_Change(int index)
+{
+    if (index >= 0)
+        cmbSMBRID()->setEditText(cmbSMBRID()->itemData(index).toString());
+}
+
+void ccUserDetails::btnUserOpenInAccounts_Action()
+{
+    SystemPreferencePanes::Open(QStringLiteral("Accounts"));
+}
+
+bool ccUserDetails::PathArea_KeyDown(const QString &key)
+{
+    // Enter (3) and Return (13) would break the path's one line.
+    return key == QStringLiteral("\x03") || key == QStringLiteral("\r");
+}
+
+void ccUserDetails::txtHomeDir_TextChange()
+{
+    PathArea_TextChange(txtHomeDir());
+}
+
+void ccUserDetails::txtDefaultPicPath_TextChange()
+{
+    PathArea_TextChange(txtDefaultPicPath());
+}
+
+void ccUserDetails::PathArea_TextChange(TextAreaUndo *area)
+{
+    if (assigningValues)
+        return;
+    QString text = area->toPlainText();
+    if (text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'))) {
+        // The joined text raises this handler again, which enables Save.
+        text.remove(QLatin1Char('\r'));
+        text.remove(QLatin1Char('\n'));
+        area->SetText(text);
+        return;
+    }
+    RaiseHasChanged();
+}
+
+void ccUserDetails::btnChooseHomeDir_Action()
+{
+    ChoosePath(txtHomeDir(), true, QStringLiteral("Select a Home Folder"));
+}
+
+void ccUserDetails::btnChooseDefaultPicPath_Action()
+{
+    ChoosePath(txtDefaultPicPath(), false, QStringLiteral("Select a Picture File"));
+}
+
+void ccUserDetails::ChoosePath(TextAreaUndo *area, bool folders, const QString &title)
+{
+    FolderDialogOptionsQVR options;
+    options.AllowFolderSelection = folders;
+    options.AllowFileSelection = !folders;
+    options.AllowMultipleSelection = false;
+    options.AllowOpeningPackages = true;
+    options.ShowInvisibleFiles = CorePreferences::GetPrefsBoolValue(PreferenceKeys::ShowInvisibleFiles);
+    options.Title = title;
+    options.Prompt = QStringLiteral("Choose");
+    const QList<FolderItem> chosen = FolderItemExtension::GetOpenDialogQVR(options);
+    // The new text enables Save through the area's own change handler.
+    if (!chosen.isEmpty() && chosen.constFirst().exists())
+        area->SetText(chosen.constFirst().path());
 }
 
 void ccUserDetails::Field_Change()

@@ -30,7 +30,8 @@
 // the selected user to ConfigureForUser and switches panMain to page 1 (0
 // with no selection).
 //
-// Filling the form leaves Save disabled; every edit enables it. A password
+// Filling the form leaves Save disabled; every edit enables it. Save writes
+// the whole user in one privileged dscl batch. A password
 // is never shown: any stored value reads "********".
 class ccUserDetails : public ContainerQVR
 {
@@ -94,8 +95,31 @@ public:
 #undef FL_CONTROL
 #undef FL_CONTROL_SET
 
+signals:
+    // Raised after a save batch has run, well or not, with the saved user's
+    // GUID: the users pane reloads and shows the user again.
+    void userSaved(const QString &generatedUID);
+
 private:
     void CreateControls();
+
+    // Checks the form, drops its blank list rows and writes the user; after
+    // the run the pane reloads, then a failure is told.
+    void btnSaveUser_Action();
+    // A chosen row of the SMB RID menu puts its tag (a group's ID) into the
+    // text in place of the row's name.
+    void cmbSMBRID_Change(int index);
+    void btnUserOpenInAccounts_Action();
+    // The path areas hold one line: Return and Enter are refused, and line
+    // ends that come in (a paste) are taken out before Save is enabled.
+    bool PathArea_KeyDown(const QString &key);
+    void txtHomeDir_TextChange();
+    void txtDefaultPicPath_TextChange();
+    void PathArea_TextChange(TextAreaUndo *area);
+    // The open dialog, folders only or files only, into the path area.
+    void btnChooseHomeDir_Action();
+    void btnChooseDefaultPicPath_Action();
+    void ChoosePath(TextAreaUndo *area, bool folders, const QString &title);
 
     // Every edit of a field: Save, unless the form is being filled.
     void Field_Change();

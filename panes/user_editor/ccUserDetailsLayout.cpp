@@ -2,7 +2,7 @@
 // rectangle is in the pane's coordinates, also on the tabs.
 #include "panes/user_editor/ccUserDetails.h"
 
-#include "kit/ControlFont.h"
+#include "panes/EditorLayoutParts.h"
 
 namespace {
 
@@ -20,20 +20,6 @@ enum Tab { Basic = 1, Groups, Authentication, Advanced };
 
 constexpr const char *Small = "SmallSystem";
 
-QWidget *saveButton(QWidget *parent, const ControlRow &row)
-{
-    QWidget *button = ControlTable::TexturedButton(parent, row);
-    static_cast<TexturedButtonQVR *>(button)->EraseBackground = false;
-    return button;
-}
-
-QWidget *valueLabel(QWidget *parent, const ControlRow &row)
-{
-    auto *label = static_cast<QLabel *>(ControlTable::Label(parent, row));
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    return label;
-}
-
 // A path: plain text, no scroll bars, Tab moves on.
 QWidget *pathArea(QWidget *parent, const ControlRow &)
 {
@@ -43,30 +29,6 @@ QWidget *pathArea(QWidget *parent, const ControlRow &)
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     return area;
-}
-
-UtilityButtonBar *bar(QWidget *parent)
-{
-    auto *bar = new UtilityButtonBar(parent);
-    bar->TextFont = ControlFont::SmallSystem;
-    bar->setBorderColor(QColor(184, 184, 184));
-    bar->HasLeftBorder = true;
-    bar->HasBottomBorder = true;
-    return bar;
-}
-
-QWidget *barButton(QWidget *parent, const ControlRow &)
-{
-    UtilityButtonBar *button = bar(parent);
-    button->IsButton = true;
-    return button;
-}
-
-QWidget *barFiller(QWidget *parent, const ControlRow &)
-{
-    UtilityButtonBar *filler = bar(parent);
-    filler->HasRightBorder = true;
-    return filler;
 }
 
 // The membership list: several rows selectable, sorted by its column,
@@ -147,7 +109,7 @@ constexpr ControlRow rule(Tab tab, int index, ControlRow::Rect rect, AnchorLayou
 constexpr ControlRow value(Tab tab, const char *name, ControlRow::Rect rect, AnchorLayout::Locks locks, int tabIndex)
 {
     return onTab(tab, {.name = name,
-                       .make = valueLabel,
+                       .make = EditorLayoutParts::SelectableLabel,
                        .rect = rect,
                        .locks = locks,
                        .caption = "--",
@@ -167,7 +129,8 @@ constexpr ControlRow field(Tab tab, const char *name, ControlRow::Rect rect, Anc
                        .hooks = {change}});
 }
 
-constexpr ControlRow path(const char *name, ControlRow::Rect rect, int tabIndex, ControlRow::Hook change)
+constexpr ControlRow path(const char *name, ControlRow::Rect rect, int tabIndex, ControlRow::Hook change,
+                          ControlRow::Hook keyDown)
 {
     return onTab(Basic, {.name = name,
                          .make = pathArea,
@@ -175,17 +138,18 @@ constexpr ControlRow path(const char *name, ControlRow::Rect rect, int tabIndex,
                          .locks = LTR,
                          .font = "System",
                          .tabIndex = tabIndex,
-                         .hooks = {change}});
+                         .hooks = {change, keyDown}});
 }
 
-constexpr ControlRow choose(const char *name, ControlRow::Rect rect, int tabIndex)
+constexpr ControlRow choose(const char *name, ControlRow::Rect rect, int tabIndex, ControlRow::Hook action)
 {
     return onTab(Basic, {.name = name,
                          .make = ControlTable::TexturedButton,
                          .rect = rect,
                          .locks = TR,
                          .caption = "Choose...",
-                         .tabIndex = tabIndex});
+                         .tabIndex = tabIndex,
+                         .hooks = {action}});
 }
 
 // An add or remove button, or the filler, of a list's bar row at top.
@@ -193,7 +157,7 @@ constexpr ControlRow barRow(Tab tab, const char *name, int left, int top, int wi
                             ControlRow::Hook action, ControlRow::Hook icons)
 {
     return onTab(tab, {.name = name,
-                       .make = barButton,
+                       .make = EditorLayoutParts::BarButton,
                        .rect = {left, top, width, 23},
                        .locks = LB,
                        .font = Small,
@@ -205,7 +169,7 @@ constexpr ControlRow barRow(Tab tab, const char *name, int left, int top, int wi
 constexpr ControlRow filler(Tab tab, const char *name, int top)
 {
     return onTab(tab, {.name = name,
-                       .make = barFiller,
+                       .make = EditorLayoutParts::BarFiller,
                        .rect = {89, top, 341, 23},
                        .locks = LRB,
                        .font = Small,
@@ -221,7 +185,7 @@ void ccUserDetails::CreateControls()
     using ControlTable::on;
     using D = ccUserDetails;
     constexpr ControlRow::Hook textChange = on<&TextFieldUndo::TextChange, &D::Field_Change>;
-    constexpr ControlRow::Hook areaChange = on<&TextAreaUndo::TextChange, &D::Field_Change>;
+    constexpr ControlRow::Hook pathKeyDown = answer<&TextEntryBase::KeyDown, &D::PathArea_KeyDown>;
     constexpr ControlRow::Hook addIcons = answer<&UtilityButtonBar::ProvideIconsHook, &D::btnAdd_ProvideIcons>;
     constexpr ControlRow::Hook removeIcons = answer<&UtilityButtonBar::ProvideIconsHook, &D::btnRemove_ProvideIcons>;
     constexpr ControlRow::List listLook{
@@ -245,17 +209,19 @@ void ccUserDetails::CreateControls()
                    .bold = true,
                    .alignment = Qt::AlignCenter}),
         onPage(2, {.name = "btnSaveUser",
-                   .make = saveButton,
+                   .make = EditorLayoutParts::SaveButton,
                    .rect = {362, 415, 80, 23},
                    .locks = RB,
                    .caption = "Save",
-                   .tabIndex = 2}),
+                   .tabIndex = 2,
+                   .hooks = {on<&TexturedButtonQVR::Action, &D::btnSaveUser_Action>}}),
         onPage(2, {.name = "btnUserOpenInAccounts",
                    .make = ControlTable::TexturedButton,
                    .rect = {12, 415, 236, 23},
                    .locks = LB,
                    .caption = "Open Accounts Preferences Pane",
-                   .tabIndex = 1}),
+                   .tabIndex = 1,
+                   .hooks = {on<&TexturedButtonQVR::Action, &D::btnUserOpenInAccounts_Action>}}),
         onPage(2, {.name = "grpShareDetails",
                    .make = ControlTable::TabPanel,
                    .rect = {12, 4, 430, 399},
@@ -271,8 +237,9 @@ void ccUserDetails::CreateControls()
         smallInfo(Basic, 0, "Full Name", {84, 49, 346, 14}, LTR, 1),
         field(Basic, "txtFirstRecordName", {84, 67, 346, 22}, LTR, 2, textChange),
         smallInfo(Basic, 1, "Home Directory", {24, 294, 406, 14}, LTR, 10),
-        path("txtHomeDir", {24, 312, 406, 38}, 11, areaChange),
-        choose("btnChooseHomeDir", {340, 358, 90, 23}, 12),
+        path("txtHomeDir", {24, 312, 406, 38}, 11, on<&TextAreaUndo::TextChange, &D::txtHomeDir_TextChange>,
+             pathKeyDown),
+        choose("btnChooseHomeDir", {340, 358, 90, 23}, 12, on<&TexturedButtonQVR::Action, &D::btnChooseHomeDir_Action>),
         bigInfo(Groups, 2, "Group Membership", {24, 50, 140, 17}),
         rule(Groups, 2, {156, 62, 274, 2}, LTR, 1),
         barRow(Groups, "btnAddGroup", 24, 304, 33, 3, true, on<&UtilityButtonBar::Action, &D::btnAddGroup_Action>,
@@ -296,8 +263,10 @@ void ccUserDetails::CreateControls()
         rule(Basic, 5, {24, 129, 406, 2}, LTR, 4),
         field(Basic, "txtUserShell", {24, 161, 406, 22}, LTR, 6, textChange),
         smallInfo(Basic, 5, "User Shell", {24, 143, 406, 14}, LTR, 5),
-        choose("btnChooseDefaultPicPath", {340, 259, 90, 23}, 9),
-        path("txtDefaultPicPath", {24, 213, 406, 38}, 8, areaChange),
+        choose("btnChooseDefaultPicPath", {340, 259, 90, 23}, 9,
+               on<&TexturedButtonQVR::Action, &D::btnChooseDefaultPicPath_Action>),
+        path("txtDefaultPicPath", {24, 213, 406, 38}, 8,
+             on<&TextAreaUndo::TextChange, &D::txtDefaultPicPath_TextChange>, pathKeyDown),
         smallInfo(Basic, 6, "Default Picture Path", {24, 195, 406, 14}, LTR, 7),
         onTab(Authentication, {.name = "lstAuthenticationAuthority",
                                .make = authorityList,
@@ -338,7 +307,8 @@ void ccUserDetails::CreateControls()
                          .rect = {24, 110, 240, 20},
                          .locks = LTR,
                          .tabIndex = 3,
-                         .hooks = {on<&ComboBoxUndo::TextChanged, &D::Field_Change>}}),
+                         .hooks = {on<&ComboBoxUndo::TextChanged, &D::Field_Change>,
+                                   on<&QComboBox::activated, &D::cmbSMBRID_Change>}}),
         value(Advanced, "lblModernUID", {24, 311, 406, 17}, LTR, 11),
         value(Advanced, "lblLegacyUID", {24, 264, 406, 17}, LTR, 9),
         value(Advanced, "lblShortUsernames", {24, 358, 406, 17}, LTR, 13),

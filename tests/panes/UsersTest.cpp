@@ -1,14 +1,27 @@
 #include "app/windows/wndMain.h"
 #include "common/CorePreferences.h"
+#include "common/core/DebugLog.h"
 #include "kit/SidebarListbox.h"
 #include "panes/group_editor/wndAddUserOrGroup.h"
 #include "panes/lists/ccUsers.h"
+#include "panes/user_editor/UserSave.h"
 #include "panes/user_editor/ccUserDetails.h"
+#include "platform/core/Bundle.h"
+#include "platform/core/FakeAuthorization.h"
+#include "tests/support/AuthorizationScope.h"
+#include "tests/support/BatchDocument.h"
+#include "tests/support/ModalDialogAnswer.h"
 #include "tests/support/Recorders.h"
+#include "tests/support/ScriptedBundle.h"
 #include "tests/support/TempSystem.h"
+#include "tests/support/TestPrinters.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTest>
 
@@ -85,8 +98,57 @@ protected:
         return entries;
     }
 
+    // The user of that short name as the directory holds it now.
+    static UserQVR stored(const QString &name)
+    {
+        QList<UserQVR> users;
+        EXPECT_TRUE(UserQVR::LoadUserArrayQVR(users));
+        for (const UserQVR &user : users)
+            if (user.RecordName() == name)
+                return user;
+        ADD_FAILURE() << "no user " << name.toStdString();
+        return {};
+    }
+    static QStringList cells(SidebarListbox *list)
+    {
+        QStringList texts;
+        for (qint32 row = 0; row < list->ListCount(); ++row)
+            texts.append(list->Cell(row, 0));
+        return texts;
+    }
+    // Replaces the text of a field as a user would.
+    static void retype(QWidget *field, const QString &text)
+    {
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, text);
+    }
+    // Opens the picker from the editor and adds the row of that text.
+    void pickGroup(const QString &text) const
+    {
+        QTest::mouseClick(editor()->btnAddGroup(), Qt::LeftButton);
+        auto *sheet = window->findChild<wndAddUserOrGroup *>();
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(sheet));
+        SidebarListbox *offered = sheet->lstUserGroups();
+        offered->SetListIndex(qint32(cells(offered).indexOf(text)));
+        QTest::mouseClick(sheet->btnAdd(), Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    // The GUIDs asked for by each load of the users pane, from now on.
+    void watchLoads() const
+    {
+        loadLog = std::make_shared<QStringList>();
+        QObject::connect(pane(), &ccUsers::loadStarted,
+                         [loads = loadLog](const QString &guid) { loads->append(guid); });
+    }
+    QStringList loads() const { return loadLog ? *loadLog : QStringList(); }
+
     TempSystem system;
+    AuthorizationScope authorization;
     Recorders recorder;
+    mutable std::shared_ptr<QStringList> loadLog;
     QPointer<wndMain> window;
 };
 
@@ -229,6 +291,350 @@ TEST_F(UsersTest, ListEditsMarkTheFormChangedAndThePickerAddsMemberships)
     ASSERT_EQ(groups->ListCount(), 1);
     EXPECT_EQ(groups->Cell(0, 0), QStringLiteral("Administrators"));
     EXPECT_TRUE(editor()->btnSaveUser()->isEnabled());
+}
+
+TEST_F(UsersTest, AUserEditedThroughTheWidgetsIsSavedAndShownAgain)
+{
+    clickUser(QStringLiteral("Lee Chen"));
+    ASSERT_EQ(editor()->panMain()->currentIndex(), 1);
+    const QStringList authorities = stored(QStringLiteral("lchen")).AuthenticationAuthority;
+
+    // A second guest account is refused, naming the one there is.
+    editor()->chkGuestAccount()->click();
+    EXPECT_TRUE(editor()->btnSaveUser()->isEnabled());
+    QTest::mouseClick(editor()->btnSaveUser(), Qt::LeftButton);
+    EXPECT_EQ(recorder.shown,
+              QStringList{QStringLiteral("Failed to save this user as there may only be one guest account!\n\n"
+                                         "Remove the guest account option from the other account (Guest User) "
+                                         "first.")});
+    EXPECT_FALSE(stored(QStringLiteral("lchen")).guest);
+    recorder.shown.clear();
+    editor()->chkGuestAccount()->click();
+
+    retype(editor()->txtFirstRecordName(), QStringLiteral("Lee Chen-Wu"));
+    retype(editor()->txtUserShell(), QStringLiteral("/bin/zsh"));
+    editor()->grpShareDetails()->setCurrentIndex(1);
+    pickGroup(QStringLiteral("Administrators"));
+
+    // A new authority row opens for typing.
+    editor()->grpShareDetails()->setCurrentIndex(2);
+    QTest::mouseClick(editor()->btnAddAuth(), Qt::LeftButton);
+    QApplication::processEvents();
+    auto *cell = qobject_cast<QLineEdit *>(editor()->lstAuthenticationAuthority()->ActiveCellEditor());
+    ASSERT_NE(cell, nullptr);
+    QTest::keyClicks(cell, QStringLiteral(";Kerberosv5;;lchen@LKDC;"));
+    QTest::keyClick(cell, Qt::Key_Return);
+    QApplication::processEvents();
+
+    // Choosing a group's row puts its ID into the combo box's text.
+    editor()->grpShareDetails()->setCurrentIndex(3);
+    ComboBoxUndo *rid = editor()->cmbSMBRID();
+    const int staff = rid->findText(QStringLiteral("Staff"));
+    ASSERT_GE(staff, 0);
+    rid->setCurrentIndex(staff);
+    emit rid->activated(staff);
+    EXPECT_EQ(rid->currentText(), QStringLiteral("20"));
+    retype(editor()->txtDefaultLanguage(), QStringLiteral("fr"));
+
+    QTest::mouseClick(editor()->btnSaveUser(), Qt::LeftButton);
+    EXPECT_EQ(recorder.shown, QStringList{});
+    const UserQVR lee = stored(QStringLiteral("lchen"));
+    EXPECT_EQ(lee.RealName, QStringLiteral("Lee Chen-Wu"));
+    EXPECT_EQ(lee.UserShell, QStringLiteral("/bin/zsh"));
+    EXPECT_FALSE(lee.guest);
+    EXPECT_EQ(lee.GroupMembership, QStringList{QStringLiteral("admin")});
+    EXPECT_EQ(lee.AuthenticationAuthority, authorities + QStringList{QStringLiteral(";Kerberosv5;;lchen@LKDC;")});
+    EXPECT_EQ(lee.SMBRID, QStringLiteral("20"));
+    EXPECT_EQ(lee.defaultLanguage, QStringLiteral("fr"));
+    EXPECT_EQ(lee.PrimaryGroupID, 20);
+    EXPECT_EQ(lee.NFSHomeDirectory, QStringLiteral("/Users/lchen"));
+    EXPECT_EQ(lee.SMBSID, QStringLiteral("S-1-5-21-1842237915-2094017451-3118725519-2004"));
+    // The pane reselected the saved user, as the directory holds it now.
+    EXPECT_EQ(selected(), QStringLiteral("Lee Chen-Wu"));
+    EXPECT_EQ(editor()->txtFirstRecordName()->text(), QStringLiteral("Lee Chen-Wu"));
+    EXPECT_FALSE(editor()->btnSaveUser()->isEnabled());
+}
+
+TEST_F(UsersTest, SavesThatStopEarlyRunNothingAndKeepTheEdits)
+{
+    clickUser(QStringLiteral("Lee Chen"));
+    watchLoads();
+    // An empty full name stops first, even with the guest box ticked.
+    editor()->txtFirstRecordName()->clear();
+    editor()->chkGuestAccount()->click();
+    QTest::mouseClick(editor()->btnSaveUser(), Qt::LeftButton);
+    EXPECT_EQ(recorder.shown, QStringList{QStringLiteral("Failed to save this user as the record name is empty!\n\n"
+                                                         "Enter a full record name and try again.")});
+    EXPECT_TRUE(editor()->btnSaveUser()->isEnabled());
+    editor()->chkGuestAccount()->click();
+
+    // Helper missing: blank rows are gone, edge blanks kept, nothing run.
+    recorder.shown.clear();
+    QTest::keyClicks(editor()->txtFirstRecordName(), QStringLiteral("Lee"));
+    SidebarListbox *authorities = editor()->lstAuthenticationAuthority();
+    SidebarListbox *groups = editor()->lstGroupMembership();
+    const QStringList before = cells(authorities);
+    authorities->AddRow({QStringLiteral("  ")});
+    authorities->AddRow({QStringLiteral(" ;edge; ")});
+    groups->AddRowSmartQVR(QStringLiteral(" "), false, QStringLiteral("staff"), {}, 0);
+    groups->AddRowSmartQVR(QStringLiteral("Staff"), false, QStringLiteral("staff"), {}, 0);
+    {
+        ScriptedBundle empty;
+        QFile::remove(empty.helperPath());
+        const BundleOverride inBundle(empty.root());
+        QTest::mouseClick(editor()->btnSaveUser(), Qt::LeftButton);
+    }
+    EXPECT_EQ(recorder.shown, QStringList{QStringLiteral("Failed to save this user.\n\n"
+                                                         "The helper tool 'fl_task' could not be found.")});
+    EXPECT_EQ(cells(authorities), before + QStringList{QStringLiteral(" ;edge; ")});
+    EXPECT_EQ(cells(groups), QStringList{QStringLiteral("Staff")});
+    EXPECT_EQ(editor()->txtFirstRecordName()->text(), QStringLiteral("Lee"));
+    EXPECT_TRUE(editor()->btnSaveUser()->isEnabled());
+    EXPECT_EQ(loads(), QStringList{});
+    EXPECT_EQ(stored(QStringLiteral("lchen")).RealName, QStringLiteral("Lee Chen"));
+}
+
+TEST_F(UsersTest, ARecordNameThatCannotReachTheToolIsRefusedBeforeAnyBatch)
+{
+    addUser(QStringLiteral("dots.plist"),
+            {{QStringLiteral("<string>jmorgan</string>"), QStringLiteral("<string>..</string>")},
+             {QStringLiteral("Jamie Morgan"), QStringLiteral("Dot Dot")},
+             {MorganGUID, QStringLiteral("0D0D0D0D-1111-2222-3333-444455556666")}});
+    pane()->LoadUserList(QString());
+    QApplication::processEvents();
+    clickUser(QStringLiteral("Dot Dot"));
+    ASSERT_EQ(editor()->txtFirstRecordName()->text(), QStringLiteral("Dot Dot"));
+    watchLoads();
+    QTest::keyClicks(editor()->txtFirstRecordName(), QStringLiteral("s"));
+    QTest::mouseClick(editor()->btnSaveUser(), Qt::LeftButton);
+    ASSERT_EQ(recorder.shown.size(), 1);
+    EXPECT_TRUE(recorder.shown.first().startsWith(QStringLiteral("Failed to save this user.\n\n")));
+    EXPECT_EQ(loads(), QStringList{});
+}
+
+TEST_F(UsersTest, ACancelledPasswordReloadsFirstThenTellsTheCode)
+{
+    auto script = std::make_shared<FakeAuthorization::Script>();
+    script->dialogAnswer = Authorization::Canceled;
+    Authorization::setFactory(FakeAuthorization::factory(script));
+    clickUser(QStringLiteral("Lee Chen"));
+    QTest::keyClicks(editor()->txtFirstRecordName(), QStringLiteral(" Wu"));
+    // The reload starts before any message is shown.
+    QStringList order;
+    QObject::connect(pane(), &ccUsers::loadStarted, [&](const QString &guid) {
+        order.append(recorder.shown.isEmpty() ? guid : QStringLiteral("after the message"));
+    });
+    QTest::mouseClick(editor()->btnSaveUser(), Qt::LeftButton);
+    EXPECT_EQ(order, QStringList{LeeGUID});
+    EXPECT_EQ(recorder.shown, QStringList{QStringLiteral("Failed to save this user.\n\n\n\nError Code: -60006")});
+    EXPECT_EQ(editor()->txtFirstRecordName()->text(), QStringLiteral("Lee Chen"));
+    EXPECT_FALSE(editor()->btnSaveUser()->isEnabled());
+    EXPECT_EQ(stored(QStringLiteral("lchen")).RealName, QStringLiteral("Lee Chen"));
+}
+
+TEST_F(UsersTest, ACommandFailingMidBatchLeavesTheEarlierOnesAppliedAndTellsItsStatus)
+{
+    ScriptedBundle bundle;
+    const QByteArray real = Bundle::path(QStringLiteral("Platform/bin/dscl")).toUtf8();
+    bundle.addTool(QStringLiteral("dscl"), "case \"$*\" in *'-create /Local/Default/Users/lchen SMBRID'*) echo "
+                                           "'refused by the test' >&2; exit 4;; esac\nexec '" +
+                                               real + "' \"$@\"");
+    clickUser(QStringLiteral("Lee Chen"));
+    retype(editor()->txtFirstRecordName(), QStringLiteral("Lee C."));
+    retype(editor()->cmbSMBRID()->lineEdit(), QStringLiteral("1004"));
+    {
+        const BundleOverride inBundle(bundle.root());
+        QTest::mouseClick(editor()->btnSaveUser(), Qt::LeftButton);
+    }
+    ASSERT_EQ(recorder.shown.size(), 1);
+    EXPECT_TRUE(recorder.shown.first().startsWith(QStringLiteral("Failed to save this user.\n\nCommand: ")));
+    EXPECT_TRUE(recorder.shown.first().endsWith(QStringLiteral("Error Code: 4")))
+        << recorder.shown.first().toStdString();
+    const UserQVR lee = stored(QStringLiteral("lchen"));
+    EXPECT_EQ(lee.RealName, QStringLiteral("Lee C."));
+    EXPECT_EQ(lee.SMBRID, QString());
+    EXPECT_EQ(lee.SMBSID, QStringLiteral("S-1-5-21-1842237915-2094017451-3118725519-2004")) << "later commands ran";
+    EXPECT_EQ(editor()->txtFirstRecordName()->text(), QStringLiteral("Lee C."));
+}
+
+TEST(UserSaveBatch, FollowsTheFormRowByRowAndWritesOptionalValuesOnlyWhenSet)
+{
+    const QString p = QStringLiteral("/Local/Default/Users/lchen");
+    const auto dscl = [](QStringList arguments) {
+        return BatchCommand{true, QStringLiteral("/usr/bin/dscl"),
+                            QStringList{QStringLiteral("localhost")} + arguments};
+    };
+    // The six values created whatever they hold, empty ones too.
+    const auto values = [&](const QString &shell) {
+        return QList<BatchCommand>{dscl({"-create", p, "AuthenticationHint", ""}),
+                                   dscl({"-create", p, "NFSHomeDirectory", "/Users/lchen"}),
+                                   dscl({"-create", p, "Picture", ""}),
+                                   dscl({"-create", p, "PrimaryGroupID", "20"}),
+                                   dscl({"-create", p, "RealName", "Lee"}),
+                                   dscl({"-create", p, "UserShell", shell})};
+    };
+    struct Case
+    {
+        const char *name;
+        UserSave::Form form;
+        QList<BatchCommand> expected;
+    };
+    const auto form = [](bool guest, QStringList groups, QStringList authorities, QString rid, QString sid,
+                         QString language) {
+        return UserSave::Form{.realName = QStringLiteral("Lee"),
+                              .guest = guest,
+                              .userShell = QString(),
+                              .picturePath = QString(),
+                              .homeDirectory = QStringLiteral("/Users/lchen"),
+                              .groupMembership = groups,
+                              .primaryGroupID = QStringLiteral("20"),
+                              .authenticationAuthority = authorities,
+                              .authenticationHint = QString(),
+                              .smbRID = rid,
+                              .smbSID = sid,
+                              .defaultLanguage = language};
+    };
+    const Case cases[] = {
+        {"guest off, lists and optional values empty", form(false, {}, {}, {}, {}, {}),
+         QList<BatchCommand>{dscl({"-create", p}), dscl({"-delete", p, "AuthenticationAuthority"})} + values("") +
+             QList<BatchCommand>{dscl({"-delete", p, "GroupMembership"}), dscl({"-delete", p, "_defaultLanguage"}),
+                                 dscl({"-delete", p, "_guest"}), dscl({"-delete", p, "SMBRID"}),
+                                 dscl({"-delete", p, "SMBSID"})}},
+        {"guest on, rows in order, values set (blanks and edges kept)",
+         form(true, {"admin", "staff"}, {" ;edge; ", ";ShadowHash;"}, "1004", " ", "fr"),
+         QList<BatchCommand>{dscl({"-create", p}), dscl({"-delete", p, "AuthenticationAuthority"}),
+                             dscl({"-create", p, "AuthenticationAuthority"}),
+                             dscl({"-append", p, "AuthenticationAuthority", " ;edge; "}),
+                             dscl({"-append", p, "AuthenticationAuthority", ";ShadowHash;"})} +
+             values("") +
+             QList<BatchCommand>{
+                 dscl({"-delete", p, "GroupMembership"}), dscl({"-create", p, "GroupMembership"}),
+                 dscl({"-append", p, "GroupMembership", "admin"}), dscl({"-append", p, "GroupMembership", "staff"}),
+                 dscl({"-delete", p, "_defaultLanguage"}), dscl({"-create", p, "_defaultLanguage", "fr"}),
+                 dscl({"-delete", p, "_guest"}), dscl({"-create", p, "_guest", "1"}), dscl({"-delete", p, "SMBRID"}),
+                 dscl({"-create", p, "SMBRID", "1004"}), dscl({"-delete", p, "SMBSID"}),
+                 dscl({"-create", p, "SMBSID", " "})}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QDomDocument document = UserSave::batch(p, c.form);
+        EXPECT_EQ(decodeBatch(GlobalAuthorization::CommandDocumentArgumentsQVR(document).first()), c.expected);
+    }
+}
+
+TEST_F(UsersTest, PathAreasRefuseReturnAndEnterAndJoinPastedLineEnds)
+{
+    clickUser(QStringLiteral("Lee Chen"));
+    for (TextAreaUndo *area : {editor()->txtHomeDir(), editor()->txtDefaultPicPath()}) {
+        SCOPED_TRACE(area->objectName().toStdString());
+        editor()->ConfigureForUser(stored(QStringLiteral("lchen")));
+        const QString before = area->toPlainText();
+        area->setFocus();
+        area->moveCursor(QTextCursor::End);
+        QTest::keyClick(area, Qt::Key_Return);
+        QTest::keyClick(area, Qt::Key_Enter);
+        EXPECT_EQ(area->toPlainText(), before);
+        EXPECT_FALSE(editor()->btnSaveUser()->isEnabled());
+        area->insertPlainText(QStringLiteral("/x\r\ny\nz"));
+        EXPECT_EQ(area->toPlainText(), before + QStringLiteral("/xyz"));
+        EXPECT_TRUE(editor()->btnSaveUser()->isEnabled());
+    }
+}
+
+TEST_F(UsersTest, ChoosersFillTheirPathAreaAndACancelChangesNothing)
+{
+    const QString folder = system.path(QStringLiteral("/Users/chosen"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString picture = folder + QStringLiteral("/face.tif");
+    QFile file(picture);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    struct Case
+    {
+        TexturedButtonQVR *button;
+        TextAreaUndo *area;
+        QFileDialog::FileMode mode;
+        QString title;
+        QString chosen;
+    };
+    clickUser(QStringLiteral("Lee Chen"));
+    const Case cases[] = {
+        {editor()->btnChooseHomeDir(), editor()->txtHomeDir(), QFileDialog::Directory,
+         QStringLiteral("Select a Home Folder"), folder},
+        {editor()->btnChooseDefaultPicPath(), editor()->txtDefaultPicPath(), QFileDialog::ExistingFile,
+         QStringLiteral("Select a Picture File"), picture},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        editor()->ConfigureForUser(stored(QStringLiteral("lchen")));
+        const QString before = c.area->toPlainText();
+        {
+            const ModalDialogAnswer<QFileDialog> cancel([](QFileDialog *dialog) { dialog->reject(); });
+            QTest::mouseClick(c.button, Qt::LeftButton, {}, QPoint(5, 5));
+            EXPECT_TRUE(cancel.answered());
+        }
+        EXPECT_EQ(c.area->toPlainText(), before);
+        EXPECT_FALSE(editor()->btnSaveUser()->isEnabled());
+        {
+            const ModalDialogAnswer<QFileDialog> accept([&](QFileDialog *dialog) {
+                EXPECT_EQ(dialog->windowTitle(), c.title);
+                EXPECT_EQ(dialog->labelText(QFileDialog::Accept), QStringLiteral("Choose"));
+                EXPECT_EQ(dialog->fileMode(), c.mode);
+                auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                ASSERT_NE(name, nullptr);
+                name->setText(c.chosen);
+                static_cast<QDialog *>(dialog)->accept();
+            });
+            QTest::mouseClick(c.button, Qt::LeftButton, {}, QPoint(5, 5));
+            EXPECT_TRUE(accept.answered());
+        }
+        EXPECT_EQ(c.area->toPlainText(), QFileInfo(c.chosen).canonicalFilePath());
+        EXPECT_TRUE(editor()->btnSaveUser()->isEnabled());
+    }
+}
+
+TEST_F(UsersTest, AccountsButtonOpensTheAccountsPaneAndChangesNothing)
+{
+    QStringList log;
+    DebugLog::setObserver([&](const QString &line) { log << line; });
+    CorePreferences::SetPrefsValue(QStringLiteral("ShowDebugMenu"), true, false);
+    clickUser(QStringLiteral("Lee Chen"));
+    QTest::mouseClick(editor()->btnUserOpenInAccounts(), Qt::LeftButton, {}, QPoint(5, 5));
+    DebugLog::setObserver(nullptr);
+    EXPECT_FALSE(editor()->btnSaveUser()->isEnabled());
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log.constFirst().contains(QStringLiteral("Accounts")));
+}
+
+TEST_F(UsersTest, ThePickerSkipsAGroupAlreadyListedYetMarksTheFormChanged)
+{
+    clickUser(QStringLiteral("Lee Chen"));
+    editor()->grpShareDetails()->setCurrentIndex(1);
+    SidebarListbox *groups = editor()->lstGroupMembership();
+    groups->DeleteAllRows();
+    groups->AddRowSmartQVR(QStringLiteral("Administrators"), false, QStringLiteral("admin"), {}, 0);
+    EXPECT_FALSE(editor()->btnSaveUser()->isEnabled());
+    pickGroup(QStringLiteral("Administrators"));
+    EXPECT_EQ(cells(groups), QStringList{QStringLiteral("Administrators")});
+    EXPECT_TRUE(editor()->btnSaveUser()->isEnabled());
+}
+
+TEST_F(UsersTest, AFailedGroupLoadStillListsTheUsersWithEmptyGroupControls)
+{
+    ScriptedBundle bundle;
+    const QByteArray real = Bundle::path(QStringLiteral("Platform/bin/dscl")).toUtf8();
+    bundle.addTool(QStringLiteral("dscl"),
+                   "case \"$*\" in *Groups*) echo 'refused by the test' >&2; exit 5;; esac\nexec '" + real +
+                       "' \"$@\"");
+    {
+        const BundleOverride inBundle(bundle.root());
+        pane()->LoadUserList(QString());
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(texts().contains(QStringLiteral("Lee Chen")));
+    EXPECT_EQ(editor()->popPrimaryGroup()->count(), 0);
+    EXPECT_EQ(editor()->cmbSMBRID()->count(), 0);
+    EXPECT_FALSE(recorder.shown.isEmpty()) << "the loader tells its failure";
 }
 
 } // namespace

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "records/ShareBatch.h"
+#include "records/UserQVR.h"
+
+#include <QDomDocument>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Saving a user from the user editor: every editable attribute of its record
+// under /Local/Default/Users rewritten by one privileged dscl batch.
+namespace UserSave {
+
+inline constexpr char FailureHeader[] = "Failed to save this user.";
+
+// What the editor holds, each text as shown (nothing trimmed).
+struct Form
+{
+    QString realName;
+    bool guest = false;
+    QString userShell;
+    QString picturePath;
+    QString homeDirectory;
+    QStringList groupMembership; // the rows' tags, in row order
+    QString primaryGroupID;
+    QStringList authenticationAuthority; // the rows' texts, in row order
+    QString authenticationHint;
+    QString smbRID;
+    QString smbSID;
+    QString defaultLanguage;
+};
+
+// Whether the form may be saved for user; when not, the reason has been
+// shown. The full name must not be empty; a guest account must be the only
+// one in the directory as it is read now (another user with the guest flag
+// stops the save; a failed read lets it pass); the record name must be one
+// that dscl may be given.
+bool check(const UserQVR &user, const Form &form);
+
+// The batch for the record at recordPath: the record created, its
+// authentication authorities and group memberships rewritten as lists, its
+// hint, home folder, picture, primary group, full name and shell created
+// with their values (empty ones too), and the default language, guest flag,
+// SMB RID and SMB SID deleted and, when set, created again.
+QDomDocument batch(const QString &recordPath, const Form &form);
+
+// Builds the batch for the record named recordName, finds the helper and
+// runs it: nothing when the helper is missing (told), otherwise the result.
+std::optional<ShareBatch::Result> run(const QString &recordName, const Form &form);
+
+} // namespace UserSave
