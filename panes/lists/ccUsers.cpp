@@ -74,17 +74,7 @@ SidebarListbox *ccUsers::lstUsers() const
 
 void ccUsers::LoadUserList(const QString &selectUUID)
 {
-    if (m_loading) {
-        m_pendingLoad = selectUUID;
-        return;
-    }
-    m_loading = true;
-    std::optional<QString> next = selectUUID;
-    while (next) {
-        RunLoad(*next);
-        next = std::exchange(m_pendingLoad, std::nullopt);
-    }
-    m_loading = false;
+    RequestLoad(selectUUID);
 }
 
 void ccUsers::RunLoad(const QString &selectUUID)
@@ -174,6 +164,11 @@ void ccUsers::PickerRaiseHasChanged()
 // ---- handlers
 
 void ccUsers::lstUsers_Change()
+{
+    Exclusive([this] { ShowSelection(); });
+}
+
+void ccUsers::ShowSelection()
 {
     SidebarListbox *list = lstUsers();
     ccUserDetails *editor = myUserDetails();

@@ -56,8 +56,9 @@ signals:
     void loadStarted(const QString &selectUUID);
 
 private:
-    // One load, not guarded against loads asked for while it runs.
-    void RunLoad(const QString &selectUUID);
+    void RunLoad(const QString &selectUUID) override;
+    // Shows the selected user in the editor, or its empty page.
+    void ShowSelection();
     // Fills the editor's primary-group popup and SMB RID combo box.
     void FillGroupControls();
 
@@ -68,6 +69,4 @@ private:
     // The row key of each user of xUsers, in step with it.
     QList<qint32> m_rowKeys;
     qint32 m_lastRowKey = 0;
-    bool m_loading = false;
-    std::optional<QString> m_pendingLoad;
 };
