@@ -45,7 +45,7 @@ constexpr Pane Panes[] = {
 };
 constexpr qint32 PaneCount = qint32(std::size(Panes));
 
-// The panes in creation order, each on its page.
+// The panes' rows, each on its page; a pane is made when it is first needed.
 struct PaneRow
 {
     ControlRow control;
@@ -90,8 +90,6 @@ wndMain::wndMain(QWidget *parent) : PagedWindow(PanelCount, DesignSize, parent),
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
     SetContentLimits({DesignSize, QSize(MaximumSide, MaximumSide), true});
-    for (const PaneRow &row : PaneControls)
-        ControlTable::build(panMain()->widget(row.page), DesignSize, std::span(&row.control, 1));
     menuMain::Instance().BuildBar(this);
     connect(panMain(), &PagePanel::Change, this, &wndMain::panMain_Change);
     connect(m_toolbar, &CrossToolbarQVR::Action, this, &wndMain::xToolbar_Action);
@@ -99,32 +97,43 @@ wndMain::wndMain(QWidget *parent) : PagedWindow(PanelCount, DesignSize, parent),
 
 ccSharePoints *wndMain::ccSharePoints1() const
 {
-    return ControlTable::control<ccSharePoints>(this, "ccSharePoints1");
+    return qobject_cast<ccSharePoints *>(PaneControl(0));
 }
 
 ccUsers *wndMain::ccUserSettings1() const
 {
-    return ControlTable::control<ccUsers>(this, "ccUserSettings1");
+    return qobject_cast<ccUsers *>(PaneControl(1));
 }
 
 ccGroups *wndMain::ccGroupSettings1() const
 {
-    return ControlTable::control<ccGroups>(this, "ccGroupSettings1");
+    return qobject_cast<ccGroups *>(PaneControl(2));
 }
 
 ccAFPSettings *wndMain::ccSharingSettings1() const
 {
-    return ControlTable::control<ccAFPSettings>(this, "ccSharingSettings1");
+    return qobject_cast<ccAFPSettings *>(PaneControl(3));
 }
 
 ccSMBSettings *wndMain::ccSMBSettings1() const
 {
-    return ControlTable::control<ccSMBSettings>(this, "ccSMBSettings1");
+    return qobject_cast<ccSMBSettings *>(PaneControl(4));
 }
 
+// The pane of that page, made on its first use: building all five at the
+// window's creation, though one is shown, was most of the start-up's work.
 ContainerQVR *wndMain::PaneControl(qint32 pane) const
 {
-    return ControlTable::control<ContainerQVR>(this, Panes[pane].control);
+    if (auto *control = ControlTable::control<ContainerQVR>(this, Panes[pane].control))
+        return control;
+    const PaneRow &row = *std::ranges::find(PaneControls, pane, &PaneRow::page);
+    QWidget *page = panMain()->widget(pane);
+    ControlTable::build(page, DesignSize, std::span(&row.control, 1));
+    auto *control = ControlTable::control<ContainerQVR>(this, Panes[pane].control);
+    // A page already on screen does not show what is added to it later.
+    if (page->isVisible())
+        control->show();
+    return control;
 }
 
 // ---- panes
@@ -137,6 +146,7 @@ void wndMain::ChangeTitle(qint32 pane, bool animate, bool keepSize)
     if (!keepSize && pane != current)
         SaveTabRect(current);
     const Pane &spec = Panes[pane];
+    const ContainerQVR *control = PaneControl(pane);
     setWindowTitle(QString::fromUtf8(spec.title));
     QSize target;
     ContentLimits limits;
@@ -145,7 +155,6 @@ void wndMain::ChangeTitle(qint32 pane, bool animate, bool keepSize)
         limits = {QSize(storedNumber(spec.sizeKey, "MinWidth"), storedNumber(spec.sizeKey, "MinHeight")),
                   QSize(MaximumSide, MaximumSide), true};
     } else {
-        const ContainerQVR *control = PaneControl(pane);
         target = QSize(control->width(), control->y() + control->height());
         limits = {target, target, false};
     }

@@ -15,7 +15,8 @@ struct CrossToolbarItemQVR;
 // and SMB panes (page 5 is blank). Each pane gives the window its own
 // content size and limits: the three list panes are resizable at the size
 // stored for each, the two settings panes are fixed at their own size.
-// Every switch to a pane makes it load its data again. The window
+// Every switch to a pane makes it load its data again. A pane is made on
+// its first use (its page shown or its accessor called). The window
 // remembers the pane shown and its toolbar's modes in "WindowMain".
 class wndMain : public PagedWindow, public MainWindowAccess
 {

@@ -320,6 +320,27 @@ TEST_F(MainWindowFixture, TheWindowMenuListsTheMainWindowButNotPreferencesOrAbou
     EXPECT_EQ(listed, QList<WindowQVR *>({window.data()}));
 }
 
+// Panes are made on their first use: one asked for while its page is
+// hidden, one first shown by a switch with the window on screen; either way
+// it fills its page at the window's size, not at the size it was designed at.
+TEST_F(MainWindowFixture, APaneMadeAfterTheWindowShowsFillsItsPage)
+{
+    CorePreferences::SetPrefsValue(QStringLiteral("TabUsersWidth"), 820.0, false);
+    CorePreferences::SetPrefsValue(QStringLiteral("TabUsersHeight"), 560.0, false);
+    OpenMain();
+    ASSERT_TRUE(window->isVisible());
+    QWidget *groups = window->ccGroupSettings1();
+    window->ChangeTitle(1, false, false);
+    EXPECT_EQ(window->ccUserSettings1()->size(), QSize(820, 560));
+    window->ChangeTitle(2, false, false);
+    for (const auto &[pane, control] : {std::pair<qint32, QWidget *>{1, window->ccUserSettings1()}, {2, groups}}) {
+        SCOPED_TRACE(pane);
+        window->ChangeTitle(pane, false, true);
+        EXPECT_TRUE(control->isVisible());
+        EXPECT_EQ(control->geometry(), window->panMain()->widget(pane)->rect());
+    }
+}
+
 TEST_F(MainWindowFixture, TheAFPPaneFillsPageThreeWithItsControls)
 {
     OpenMain();
