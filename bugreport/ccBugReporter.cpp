@@ -40,12 +40,7 @@
 namespace {
 
 using Lock = AnchorLayout::Lock;
-constexpr AnchorLayout::Locks LT = Lock::LockLeft | Lock::LockTop;
-constexpr AnchorLayout::Locks LTR = LT | Lock::LockRight;
-constexpr AnchorLayout::Locks LTRB = LTR | Lock::LockBottom;
-constexpr AnchorLayout::Locks TR = Lock::LockTop | Lock::LockRight;
-constexpr AnchorLayout::Locks RB = Lock::LockRight | Lock::LockBottom;
-constexpr AnchorLayout::Locks LRB = Lock::LockLeft | RB;
+using namespace LockSet;
 
 constexpr QSize kDesignSize{523, 499};
 constexpr int kTimerPeriodMs = 25;

@@ -87,3 +87,16 @@ private:
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(AnchorLayout::Locks)
+
+// The lock sets of the layout tables, named by the edges they hold.
+namespace LockSet {
+constexpr AnchorLayout::Locks None{};
+constexpr AnchorLayout::Locks LT = AnchorLayout::LockLeft | AnchorLayout::LockTop;
+constexpr AnchorLayout::Locks LTR = LT | AnchorLayout::LockRight;
+constexpr AnchorLayout::Locks LTRB = AnchorLayout::LockAll;
+constexpr AnchorLayout::Locks TR = AnchorLayout::LockTop | AnchorLayout::LockRight;
+constexpr AnchorLayout::Locks RB = AnchorLayout::LockRight | AnchorLayout::LockBottom;
+constexpr AnchorLayout::Locks LB = AnchorLayout::LockLeft | AnchorLayout::LockBottom;
+constexpr AnchorLayout::Locks LRB = AnchorLayout::LockLeft | RB;
+constexpr AnchorLayout::Locks TRB = AnchorLayout::LockTop | RB;
+} // namespace LockSet

@@ -16,9 +16,7 @@ using Pane = ccDebugSettings;
 using Text = QString (*)(const QString &);
 using Maker = QWidget *(*)(QWidget *, const ControlRow &);
 
-constexpr AnchorLayout::Locks LT = Lock::LockLeft | Lock::LockTop;
-constexpr AnchorLayout::Locks LTR = Lock::LockLeft | Lock::LockTop | Lock::LockRight;
-constexpr AnchorLayout::Locks TR = Lock::LockTop | Lock::LockRight;
+using namespace LockSet;
 constexpr char Tabs[] = "tabAdvanced";
 constexpr char System[] = "System";
 constexpr char SmallSystem[] = "SmallSystem";

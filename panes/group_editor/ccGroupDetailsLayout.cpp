@@ -7,13 +7,7 @@
 namespace {
 
 using Lock = AnchorLayout::Lock;
-constexpr AnchorLayout::Locks None = {};
-constexpr AnchorLayout::Locks LT = Lock::LockLeft | Lock::LockTop;
-constexpr AnchorLayout::Locks LTR = LT | Lock::LockRight;
-constexpr AnchorLayout::Locks LTRB = AnchorLayout::LockAll;
-constexpr AnchorLayout::Locks RB = Lock::LockRight | Lock::LockBottom;
-constexpr AnchorLayout::Locks LB = Lock::LockLeft | Lock::LockBottom;
-constexpr AnchorLayout::Locks LRB = Lock::LockLeft | Lock::LockRight | Lock::LockBottom;
+using namespace LockSet;
 
 enum Tab { Basic = 1, Membership, Nested, Members };
 

@@ -12,7 +12,7 @@
 namespace {
 
 using Lock = AnchorLayout::Lock;
-constexpr AnchorLayout::Locks RB = Lock::LockRight | Lock::LockBottom;
+using namespace LockSet;
 
 constexpr ControlRow Controls[] = {
     {.name = "btnCancel",

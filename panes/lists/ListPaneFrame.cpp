@@ -14,9 +14,7 @@
 namespace {
 
 using Lock = AnchorLayout::Lock;
-constexpr AnchorLayout::Locks TRB = Lock::LockTop | Lock::LockRight | Lock::LockBottom;
-constexpr AnchorLayout::Locks LRB = Lock::LockLeft | Lock::LockRight | Lock::LockBottom;
-constexpr AnchorLayout::Locks RB = Lock::LockRight | Lock::LockBottom;
+using namespace LockSet;
 
 const QColor LineColor(184, 184, 184);
 

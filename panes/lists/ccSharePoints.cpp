@@ -34,8 +34,7 @@ ccSharePoints::ccSharePoints(QWidget *parent) : ListPaneFrame(parent)
 {
     using ControlTable::answer;
     using ControlTable::on;
-    using Lock = AnchorLayout::Lock;
-    constexpr AnchorLayout::Locks LB = Lock::LockLeft | Lock::LockBottom;
+    using namespace LockSet;
     static constexpr ControlRow Buttons[] = {
         {.name = "btnAddShare",
          .make = BarButton,

@@ -19,14 +19,7 @@
 namespace {
 
 using Lock = AnchorLayout::Lock;
-constexpr AnchorLayout::Locks None = {};
-constexpr AnchorLayout::Locks LT = Lock::LockLeft | Lock::LockTop;
-constexpr AnchorLayout::Locks LTR = LT | Lock::LockRight;
-constexpr AnchorLayout::Locks LTRB = AnchorLayout::LockAll;
-constexpr AnchorLayout::Locks TR = Lock::LockTop | Lock::LockRight;
-constexpr AnchorLayout::Locks RB = Lock::LockRight | Lock::LockBottom;
-constexpr AnchorLayout::Locks LB = Lock::LockLeft | Lock::LockBottom;
-constexpr AnchorLayout::Locks LRB = Lock::LockLeft | Lock::LockRight | Lock::LockBottom;
+using namespace LockSet;
 
 enum Tab { Basic = 1, Macintosh, Windows, Advanced };
 

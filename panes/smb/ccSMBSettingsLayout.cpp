@@ -23,7 +23,7 @@ using SettingsPaneParts::BottomButton;
 using SettingsPaneParts::LineCanvas;
 using Pane = ccSMBSettings;
 
-constexpr AnchorLayout::Locks LT = Lock::LockLeft | Lock::LockTop;
+using namespace LockSet;
 constexpr AnchorLayout::Locks Unlocked = {};
 constexpr char Main[] = "panMain";
 constexpr char System[] = "System";

@@ -148,7 +148,9 @@ void ccUserDetails::btnSaveUser_Action()
                         .userShell = txtUserShell()->text(),
                         .picturePath = txtDefaultPicPath()->toPlainText(),
                         .homeDirectory = txtHomeDir()->toPlainText(),
+                        .groupMembership = {}, // filled once the blank rows are gone
                         .primaryGroupID = popPrimaryGroup()->currentData().toString(),
+                        .authenticationAuthority = {},
                         .authenticationHint = txtAuthenticationHint()->text(),
                         .smbRID = cmbSMBRID()->currentText(),
                         .smbSID = txtSMBSID()->text(),

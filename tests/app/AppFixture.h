@@ -127,8 +127,9 @@ protected:
     void RunStartup()
     {
         App::Instance()->Event_Open();
-        if (wndMain *main = MainWindow())
+        if (wndMain *main = MainWindow()) {
             EXPECT_TRUE(QTest::qWaitFor([main] { return !main->PositionWindow_Waiting4Resize; }, 6000));
+        }
     }
 
     TempSystem system;

@@ -40,7 +40,8 @@ QStringList listed(QFileDialog *dialog, const QString &folder)
     if (!model)
         return {};
     const QModelIndex parent = model->index(folder);
-    QTest::qWaitFor([&] { return model->rowCount(parent) > 0; }, 2000);
+    // An empty folder lists nothing: the wait may end without rows.
+    (void)QTest::qWaitFor([&] { return model->rowCount(parent) > 0; }, 2000);
     QStringList names;
     for (int row = 0; row < model->rowCount(parent); ++row)
         names << model->fileName(model->index(row, 0, parent));

@@ -358,8 +358,9 @@ TEST_F(ShareSaveFlow, DeleteAsksOnASheetUnlessToldNotTo)
         EXPECT_EQ(box->icon(), QMessageBox::Question);
         for (QAbstractButton *button : box->buttons()) {
             if ((box->buttonRole(button) == QMessageBox::AcceptRole) == confirm) {
-                if (confirm)
+                if (confirm) {
                     EXPECT_EQ(button->text(), QStringLiteral("&Delete"));
+                }
                 button->click();
                 return;
             }
