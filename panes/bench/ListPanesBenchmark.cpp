@@ -119,8 +119,9 @@ int main(int argc, char *argv[])
     QApplication::processEvents();
 
     const double heapBefore = heapInUse();
-    double loadGap = longestGap([&] { window.ChangeTitle(1, false, true); });
-    loadGap = std::max(loadGap, longestGap([&] { users->LoadUserList(QString()); }));
+    const double switchGap = longestGap([&] { window.ChangeTitle(1, false, true); });
+    const double reloadGap = longestGap([&] { users->LoadUserList(QString()); });
+    const double loadGap = std::max(switchGap, reloadGap);
     const double heapAfter = heapInUse();
     const int records = int(users->xUsers.size() + users->xGroups.size());
     const double kibPerRecord = (heapAfter - heapBefore) / 1024 / std::max(records, 1);
@@ -132,15 +133,16 @@ int main(int argc, char *argv[])
     const double paneWork = whole - loaders;
 
     ccGroups *groups = window.ccGroupSettings1();
-    double groupLoadGap = longestGap([&] { window.ChangeTitle(2, false, true); });
-    groupLoadGap = std::max(groupLoadGap, longestGap([&] { groups->LoadGroupList(QString()); }));
+    const double groupSwitchGap = longestGap([&] { window.ChangeTitle(2, false, true); });
+    const double groupReloadGap = longestGap([&] { groups->LoadGroupList(QString()); });
+    const double groupLoadGap = std::max(groupSwitchGap, groupReloadGap);
     SidebarListbox *groupList = groups->lstGroups();
     const double groupShowGap = longestGap([&] { groupList->SetListIndex(groupList->ListCount() / 2); });
 
     std::printf("\nUsers pane: %d users, %d groups, %d rows\n", int(users->xUsers.size()), int(users->xGroups.size()),
                 int(users->lstUsers()->ListCount()));
-    std::printf("  longest gap, load:           %8.1f ms  (target <= %.0f: %s)\n", loadGap, kGapTarget,
-                verdict(loadGap <= kGapTarget));
+    std::printf("  longest gap, load:           %8.1f ms  (target <= %.0f: %s; page switch %.1f, reload %.1f)\n",
+                loadGap, kGapTarget, verdict(loadGap <= kGapTarget), switchGap, reloadGap);
     std::printf("  longest gap, page scrolling: %8.1f ms  (target <= %.0f: %s)\n", scroll, kGapTarget,
                 verdict(scroll <= kGapTarget));
     std::printf("  whole load %.1f ms, its two loader calls %.1f ms, pane's own work %.1f ms\n", whole, loaders,
@@ -150,8 +152,8 @@ int main(int argc, char *argv[])
     std::printf("  heap in use: %.0f KiB for %d records = %.2f KiB a record (target <= 4: %s)\n",
                 (heapAfter - heapBefore) / 1024, records, kibPerRecord, verdict(kibPerRecord <= 4));
     std::printf("\nGroups pane: %d groups\n", int(groupList->ListCount()));
-    std::printf("  longest gap, load:           %8.1f ms  (target <= %.0f: %s)\n", groupLoadGap, kGapTarget,
-                verdict(groupLoadGap <= kGapTarget));
+    std::printf("  longest gap, load:           %8.1f ms  (target <= %.0f: %s; page switch %.1f, reload %.1f)\n",
+                groupLoadGap, kGapTarget, verdict(groupLoadGap <= kGapTarget), groupSwitchGap, groupReloadGap);
     std::printf("  longest gap, showing a group:%8.1f ms  (target <= %.0f: %s)\n", groupShowGap, kGapTarget,
                 verdict(groupShowGap <= kGapTarget));
     std::printf("\ngap = the longest the event loop waited for a turn (dscl runs included); whole load and\n"
