@@ -4,139 +4,28 @@
 // same output; the longest time the event loop went without a turn during a
 // whole load; and the time of 10,000 account name lookups in the store.
 #include "platform/core/AccountNames.h"
-#include "platform/core/Bundle.h"
 #include "platform/core/PlistValue.h"
 #include "records/DirectoryLoader.h"
 #include "records/GroupQVR.h"
 #include "records/SharePointQVR.h"
 #include "records/UserQVR.h"
+#include "records/bench/BenchClock.h"
+#include "records/bench/GeneratedStore.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QTemporaryDir>
-#include <QTimer>
 
 #include <cstdio>
 #include <functional>
 #include <plist/plist.h>
 
+using namespace BenchClock;
+using namespace GeneratedStore;
+
 namespace {
 
-constexpr int kUsers = 10000;
-constexpr int kGroups = 10000;
-constexpr int kShares = 1000;
 constexpr int kRounds = 7; // the parse and load times are the best of this many runs
-
-QString uid(int kind, int i)
-{
-    return QStringLiteral("%1-0000-4000-8000-%2")
-        .arg(kind, 8, 16, QLatin1Char('0'))
-        .arg(i, 12, 16, QLatin1Char('0'))
-        .toUpper();
-}
-
-void writeRecord(const QString &folder, const QString &name,
-                 const QList<std::pair<const char *, QStringList>> &attributes)
-{
-    PlistValue record = PlistValue::dictionary();
-    record.insert(QStringLiteral("name"), PlistValue::array({PlistValue::fromString(name)}));
-    for (const auto &[key, values] : attributes) {
-        PlistValue array = PlistValue::array();
-        for (const QString &value : values)
-            array.append(PlistValue::fromString(value));
-        record.insert(QString::fromLatin1(key), array);
-    }
-    QFile file(folder + QLatin1Char('/') + name + QStringLiteral(".plist"));
-    if (!file.open(QIODevice::WriteOnly) || file.write(record.toXml()) < 0)
-        qFatal("cannot write %s", qPrintable(file.fileName()));
-}
-
-// The store of a busy server, in the Mac's own layout under root.
-void generateStore(const QString &root)
-{
-    const QString base = root + QStringLiteral("/var/db/dslocal/nodes/Default/");
-    for (const char *node : {"users", "groups", "sharepoints"})
-        QDir().mkpath(base + QLatin1String(node));
-    for (int i = 0; i < kUsers; ++i) {
-        const QString name = QStringLiteral("user%1").arg(i, 5, 10, QLatin1Char('0'));
-        writeRecord(base + QStringLiteral("users"), name,
-                    {{"realname", {QStringLiteral("User Number %1").arg(i)}},
-                     {"uid", {QString::number(1000 + i)}},
-                     {"gid", {QStringLiteral("20")}},
-                     {"home", {QStringLiteral("/Users/") + name}},
-                     {"shell", {QStringLiteral("/bin/bash")}},
-                     {"generateduid", {uid(1, i)}},
-                     {"authentication_authority",
-                      {QStringLiteral(";ShadowHash;HASHLIST:<SALTED-SHA512-PBKDF2>"),
-                       QStringLiteral(";Kerberosv5;;%1@LKDC:SHA1.0;").arg(name)}},
-                     {"passwd", {QStringLiteral("********")}},
-                     {"picture", {QStringLiteral("/Library/User Pictures/Animals/Eagle.tif")}},
-                     {"hint", {QString()}},
-                     {"_writers_passwd", {name}},
-                     {"_writers_realname", {name}},
-                     {"_writers_picture", {name}}});
-    }
-    for (int i = 0; i < kGroups; ++i) {
-        const QString name = QStringLiteral("group%1").arg(i, 5, 10, QLatin1Char('0'));
-        QStringList members;
-        for (int m = 0; m < 5; ++m)
-            members.append(QStringLiteral("user%1").arg((i * 7 + m) % kUsers, 5, 10, QLatin1Char('0')));
-        writeRecord(base + QStringLiteral("groups"), name,
-                    {{"realname", {QStringLiteral("Group Number %1").arg(i)}},
-                     {"gid", {QString::number(1000 + i)}},
-                     {"generateduid", {uid(2, i)}},
-                     {"passwd", {QStringLiteral("*")}},
-                     {"users", members},
-                     {"groupmembers", {uid(1, i % kUsers), uid(1, (i + 1) % kUsers)}},
-                     {"nestedgroups", {uid(2, (i + 1) % kGroups)}},
-                     {"comment", {QStringLiteral("Generated group")}}});
-    }
-    for (int i = 0; i < kShares; ++i) {
-        const QString name = QStringLiteral("Share %1").arg(i, 4, 10, QLatin1Char('0'));
-        writeRecord(base + QStringLiteral("sharepoints"), name,
-                    {{"directory_path", {QStringLiteral("/Volumes/Data/") + name}},
-                     {"afp_name", {name}},
-                     {"afp_shared", {QStringLiteral("1")}},
-                     {"afp_guestaccess", {QStringLiteral("0")}},
-                     {"smb_name", {name}},
-                     {"smb_shared", {QStringLiteral("1")}},
-                     {"smb_guestaccess", {QStringLiteral("0")}},
-                     {"smb_createmask", {QStringLiteral("644")}},
-                     {"smb_directorymask", {QStringLiteral("755")}},
-                     {"ftp_name", {name}},
-                     {"sharepoint_group_id", {uid(2, i)}}});
-    }
-}
-
-// The time of one run, in milliseconds.
-double timed(const std::function<void()> &work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return timer.nsecsElapsed() / 1e6;
-}
-
-// The longest gap, in milliseconds, between turns of the event loop while
-// the work runs.
-double longestGap(const std::function<void()> &work)
-{
-    QElapsedTimer sinceTurn;
-    qint64 longest = 0;
-    QTimer turns;
-    turns.setInterval(0);
-    QObject::connect(&turns, &QTimer::timeout, [&] {
-        longest = std::max(longest, sinceTurn.nsecsElapsed());
-        sinceTurn.restart();
-    });
-    turns.start();
-    sinceTurn.start();
-    work();
-    longest = std::max(longest, sinceTurn.nsecsElapsed());
-    return longest / 1e6;
-}
 
 // Takes the records of a parse but none of their attributes: the parse
 // alone.
@@ -163,17 +52,7 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    Bundle::setRoot(QStringLiteral(FERROLIN_BENCH_BUNDLE_DIR));
-    // A folder given on the command line keeps the generated store for the
-    // next run; without one it is generated in a temporary folder.
-    QTemporaryDir temporary;
-    const QString root = argc > 1 ? QDir(QString::fromLocal8Bit(argv[1])).absolutePath() : temporary.path();
-    qputenv("FERROLIN_SYSTEM_ROOT", root.toUtf8());
-    if (QDir(root + QStringLiteral("/var/db/dslocal/nodes/Default/users")).isEmpty()) {
-        std::printf("Generating %d users, %d groups and %d share points in %s\n", kUsers, kGroups, kShares,
-                    qPrintable(root));
-        generateStore(root);
-    }
+    useStore(argc, argv);
 
     QList<UserQVR> users;
     QList<GroupQVR> groups;
