@@ -12,7 +12,8 @@ QString GMTTimeStampQVR(const QDateTime &date);
 
 // Reads such a stamp (each field the number its piece starts with, 0 when
 // none; out-of-range fields roll over) as a GMT time and gives that moment at
-// the machine's current GMT offset. A null QDateTime for the empty text.
+// the machine's current GMT offset. A null QDateTime for the empty text only:
+// any other text gives a date (year 0, also when none is found, is 1 BC).
 QDateTime GMTTimeStampToLocalDateQVR(const QString &text);
 
 // "20130501T100005Z": the moment in GMT.

@@ -38,7 +38,7 @@ public:
     qint32 UniqueID = 0;      // row key of the share list for this run; never written
     QString Save_POSIXGroup;
     QString Save_POSIXOwner;
-    QString Save_POSIXPermissions; // octal digits without a leading zero: "755"
+    QString Save_POSIXPermissions; // at least three octal digits: "755", "044"
 
     // The folder's icon at 16 points (32 for the 2x picture), or the stock
     // share icon when the folder is missing or has none.
