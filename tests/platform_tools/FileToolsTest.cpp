@@ -344,7 +344,9 @@ TEST(FileTools, AMovedFileIsTheOneThatWasCheckedNeverALink)
     QElapsedTimer clock;
     clock.start();
     int moved = 0;
-    for (int i = 0; i < 150 && clock.elapsed() < 3000; ++i) {
+    // Under load the swapper may win many rounds in a row: go on (for a
+    // bounded time) until at least one move went through.
+    for (int i = 0; (i < 150 && clock.elapsed() < 3000) || (moved == 0 && clock.elapsed() < 10000); ++i) {
         if (ToolRun::run("mv", {"-f", source, target}).status == 0)
             ++moved;
         ASSERT_FALSE(QFileInfo(target).isSymLink()) << "after run " << i << ", " << moved << " moved";
