@@ -7,6 +7,22 @@
 // (add and remove buttons, then a filler), with its light border lines.
 namespace EditorLayoutParts {
 
+// A row placed on tab `tab` of the editor's tab panel ("grpShareDetails" in
+// all three editors), or on page `page` of its page panel "panMain".
+constexpr ControlRow OnTab(int tab, ControlRow row)
+{
+    row.parent = "grpShareDetails";
+    row.page = tab;
+    return row;
+}
+
+constexpr ControlRow OnPage(int page, ControlRow row)
+{
+    row.parent = "panMain";
+    row.page = page;
+    return row;
+}
+
 // A textured button that does not erase its background.
 QWidget *SaveButton(QWidget *parent, const ControlRow &row);
 // A plain-text label whose text can be selected and copied.

@@ -24,23 +24,12 @@ QWidget *memberList(QWidget *parent, const ControlRow &row)
     return list;
 }
 
-constexpr ControlRow onTab(Tab tab, ControlRow row)
-{
-    row.parent = "grpShareDetails";
-    row.page = tab;
-    return row;
-}
-
-constexpr ControlRow onPage(int page, ControlRow row)
-{
-    row.parent = "panMain";
-    row.page = page;
-    return row;
-}
+using EditorLayoutParts::OnPage;
+using EditorLayoutParts::OnTab;
 
 constexpr ControlRow smallInfo(int index, const char *caption, ControlRow::Rect rect, int tabIndex)
 {
-    return onTab(Basic, {.name = "lblSmallInfo",
+    return OnTab(Basic, {.name = "lblSmallInfo",
                          .make = ControlTable::Label,
                          .rect = rect,
                          .locks = LTR,
@@ -53,7 +42,7 @@ constexpr ControlRow smallInfo(int index, const char *caption, ControlRow::Rect 
 
 constexpr ControlRow bigInfo(Tab tab, int index, const char *caption, ControlRow::Rect rect)
 {
-    return onTab(tab, {.name = "lblBigInfo",
+    return OnTab(tab, {.name = "lblBigInfo",
                        .make = ControlTable::Label,
                        .rect = rect,
                        .locks = LT,
@@ -66,7 +55,7 @@ constexpr ControlRow bigInfo(Tab tab, int index, const char *caption, ControlRow
 
 constexpr ControlRow rule(Tab tab, int index, ControlRow::Rect rect, int tabIndex)
 {
-    return onTab(tab, {.name = "sepMain",
+    return OnTab(tab, {.name = "sepMain",
                        .make = ControlTable::Separator,
                        .rect = rect,
                        .locks = LTR,
@@ -77,7 +66,7 @@ constexpr ControlRow rule(Tab tab, int index, ControlRow::Rect rect, int tabInde
 // A value of the tab "Basic": selectable, "--" until a group is shown.
 constexpr ControlRow basicValue(const char *name, ControlRow::Rect rect, int tabIndex)
 {
-    return onTab(Basic, {.name = name,
+    return OnTab(Basic, {.name = name,
                          .make = EditorLayoutParts::SelectableLabel,
                          .rect = rect,
                          .locks = LTR,
@@ -88,7 +77,7 @@ constexpr ControlRow basicValue(const char *name, ControlRow::Rect rect, int tab
 
 constexpr ControlRow textField(const char *name, ControlRow::Rect rect, int tabIndex, ControlRow::Hook change)
 {
-    return onTab(Basic, {.name = name,
+    return OnTab(Basic, {.name = name,
                          .make = ControlTable::make<TextFieldUndo>,
                          .rect = rect,
                          .locks = LTR,
@@ -101,7 +90,7 @@ constexpr ControlRow textField(const char *name, ControlRow::Rect rect, int tabI
 constexpr ControlRow barRow(Tab tab, const char *name, int left, int width, bool enabled, ControlRow::Hook action,
                             ControlRow::Hook icons)
 {
-    return onTab(tab, {.name = name,
+    return OnTab(tab, {.name = name,
                        .make = EditorLayoutParts::BarButton,
                        .rect = {left, 372, width, 23},
                        .locks = LB,
@@ -113,7 +102,7 @@ constexpr ControlRow barRow(Tab tab, const char *name, int left, int width, bool
 
 constexpr ControlRow filler(Tab tab, const char *name)
 {
-    return onTab(tab, {.name = name,
+    return OnTab(tab, {.name = name,
                        .make = EditorLayoutParts::BarFiller,
                        .rect = {89, 372, 341, 23},
                        .locks = LRB,
@@ -124,7 +113,7 @@ constexpr ControlRow filler(Tab tab, const char *name)
 
 constexpr ControlRow list(Tab tab, const char *name, ControlRow::Hook key, ControlRow::Hook change)
 {
-    return onTab(tab, {.name = name,
+    return OnTab(tab, {.name = name,
                        .make = memberList,
                        .rect = {24, 76, 406, 296},
                        .locks = LTRB,
@@ -152,7 +141,7 @@ void ccGroupDetails::CreateControls()
          .locks = LTRB,
          .tabIndex = 0,
          .list = {.pages = 2}},
-        onPage(1, {.name = "lblError",
+        OnPage(1, {.name = "lblError",
                    .make = ControlTable::Label,
                    .rect = {20, 14, 422, 428},
                    .locks = LTRB,
@@ -162,21 +151,21 @@ void ccGroupDetails::CreateControls()
                    .tabIndex = 0,
                    .bold = true,
                    .alignment = Qt::AlignCenter}),
-        onPage(2, {.name = "btnSaveUser",
+        OnPage(2, {.name = "btnSaveUser",
                    .make = EditorLayoutParts::SaveButton,
                    .rect = {362, 419, 80, 23},
                    .locks = RB,
                    .caption = "Save",
                    .tabIndex = 2,
                    .hooks = {on<&TexturedButtonQVR::Action, &D::btnSaveUser_Action>}}),
-        onPage(2, {.name = "grpShareDetails",
+        OnPage(2, {.name = "grpShareDetails",
                    .make = ControlTable::TabPanel,
                    .rect = {12, 4, 430, 403},
                    .locks = LTRB,
                    .font = "System",
                    .tabIndex = 0,
                    .list = {.rows = "Basic\rGroup Membership\rNested Groups\rMembers"}}),
-        onTab(Basic, {.name = "cvsUserIcon",
+        OnTab(Basic, {.name = "cvsUserIcon",
                       .make = ControlTable::make<CanvasQVR>,
                       .rect = {24, 45, 48, 48},
                       .locks = None,
@@ -222,7 +211,7 @@ void ccGroupDetails::CreateControls()
              on<&SidebarListbox::Change, &D::lstNestedGroups_Change>),
         rule(Nested, 3, {127, 62, 303, 2}, 1),
         bigInfo(Nested, 3, "Nested Groups", {24, 50, 140, 17}),
-        onPage(2, {.name = "btnUserOpenInAccounts",
+        OnPage(2, {.name = "btnUserOpenInAccounts",
                    .make = ControlTable::TexturedButton,
                    .rect = {12, 419, 236, 23},
                    .locks = LB,

@@ -45,24 +45,13 @@ template <QWidget *(*Make)(QWidget *, const ControlRow &)> QWidget *hidden(QWidg
     return widget;
 }
 
-constexpr ControlRow onTab(Tab tab, ControlRow row)
-{
-    row.parent = "grpShareDetails";
-    row.page = tab;
-    return row;
-}
-
-constexpr ControlRow onPage(int page, ControlRow row)
-{
-    row.parent = "panMain";
-    row.page = page;
-    return row;
-}
+using EditorLayoutParts::OnPage;
+using EditorLayoutParts::OnTab;
 
 // A check box of a permission grid (the grid binds it).
 constexpr ControlRow gridBox(Tab tab, const char *name, const char *caption, ControlRow::Rect rect, int tabIndex)
 {
-    return onTab(tab, {.name = name,
+    return OnTab(tab, {.name = name,
                        .make = ControlTable::make<QCheckBox>,
                        .rect = rect,
                        .locks = LT,
@@ -73,7 +62,7 @@ constexpr ControlRow gridBox(Tab tab, const char *name, const char *caption, Con
 constexpr ControlRow canvas(Tab tab, const char *name, ControlRow::Rect rect, AnchorLayout::Locks locks, int tabIndex,
                             ControlRow::Hook open)
 {
-    return onTab(tab, {.name = name,
+    return OnTab(tab, {.name = name,
                        .make = ControlTable::make<CanvasQVR>,
                        .rect = rect,
                        .locks = locks,
@@ -85,7 +74,7 @@ constexpr ControlRow canvas(Tab tab, const char *name, ControlRow::Rect rect, An
 constexpr ControlRow bigInfo(Tab tab, int index, const char *caption, ControlRow::Rect rect, int tabIndex,
                              bool heading = false)
 {
-    return onTab(tab, {.name = "lblBigInfo",
+    return OnTab(tab, {.name = "lblBigInfo",
                        .make = ControlTable::Label,
                        .rect = rect,
                        .locks = LT,
@@ -98,7 +87,7 @@ constexpr ControlRow bigInfo(Tab tab, int index, const char *caption, ControlRow
 
 constexpr ControlRow smallInfo(Tab tab, int index, const char *caption, ControlRow::Rect rect, int tabIndex)
 {
-    return onTab(tab, {.name = "lblSmallInfo",
+    return OnTab(tab, {.name = "lblSmallInfo",
                        .make = ControlTable::Label,
                        .rect = rect,
                        .locks = LTR,
@@ -111,7 +100,7 @@ constexpr ControlRow smallInfo(Tab tab, int index, const char *caption, ControlR
 
 constexpr ControlRow rule(Tab tab, int index, ControlRow::Rect rect, int tabIndex)
 {
-    return onTab(tab, {.name = "sepMain",
+    return OnTab(tab, {.name = "sepMain",
                        .make = ControlTable::Separator,
                        .rect = rect,
                        .locks = LTR,
@@ -123,7 +112,7 @@ constexpr ControlRow rule(Tab tab, int index, ControlRow::Rect rect, int tabInde
 constexpr ControlRow shareBox(const char *name, const char *caption, ControlRow::Rect rect, int tabIndex,
                               ControlRow::Hook change)
 {
-    return onTab(Basic, {.name = name,
+    return OnTab(Basic, {.name = name,
                          .make = ControlTable::make<QCheckBox>,
                          .rect = rect,
                          .locks = LTR,
@@ -136,7 +125,7 @@ constexpr ControlRow shareBox(const char *name, const char *caption, ControlRow:
 constexpr ControlRow nameField(const char *name, ControlRow::Rect rect, int tabIndex, int limit,
                                ControlRow::Hook change)
 {
-    return onTab(Basic, {.name = name,
+    return OnTab(Basic, {.name = name,
                          .make = ControlTable::make<TextFieldUndo>,
                          .rect = rect,
                          .locks = LTR,
@@ -148,7 +137,7 @@ constexpr ControlRow nameField(const char *name, ControlRow::Rect rect, int tabI
 // The owner or group popup of the tab "Macintosh".
 constexpr ControlRow popup(const char *name, ControlRow::Rect rect, int tabIndex, ControlRow::Hook change)
 {
-    return onTab(Macintosh, {.name = name,
+    return OnTab(Macintosh, {.name = name,
                              .make = ControlTable::make<PopupMenuQVR>,
                              .rect = rect,
                              .locks = None,
@@ -159,7 +148,7 @@ constexpr ControlRow popup(const char *name, ControlRow::Rect rect, int tabIndex
 // A value of the tab "Advanced": selectable, "--" until a share is shown.
 constexpr ControlRow advancedValue(const char *name, ControlRow::Rect rect, int tabIndex)
 {
-    return onTab(Advanced, {.name = name,
+    return OnTab(Advanced, {.name = name,
                             .make = EditorLayoutParts::SelectableLabel,
                             .rect = rect,
                             .locks = LTR,
@@ -171,7 +160,7 @@ constexpr ControlRow advancedValue(const char *name, ControlRow::Rect rect, int 
 constexpr ControlRow valueLabel(Tab tab, const char *name, ControlRow::Rect rect, AnchorLayout::Locks locks,
                                 int tabIndex)
 {
-    return onTab(tab, {.name = name,
+    return OnTab(tab, {.name = name,
                        .make = ControlTable::Label,
                        .rect = rect,
                        .locks = locks,
@@ -265,7 +254,7 @@ void ccShareDetails::CreateControls()
          .locks = LTRB,
          .tabIndex = 0,
          .list = {.pages = 2}},
-        onPage(2, {.name = "grpShareDetails",
+        OnPage(2, {.name = "grpShareDetails",
                    .make = ControlTable::TabPanel,
                    .rect = {12, 4, 430, 445},
                    .locks = LTRB,
@@ -273,7 +262,7 @@ void ccShareDetails::CreateControls()
                    .list = {.rows = "Basic\rMacintosh\rWindows\rAdvanced"}}),
 
         // "Basic"
-        onTab(Basic, {.name = "cvsShareIcon",
+        OnTab(Basic, {.name = "cvsShareIcon",
                       .make = ControlTable::make<CanvasQVR>,
                       .rect = {24, 45, 48, 48},
                       .locks = None,
@@ -282,14 +271,14 @@ void ccShareDetails::CreateControls()
         nameField("txtFirstRecordName", {84, 66, 346, 22}, 2, 0, fieldChange),
         rule(Basic, 0, {24, 335, 406, 2}, 14),
         smallInfo(Basic, 1, "Path to Shared Folder", {24, 349, 406, 14}, 15),
-        onTab(Basic, {.name = "txtSharePath",
+        OnTab(Basic, {.name = "txtSharePath",
                       .make = pathArea,
                       .rect = {24, 367, 406, 38},
                       .locks = LTRB,
                       .tabIndex = 16,
                       .hooks = {on<&TextAreaUndo::TextChange, &ccShareDetails::txtSharePath_TextChange>,
                                 ControlTable::answer<&TextEntryBase::KeyDown, &ccShareDetails::txtSharePath_KeyDown>}}),
-        onTab(Basic, {.name = "btnChooseSharePath",
+        OnTab(Basic, {.name = "btnChooseSharePath",
                       .make = ControlTable::TexturedButton,
                       .rect = {340, 413, 90, 23},
                       .locks = RB,
@@ -300,7 +289,7 @@ void ccShareDetails::CreateControls()
         nameField("txtShareNameMacintosh", {128, 130, 302, 22}, 5, 255, fieldChange),
         shareBox("chkShareWindows", "Share on Windows file sharing as:", {84, 192, 346, 20}, 7, boxChange),
         nameField("txtShareNameWindows", {128, 216, 302, 22}, 9, 255, fieldChange),
-        onTab(Basic, {.name = "lblBigInfo",
+        OnTab(Basic, {.name = "lblBigInfo",
                       .make = ControlTable::Label,
                       .rect = {84, 278, 346, 17},
                       .locks = LTR,
@@ -330,7 +319,7 @@ void ccShareDetails::CreateControls()
         gridBox(Macintosh, "chkFileEveryoneExecutePOSIX", "Execute", {302, 246, 71, 20}, 21),
         rule(Macintosh, 1, {154, 62, 276, 2}, 2),
         bigInfo(Macintosh, 1, "POSIX Permissions", {24, 50, 138, 17}, 1, true),
-        onTab(Macintosh, {.name = "lblBigInfo",
+        OnTab(Macintosh, {.name = "lblBigInfo",
                           .make = hidden<ControlTable::Label>,
                           .rect = {24, 302, 140, 17},
                           .locks = LT,
@@ -338,20 +327,20 @@ void ccShareDetails::CreateControls()
                           .index = 2,
                           .tabIndex = 23,
                           .bold = true}),
-        onTab(Macintosh, {.name = "sepMain",
+        OnTab(Macintosh, {.name = "sepMain",
                           .make = hidden<ControlTable::Separator>,
                           .rect = {156, 314, 274, 2},
                           .locks = LTR,
                           .index = 2,
                           .tabIndex = 24}),
-        onTab(Macintosh, {.name = "btnAddUser",
+        OnTab(Macintosh, {.name = "btnAddUser",
                           .make = hidden<EditorLayoutParts::BarButton>,
                           .rect = {24, 414, 33, 23},
                           .locks = LB,
                           .tabIndex = 26,
                           .hooks = {ControlTable::answer<&UtilityButtonBar::ProvideIconsHook,
                                                          &ccShareDetails::btnAddUser_ProvideIcons>}}),
-        onTab(Macintosh, {.name = "btnDeleteUser",
+        OnTab(Macintosh, {.name = "btnDeleteUser",
                           .make = hidden<EditorLayoutParts::BarButton>,
                           .rect = {57, 414, 32, 23},
                           .locks = LB,
@@ -359,13 +348,13 @@ void ccShareDetails::CreateControls()
                           .enabled = false,
                           .hooks = {ControlTable::answer<&UtilityButtonBar::ProvideIconsHook,
                                                          &ccShareDetails::btnDeleteUser_ProvideIcons>}}),
-        onTab(Macintosh, {.name = "cvsACL",
+        OnTab(Macintosh, {.name = "cvsACL",
                           .make = hidden<EditorLayoutParts::BarFiller>,
                           .rect = {89, 414, 341, 23},
                           .locks = LRB,
                           .tabIndex = 28,
                           .enabled = false}),
-        onTab(Macintosh,
+        OnTab(Macintosh,
               {.name = "lstAccessControlList",
                .make = hidden<ControlTable::SourceList>,
                .rect = {24, 327, 406, 87},
@@ -399,7 +388,7 @@ void ccShareDetails::CreateControls()
         canvas(Basic, "cvsIconWin", {104, 218, 16, 16}, None, 8, open),
         canvas(Basic, "cvsIconFTP", {104, 303, 16, 16}, None, 12, open),
 
-        onPage(1, {.name = "lblError",
+        OnPage(1, {.name = "lblError",
                    .make = ControlTable::Label,
                    .rect = {20, 14, 422, 470},
                    .locks = LTRB,
@@ -408,14 +397,14 @@ void ccShareDetails::CreateControls()
                    .tabIndex = 0,
                    .bold = true,
                    .alignment = Qt::AlignHCenter | Qt::AlignTop}),
-        onPage(2, {.name = "btnSaveSharePoint",
+        OnPage(2, {.name = "btnSaveSharePoint",
                    .make = EditorLayoutParts::SaveButton,
                    .rect = {362, 461, 80, 23},
                    .locks = RB,
                    .caption = "Save",
                    .tabIndex = 2,
                    .hooks = {on<&TexturedButtonQVR::Action, &ccShareDetails::btnSaveSharePoint_Action>}}),
-        onPage(2, {.name = "btnUserOpenInAccounts",
+        OnPage(2, {.name = "btnUserOpenInAccounts",
                    .make = ControlTable::TexturedButton,
                    .rect = {12, 461, 225, 23},
                    .locks = LB,

@@ -46,24 +46,13 @@ QWidget *authorityList(QWidget *parent, const ControlRow &row)
     return list;
 }
 
-constexpr ControlRow onTab(Tab tab, ControlRow row)
-{
-    row.parent = "grpShareDetails";
-    row.page = tab;
-    return row;
-}
-
-constexpr ControlRow onPage(int page, ControlRow row)
-{
-    row.parent = "panMain";
-    row.page = page;
-    return row;
-}
+using EditorLayoutParts::OnPage;
+using EditorLayoutParts::OnTab;
 
 constexpr ControlRow smallInfo(Tab tab, int index, const char *caption, ControlRow::Rect rect,
                                AnchorLayout::Locks locks, int tabIndex)
 {
-    return onTab(tab, {.name = "lblSmallInfo",
+    return OnTab(tab, {.name = "lblSmallInfo",
                        .make = ControlTable::Label,
                        .rect = rect,
                        .locks = locks,
@@ -77,7 +66,7 @@ constexpr ControlRow smallInfo(Tab tab, int index, const char *caption, ControlR
 constexpr ControlRow bigInfo(Tab tab, int index, const char *caption, ControlRow::Rect rect,
                              AnchorLayout::Locks locks = LT, const char *font = "System")
 {
-    return onTab(tab, {.name = "lblBigInfo",
+    return OnTab(tab, {.name = "lblBigInfo",
                        .make = ControlTable::Label,
                        .rect = rect,
                        .locks = locks,
@@ -90,7 +79,7 @@ constexpr ControlRow bigInfo(Tab tab, int index, const char *caption, ControlRow
 
 constexpr ControlRow rule(Tab tab, int index, ControlRow::Rect rect, AnchorLayout::Locks locks, int tabIndex)
 {
-    return onTab(tab, {.name = "sepMain",
+    return OnTab(tab, {.name = "sepMain",
                        .make = ControlTable::Separator,
                        .rect = rect,
                        .locks = locks,
@@ -101,7 +90,7 @@ constexpr ControlRow rule(Tab tab, int index, ControlRow::Rect rect, AnchorLayou
 // A selectable value, "--" until a user is shown.
 constexpr ControlRow value(Tab tab, const char *name, ControlRow::Rect rect, AnchorLayout::Locks locks, int tabIndex)
 {
-    return onTab(tab, {.name = name,
+    return OnTab(tab, {.name = name,
                        .make = EditorLayoutParts::SelectableLabel,
                        .rect = rect,
                        .locks = locks,
@@ -113,7 +102,7 @@ constexpr ControlRow value(Tab tab, const char *name, ControlRow::Rect rect, Anc
 constexpr ControlRow field(Tab tab, const char *name, ControlRow::Rect rect, AnchorLayout::Locks locks, int tabIndex,
                            ControlRow::Hook change)
 {
-    return onTab(tab, {.name = name,
+    return OnTab(tab, {.name = name,
                        .make = ControlTable::make<TextFieldUndo>,
                        .rect = rect,
                        .locks = locks,
@@ -125,7 +114,7 @@ constexpr ControlRow field(Tab tab, const char *name, ControlRow::Rect rect, Anc
 constexpr ControlRow path(const char *name, ControlRow::Rect rect, int tabIndex, ControlRow::Hook change,
                           ControlRow::Hook keyDown)
 {
-    return onTab(Basic, {.name = name,
+    return OnTab(Basic, {.name = name,
                          .make = pathArea,
                          .rect = rect,
                          .locks = LTR,
@@ -136,7 +125,7 @@ constexpr ControlRow path(const char *name, ControlRow::Rect rect, int tabIndex,
 
 constexpr ControlRow choose(const char *name, ControlRow::Rect rect, int tabIndex, ControlRow::Hook action)
 {
-    return onTab(Basic, {.name = name,
+    return OnTab(Basic, {.name = name,
                          .make = ControlTable::TexturedButton,
                          .rect = rect,
                          .locks = TR,
@@ -149,7 +138,7 @@ constexpr ControlRow choose(const char *name, ControlRow::Rect rect, int tabInde
 constexpr ControlRow barRow(Tab tab, const char *name, int left, int top, int width, int tabIndex, bool enabled,
                             ControlRow::Hook action, ControlRow::Hook icons)
 {
-    return onTab(tab, {.name = name,
+    return OnTab(tab, {.name = name,
                        .make = EditorLayoutParts::BarButton,
                        .rect = {left, top, width, 23},
                        .locks = LB,
@@ -161,7 +150,7 @@ constexpr ControlRow barRow(Tab tab, const char *name, int left, int top, int wi
 
 constexpr ControlRow filler(Tab tab, const char *name, int top)
 {
-    return onTab(tab, {.name = name,
+    return OnTab(tab, {.name = name,
                        .make = EditorLayoutParts::BarFiller,
                        .rect = {89, top, 341, 23},
                        .locks = LRB,
@@ -191,7 +180,7 @@ void ccUserDetails::CreateControls()
          .locks = LTRB,
          .tabIndex = 0,
          .list = {.pages = 2}},
-        onPage(1, {.name = "lblError",
+        OnPage(1, {.name = "lblError",
                    .make = ControlTable::Label,
                    .rect = {20, 14, 422, 424},
                    .locks = LTRB,
@@ -201,28 +190,28 @@ void ccUserDetails::CreateControls()
                    .tabIndex = 0,
                    .bold = true,
                    .alignment = Qt::AlignCenter}),
-        onPage(2, {.name = "btnSaveUser",
+        OnPage(2, {.name = "btnSaveUser",
                    .make = EditorLayoutParts::SaveButton,
                    .rect = {362, 415, 80, 23},
                    .locks = RB,
                    .caption = "Save",
                    .tabIndex = 2,
                    .hooks = {on<&TexturedButtonQVR::Action, &D::btnSaveUser_Action>}}),
-        onPage(2, {.name = "btnUserOpenInAccounts",
+        OnPage(2, {.name = "btnUserOpenInAccounts",
                    .make = ControlTable::TexturedButton,
                    .rect = {12, 415, 236, 23},
                    .locks = LB,
                    .caption = "Open Accounts Preferences Pane",
                    .tabIndex = 1,
                    .hooks = {on<&TexturedButtonQVR::Action, &D::btnUserOpenInAccounts_Action>}}),
-        onPage(2, {.name = "grpShareDetails",
+        OnPage(2, {.name = "grpShareDetails",
                    .make = ControlTable::TabPanel,
                    .rect = {12, 4, 430, 399},
                    .locks = LTRB,
                    .font = "System",
                    .tabIndex = 0,
                    .list = {.rows = "Basic\rGroups\rAuthentication\rAdvanced"}}),
-        onTab(Basic, {.name = "cvsUserIcon",
+        OnTab(Basic, {.name = "cvsUserIcon",
                       .make = ControlTable::make<CanvasQVR>,
                       .rect = {24, 45, 48, 48},
                       .locks = None,
@@ -240,7 +229,7 @@ void ccUserDetails::CreateControls()
         barRow(Groups, "btnRemoveGroup", 57, 304, 32, 4, false,
                on<&UtilityButtonBar::Action, &D::btnRemoveGroup_Action>, removeIcons),
         filler(Groups, "cvsBarGroups", 304),
-        onTab(Groups, {.name = "lstGroupMembership",
+        OnTab(Groups, {.name = "lstGroupMembership",
                        .make = membershipList,
                        .rect = {24, 75, 406, 229},
                        .locks = LTRB,
@@ -261,7 +250,7 @@ void ccUserDetails::CreateControls()
         path("txtDefaultPicPath", {24, 213, 406, 38}, 8,
              on<&TextAreaUndo::TextChange, &D::txtDefaultPicPath_TextChange>, pathKeyDown),
         smallInfo(Basic, 6, "Default Picture Path", {24, 195, 406, 14}, LTR, 7),
-        onTab(Authentication, {.name = "lstAuthenticationAuthority",
+        OnTab(Authentication, {.name = "lstAuthenticationAuthority",
                                .make = authorityList,
                                .rect = {24, 75, 406, 194},
                                .locks = LTRB,
@@ -276,7 +265,7 @@ void ccUserDetails::CreateControls()
         value(Authentication, "lblPassword", {24, 374, 406, 17}, LRB, 9),
         rule(Groups, 3, {24, 336, 406, 2}, LRB, 6),
         bigInfo(Groups, 3, "Primary Group", {24, 350, 406, 14}, LB, Small),
-        onTab(Groups, {.name = "popPrimaryGroup",
+        OnTab(Groups, {.name = "popPrimaryGroup",
                        .make = ControlTable::make<PopupMenuQVR>,
                        .rect = {24, 368, 240, 20},
                        .locks = LB,
@@ -286,7 +275,7 @@ void ccUserDetails::CreateControls()
         smallInfo(Advanced, 11, "Legacy UID", {24, 246, 406, 14}, LTR, 8),
         smallInfo(Advanced, 12, "Modern UID", {24, 293, 406, 14}, LTR, 10),
         smallInfo(Advanced, 13, "Default Language", {24, 194, 406, 14}, LTR, 6),
-        onTab(Basic, {.name = "chkGuestAccount",
+        OnTab(Basic, {.name = "chkGuestAccount",
                       .make = ControlTable::CheckBox,
                       .rect = {84, 97, 346, 20},
                       .locks = LT,
@@ -295,7 +284,7 @@ void ccUserDetails::CreateControls()
                       .hooks = {on<&QCheckBox::clicked, &D::Field_Change>}}),
         field(Advanced, "txtDefaultLanguage", {24, 212, 406, 22}, LTR, 7, textChange),
         field(Advanced, "txtSMBSID", {24, 160, 406, 22}, LTR, 5, textChange),
-        onTab(Advanced, {.name = "cmbSMBRID",
+        OnTab(Advanced, {.name = "cmbSMBRID",
                          .make = ControlTable::make<ComboBoxUndo>,
                          .rect = {24, 110, 240, 20},
                          .locks = LTR,
