@@ -7,6 +7,7 @@
 #include "panes/group_editor/wndAddUserOrGroup.h"
 #include "panes/lists/ccGroups.h"
 #include "platform/core/Bundle.h"
+#include "tests/panes/MainWindowPaneFixture.h"
 #include "tests/support/AuthorizationScope.h"
 #include "tests/support/Recorders.h"
 #include "tests/support/TempSystem.h"
@@ -20,26 +21,10 @@
 
 // A fresh simulated Mac, every message recorded, and a main window whose
 // groups pane has loaded the directory.
-class GroupsFixture : public ::testing::Test
+class GroupsFixture : public MainWindowPaneFixture
 {
 protected:
-    void SetUp() override
-    {
-        CorePreferences::Unload();
-        CorePreferences::Load();
-        window = new wndMain;
-        window->resize(700, 485);
-        window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
-        pane()->LoadGroupList(QString());
-        QApplication::processEvents();
-    }
-
-    void TearDown() override
-    {
-        delete window.data();
-        CorePreferences::Unload();
-    }
+    void LoadPane() override { pane()->LoadGroupList(QString()); }
 
     ccGroups *pane() const { return window->ccGroupSettings1(); }
     SidebarListbox *list() const { return pane()->lstGroups(); }
@@ -102,9 +87,4 @@ protected:
         QTest::mouseClick(sheet->btnAdd(), Qt::LeftButton);
         QApplication::processEvents();
     }
-
-    TempSystem system;
-    Recorders recorder;
-    AuthorizationScope authorization;
-    QPointer<wndMain> window;
 };

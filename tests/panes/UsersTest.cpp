@@ -8,6 +8,7 @@
 #include "panes/user_editor/ccUserDetails.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/FakeAuthorization.h"
+#include "tests/panes/MainWindowPaneFixture.h"
 #include "tests/support/AuthorizationScope.h"
 #include "tests/support/BatchDocument.h"
 #include "tests/support/ModalDialogAnswer.h"
@@ -33,26 +34,10 @@ const QString LeeGUID = QStringLiteral("DA90392F-2831-4B30-A6DF-79969DA328C5");
 const QString MorganGUID = QStringLiteral("A2B9EC8E-88B7-4571-B7AF-C67C773F0FC7");
 constexpr const char *UsersFolder = "/var/db/dslocal/nodes/Default/users/";
 
-class UsersTest : public ::testing::Test
+class UsersTest : public MainWindowPaneFixture
 {
 protected:
-    void SetUp() override
-    {
-        CorePreferences::Unload();
-        CorePreferences::Load();
-        window = new wndMain;
-        window->resize(700, 485);
-        window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
-        pane()->LoadUserList(QString());
-        QApplication::processEvents();
-    }
-
-    void TearDown() override
-    {
-        delete window.data();
-        CorePreferences::Unload();
-    }
+    void LoadPane() override { pane()->LoadUserList(QString()); }
 
     ccUsers *pane() const { return window->ccUserSettings1(); }
     SidebarListbox *list() const { return pane()->lstUsers(); }
@@ -145,11 +130,7 @@ protected:
     }
     QStringList loads() const { return loadLog ? *loadLog : QStringList(); }
 
-    TempSystem system;
-    AuthorizationScope authorization;
-    Recorders recorder;
     mutable std::shared_ptr<QStringList> loadLog;
-    QPointer<wndMain> window;
 };
 
 TEST_F(UsersTest, ListsUsersByNiceNameAndFillsBothGroupControlsAlike)
