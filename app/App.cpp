@@ -24,6 +24,7 @@
 #include "updates/CoreApplicationUpdates.h"
 
 #include <QAction>
+#include <QFontDatabase>
 #include <QMenuBar>
 #include <QPointer>
 #include <QTimer>
@@ -90,10 +91,19 @@ App::App(int &argc, char **argv) : QApplication(argc, argv)
         }
     });
     RegisterMenuHandlers();
+    // The first text laid out would otherwise wait on the main thread for
+    // the font database, most of the time before the main window shows.
+    m_fontReading.reset(QThread::create([] { QFontDatabase::families(); }));
+    m_fontReading->start();
+    QStringList pictures = wndMain::ToolbarPictureNames();
+    for (const auto &[item, picture] : ViewIcons)
+        pictures.append(QLatin1String(picture));
+    BundlePictures::ReadAhead(pictures);
 }
 
 App::~App()
 {
+    m_fontReading->wait();
     GlobalMethods::SetForceQuit(nullptr);
 }
 

@@ -4,10 +4,12 @@
 
 #include <QApplication>
 #include <QString>
+#include <QThread>
 #include <QWidget>
 
 #include <exception>
 #include <functional>
+#include <memory>
 
 class QMenuBar;
 
@@ -68,4 +70,6 @@ private:
 
     Exit m_exit;
     bool m_quitting = false;
+    // Reads the system's fonts while start-up goes on.
+    std::unique_ptr<QThread> m_fontReading;
 };

@@ -4,9 +4,11 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
-// The pictures of the bundle's Resources folder, read once, on first use, and
-// kept for the run. Main thread only.
+// The pictures of the bundle's Resources folder, read once, on first use or
+// ahead of it, and kept for the run. Main thread only (the reading ahead runs
+// aside by itself).
 namespace BundlePictures {
 
 // The picture of an accessor name: "picGlyphAdd" reads "picGlyphAdd.png", a
@@ -18,6 +20,11 @@ QImage picture(const QString &name);
 // The pair of a 1x picture and its 2x partner ("picGlyphAdd" and
 // "picGlyphAdd2x"); empty when both are missing.
 PictureQVR pair(const QString &name);
+
+// Starts reading the pairs of these names on a thread of its own, for
+// pictures needed soon. The next call that finds a picture not yet kept
+// waits for that reading and keeps what it read.
+void ReadAhead(const QStringList &names);
 
 // The file name of an accessor name in Resources: "picGlyphAdd2x" ->
 // "picGlyphAdd@2x.png".

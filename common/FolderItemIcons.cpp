@@ -78,9 +78,18 @@ QImage onSquare(const QImage &picture, qint32 size)
     return square;
 }
 
+// One provider for the program's life: it keeps the style's file and folder
+// icons, which each new provider reads again from every size's picture. It is
+// never deleted, since icons must not outlive the application object.
+const QFileIconProvider &iconProvider()
+{
+    static const auto *provider = new QFileIconProvider;
+    return *provider;
+}
+
 QImage desktopIcon(const FolderItem &item, qint32 size)
 {
-    const QIcon icon = QFileIconProvider().icon(QFileInfo(item.path()));
+    const QIcon icon = iconProvider().icon(QFileInfo(item.path()));
     if (icon.isNull())
         return {};
     const QPixmap pixmap = icon.pixmap(QSize(size, size), 1.0);

@@ -1,5 +1,6 @@
 #include "kit/ControlOrder.h"
 
+#include "common/GlobalMethodsDebugging.h"
 #include "kit/ContainerQVR.h"
 #include "kit/WindowQVR.h"
 
@@ -35,9 +36,13 @@ void OpenControls(const QWidget *root)
         if (auto *pane = qobject_cast<ContainerQVR *>(control))
             pane->OpenPane();
     }
+    // The height check only reports in debugging mode; the switch is read
+    // once for all controls, not from the preferences file per control.
+    const bool checkHeights = GlobalMethods::DebuggingEnabledQVR();
     for (QWidget *control : controls) {
         WindowQVR::AdjustControlHeightForWin32QVR(control);
-        WindowQVR::DebugCheckControlHeightsMacQVR(control);
+        if (checkHeights)
+            WindowQVR::DebugCheckControlHeightsMacQVR(control);
     }
 }
 

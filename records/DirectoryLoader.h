@@ -2,6 +2,7 @@
 
 #include "common/GlobalMethodsDebugging.h"
 #include "platform/core/PlistValue.h"
+#include "records/DirectoryReadAhead.h"
 #include "records/EventLoopYield.h"
 
 #include <QByteArray>
@@ -218,10 +219,13 @@ bool load(QList<R> &records, const DirectoryNode &node, const DirectoryAttribute
     return parsed;
 }
 
-// One load that runs dscl.
+// One load that runs dscl, or takes the run a read-ahead started for the
+// node.
 template <class R>
 bool load(QList<R> &records, const DirectoryNode &node, const DirectoryAttributeTable<R> &table, bool emptyFirst)
 {
+    if (const DirectoryReadAhead::Run run = DirectoryReadAhead::take(node.path))
+        return load(records, node, table, emptyFirst, run);
     const bool debugging = GlobalMethods::DebuggingEnabledQVR();
     return load(records, node, table, emptyFirst,
                 [&](QByteArray *output) { return readNode(node.path, output, debugging); });

@@ -61,6 +61,11 @@ PictureQVR GroupQVR::GetIcon(qint32 size) const
     throw std::out_of_range("a group icon is 16 or 48 points");
 }
 
+const QString &GroupQVR::NodePath()
+{
+    return node().path;
+}
+
 bool GroupQVR::LoadGroupArrayQVR(QList<GroupQVR> &groups)
 {
     return DirectoryLoader::load(groups, node(), attributes(), true);

@@ -38,6 +38,8 @@ public:
     QString RealNameForLookup() const override { return RealName; }
     QStringList RecordNamesForLookup() const override { return RecordNames; }
 
+    // The local directory node that holds the groups.
+    static const QString &NodePath();
     // Replaces groups with the groups of the local directory, in directory
     // order. False, with groups empty, when the directory cannot be read (a
     // failing tool shows its message).

@@ -100,6 +100,11 @@ QImage SharePointQVR::Icon48() const
     return icon.isNull() ? BundlePictures::picture(QStringLiteral("picGenericShareIcon")) : icon;
 }
 
+const QString &SharePointQVR::NodePath()
+{
+    return node().path;
+}
+
 bool SharePointQVR::LoadShareArrayQVR(QList<SharePointQVR> &shares)
 {
     return DirectoryLoader::load(shares, node(), attributes(), false);

@@ -50,6 +50,8 @@ public:
     // (SharePointGroupUUID is the first); removal deletes all their groups.
     QStringList SharePointGroupUUIDs;
 
+    // The local directory node that holds the share points.
+    static const QString &NodePath();
     // Appends the share points of the local directory to shares. False, with
     // nothing appended, when the directory cannot be read (a failing tool
     // shows its message).

@@ -95,6 +95,11 @@ PictureQVR UserQVR::GetIcon(qint32 size) const
     throw std::out_of_range("a user icon without a picture is 16 or 48 points");
 }
 
+const QString &UserQVR::NodePath()
+{
+    return node().path;
+}
+
 bool UserQVR::LoadUserArrayQVR(QList<UserQVR> &users)
 {
     return DirectoryLoader::load(users, node(), attributes(), true);

@@ -55,6 +55,8 @@ public:
     QString RealNameForLookup() const override { return RealName; }
     QStringList RecordNamesForLookup() const override { return RecordNames; }
 
+    // The local directory node that holds the users.
+    static const QString &NodePath();
     // Replaces users with the users of the local directory, in directory
     // order. False, with users empty, when the directory cannot be read (a
     // failing tool shows its message).

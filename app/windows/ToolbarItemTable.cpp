@@ -15,4 +15,14 @@ QList<CrossToolbarItemQVR> Items(std::span<const ToolbarItemRow> rows)
     return items;
 }
 
+QStringList PictureNames(std::span<const ToolbarItemRow> rows)
+{
+    QStringList names;
+    for (const ToolbarItemRow &row : rows) {
+        if (row.picture)
+            names.append(QLatin1String(row.picture));
+    }
+    return names;
+}
+
 } // namespace ToolbarItemTable

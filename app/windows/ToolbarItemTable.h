@@ -3,6 +3,7 @@
 #include "kit/CrossToolbarItemQVR.h"
 
 #include <QList>
+#include <QStringList>
 
 #include <span>
 
@@ -19,5 +20,7 @@ struct ToolbarItemRow
 namespace ToolbarItemTable {
 
 QList<CrossToolbarItemQVR> Items(std::span<const ToolbarItemRow> rows);
+// The picture names of the rows that have one.
+QStringList PictureNames(std::span<const ToolbarItemRow> rows);
 
 } // namespace ToolbarItemTable

@@ -93,6 +93,12 @@ wndMain::wndMain(QWidget *parent) : PagedWindow(PanelCount, DesignSize, parent),
     menuMain::Instance().BuildBar(this);
     connect(panMain(), &PagePanel::Change, this, &wndMain::panMain_Change);
     connect(m_toolbar, &CrossToolbarQVR::Action, this, &wndMain::xToolbar_Action);
+    m_firstLoadReads = ccSharePoints::ReadAheadShareList();
+}
+
+QStringList wndMain::ToolbarPictureNames()
+{
+    return ToolbarItemTable::PictureNames(ToolbarItems);
 }
 
 ccSharePoints *wndMain::ccSharePoints1() const
@@ -204,6 +210,7 @@ void wndMain::PositioningCompleteEvent()
     const WindowPrefs state = CoreApplication::GetPrefsWindowValue(WindowMainKey);
     PositionWindow_Waiting4Resize = false;
     ccSharePoints1()->LoadShareList(QString());
+    m_firstLoadReads.reset();
     // The restore keeps every stored pane size: the size the window has
     // before it is not a size the user chose.
     ChangeTitle(std::clamp(state.LastPanel, 0, panMain()->PanelCount() - 2), false, true);

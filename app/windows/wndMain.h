@@ -34,6 +34,8 @@ public:
     ccAFPSettings *ccSharingSettings1() const override;
     ccSMBSettings *ccSMBSettings1() const override;
     CrossToolbarQVR *xToolbar() const { return m_toolbar; }
+    // The pictures of the toolbar's items, to read ahead of the window.
+    static QStringList ToolbarPictureNames();
 
     // Shows pane 0 to 4 with its title, limits, size and toolbar item;
     // unless keepSize, leaving a list pane stores its size first. Refused
@@ -70,4 +72,6 @@ private:
     ContainerQVR *PaneControl(qint32 pane) const;
 
     CrossToolbarQVR *m_toolbar;
+    // The share list's first load, read while the window gets its place.
+    std::unique_ptr<DirectoryReadAhead> m_firstLoadReads;
 };

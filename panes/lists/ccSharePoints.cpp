@@ -2,6 +2,7 @@
 
 #include "common/BundlePictures.h"
 #include "common/CorePreferences.h"
+#include "common/GlobalMethodsDebugging.h"
 #include "common/PreferenceKeys.h"
 #include "kit/SidebarListbox.h"
 #include "kit/UtilityButtonBar.h"
@@ -112,6 +113,7 @@ void ccSharePoints::RunLoad(const QString &selectName)
     xGroups.clear();
     xUsers.clear();
     xNewShares.clear();
+    const std::unique_ptr<DirectoryReadAhead> reads = ReadAheadShareList();
     if (!UserQVR::LoadUserArrayQVR(xUsers) || !GroupQVR::LoadGroupArrayQVR(xGroups) ||
         !SharePointQVR::LoadShareArrayQVR(xNewShares))
         return;
@@ -125,6 +127,13 @@ void ccSharePoints::RunLoad(const QString &selectName)
         EventLoopYield::sliced();
     }
     list->Sort();
+}
+
+std::unique_ptr<DirectoryReadAhead> ccSharePoints::ReadAheadShareList()
+{
+    return std::make_unique<DirectoryReadAhead>(
+        QStringList{UserQVR::NodePath(), GroupQVR::NodePath(), SharePointQVR::NodePath()},
+        GlobalMethods::DebuggingEnabledQVR());
 }
 
 qint32 ccSharePoints::ReturnShareArrayPosFromUUID(qint32 key)

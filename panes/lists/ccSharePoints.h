@@ -2,6 +2,7 @@
 
 #include "common/PictureQVR.h"
 #include "panes/lists/ListPaneFrame.h"
+#include "records/DirectoryReadAhead.h"
 #include "records/GroupQVR.h"
 #include "records/SharePointQVR.h"
 #include "records/UserQVR.h"
@@ -10,6 +11,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class ccShareDetails;
@@ -49,6 +51,9 @@ public:
     virtual void LoadShareList(const QString &selectName);
     // The index in xNewShares of the share point with that row key, -1 for none.
     virtual qint32 ReturnShareArrayPosFromUUID(qint32 key);
+    // Starts reading the three nodes a load reads, each aside: a load while
+    // the result lives takes those reads.
+    static std::unique_ptr<DirectoryReadAhead> ReadAheadShareList();
 
 signals:
     // Raised as a load begins, with the name it selects.

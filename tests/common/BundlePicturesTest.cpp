@@ -65,6 +65,32 @@ TEST(BundlePictures, EachBundleReadsItsOwnPictures)
     Bundle::setRoot(staged);
 }
 
+// Pictures read ahead are those a first use reads: same pixels and form; a
+// picture missing then is looked for again.
+TEST(BundlePictures, PicturesReadAheadAreThoseReadOnUse)
+{
+    const QString staged = Bundle::root();
+    QTemporaryDir bundle;
+    QDir().mkpath(bundle.filePath(QStringLiteral("Resources")));
+    Bundle::setRoot(bundle.path());
+    QImage green(5, 3, QImage::Format_RGB32);
+    green.fill(Qt::green);
+    ASSERT_TRUE(green.save(bundle.filePath(QStringLiteral("Resources/picTestAhead.png"))));
+    ASSERT_TRUE(green.save(bundle.filePath(QStringLiteral("Resources/picTestOnUse.png"))));
+
+    BundlePictures::ReadAhead({QStringLiteral("picTestAhead"), QStringLiteral("picTestAheadMissing")});
+    const QImage ahead = BundlePictures::picture(QStringLiteral("picTestAhead"));
+    const QImage onUse = BundlePictures::picture(QStringLiteral("picTestOnUse"));
+    EXPECT_EQ(ahead, onUse);
+    EXPECT_EQ(ahead.format(), QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(ahead.devicePixelRatio(), 1.0);
+
+    EXPECT_TRUE(BundlePictures::picture(QStringLiteral("picTestAheadMissing")).isNull());
+    ASSERT_TRUE(green.save(bundle.filePath(QStringLiteral("Resources/picTestAheadMissing.png"))));
+    EXPECT_EQ(BundlePictures::picture(QStringLiteral("picTestAheadMissing")).size(), QSize(5, 3));
+    Bundle::setRoot(staged);
+}
+
 // Every picture the bundle lists has its 2x partner at twice its size.
 TEST(BundlePictures, InventoryPicturesComeInPairs)
 {

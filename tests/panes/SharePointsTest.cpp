@@ -1,6 +1,7 @@
 #include "tests/panes/SharePointsFixture.h"
 
 #include "platform/core/FolderItem.h"
+#include "records/DirectoryLoader.h"
 #include "records/EventLoopYield.h"
 
 #include <QFile>
@@ -191,9 +192,13 @@ TEST_F(SharePointsTest, LoadsAskedForDuringALoadRunAfterItOnceWithTheLatestName)
 {
     QSignalSpy loads(pane.get(), &ccSharePoints::loadStarted);
     qsizetype loadsWhenClicked = -1;
+    // Another reading holds the directory, so the load waits with the event
+    // loop turning until the timer has acted.
+    DirectoryLoader::beginReading();
     QTimer::singleShot(0, pane.get(), [&] {
         loadsWhenClicked = loads.size();
         QTest::mouseClick(pane->btnRefresh(), Qt::LeftButton, {}, QPoint(16, 11));
+        DirectoryLoader::endReading();
     });
     pane->LoadShareList(QString());
     EXPECT_EQ(loadsWhenClicked, 1) << "the click came during the load";
@@ -201,9 +206,11 @@ TEST_F(SharePointsTest, LoadsAskedForDuringALoadRunAfterItOnceWithTheLatestName)
     EXPECT_EQ(pane->xNewShares.first().UniqueID, 4) << "the second load ran after the first ended";
 
     loads.clear();
+    DirectoryLoader::beginReading();
     QTimer::singleShot(0, pane.get(), [&] {
         pane->LoadShareList(SharedFolder);
         pane->LoadShareList(LeeChen);
+        DirectoryLoader::endReading();
     });
     pane->LoadShareList(QString());
     ASSERT_EQ(loads.size(), 2);
