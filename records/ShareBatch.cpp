@@ -3,6 +3,7 @@
 #include "commands/GlobalAuthorization.h"
 #include "common/FolderItemSupport.h"
 #include "common/core/UserMessages.h"
+#include "platform/core/FolderItem.h"
 #include "records/EventLoopYield.h"
 
 #include <algorithm>
@@ -91,6 +92,30 @@ QString checkFolderPath(const QString &path)
     if (!path.startsWith(QLatin1Char('/')) || hasControlCharacter(path))
         return QStringLiteral("The folder path \"%1\" is not an absolute path.").arg(path);
     return {};
+}
+
+QString modeText(int mode)
+{
+    return QStringLiteral("%1").arg(mode & 07777, 3, 8, QLatin1Char('0'));
+}
+
+std::optional<FolderState> folderState(const QString &path)
+{
+    const FolderItem folder(path);
+    if (!folder.exists())
+        return std::nullopt;
+    const auto usable = [](const QString &name) { return checkAccountName(name).isEmpty() ? name : QString(); };
+    return FolderState{folder.path(), usable(folder.ownerName()), usable(folder.groupName()), modeText(folder.mode())};
+}
+
+void appendFolderRestore(QDomDocument &document, const FolderState &state)
+{
+    // chown first: it may clear the set-id bits that chmod then sets again.
+    if (!state.owner.isEmpty() && !state.group.isEmpty())
+        GlobalAuthorization::AppendQVRAuthHelperCmdQVR(document, false, QStringLiteral("/usr/sbin/chown"),
+                                                       {state.owner + QLatin1Char(':') + state.group, state.path});
+    GlobalAuthorization::AppendQVRAuthHelperCmdQVR(document, false, QStringLiteral("/bin/chmod"),
+                                                   {state.mode, state.path});
 }
 
 void appendSynchronizeShares(QDomDocument &document)

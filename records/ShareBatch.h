@@ -51,6 +51,27 @@ QString checkMode(const QString &mode);
 QString checkAccountName(const QString &name);
 QString checkFolderPath(const QString &path);
 
+// At least three octal digits of the mode's permission, set-id and sticky
+// bits, as chmod takes them.
+QString modeText(int mode);
+
+// A folder's owner, group and mode, as a save found them: what a failed save
+// puts back.
+struct FolderState
+{
+    QString path;
+    QString owner; // "" when the name may not reach chown
+    QString group;
+    QString mode;
+};
+
+// The folder's state now; none when it does not exist.
+std::optional<FolderState> folderState(const QString &path);
+
+// chown and chmod putting the folder back as it was, neither stopping the
+// batch when it fails (the folder may have gone meanwhile).
+void appendFolderRestore(QDomDocument &document, const FolderState &state);
+
 // The synchronisation of the SMB shares that ends every batch.
 void appendSynchronizeShares(QDomDocument &document);
 

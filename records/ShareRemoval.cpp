@@ -62,7 +62,8 @@ bool run(const QDomDocument &document)
 
 } // namespace
 
-bool remove(const QString &recordPath, const QString &shareGroupName)
+bool remove(const QString &recordPath, const QString &shareGroupName,
+            const std::optional<ShareBatch::FolderState> &folder)
 {
     QList<SharePointQVR> shares;
     if (!SharePointQVR::LoadShareArrayQVR(shares))
@@ -83,6 +84,8 @@ bool remove(const QString &recordPath, const QString &shareGroupName)
     };
 
     QDomDocument document = GlobalAuthorization::CreateQVRAuthHelperCommandXML();
+    if (folder)
+        ShareBatch::appendFolderRestore(document, *folder);
     GroupDeletions deletions(document);
     for (const SharePointQVR &share : std::as_const(shares)) {
         if (!removed(share))
@@ -107,9 +110,12 @@ bool remove(const QString &recordPath, const QString &shareGroupName)
     return run(document);
 }
 
-bool rollBack(const QString &recordPath, const QString &shareGroupName)
+bool rollBack(const QString &recordPath, const QString &shareGroupName,
+              const std::optional<ShareBatch::FolderState> &folder)
 {
     QDomDocument document = GlobalAuthorization::CreateQVRAuthHelperCommandXML();
+    if (folder)
+        ShareBatch::appendFolderRestore(document, *folder);
     ShareBatch::appendDscl(document, {QStringLiteral("-delete"), recordPath});
     GroupDeletions(document).add(shareGroupName);
     ShareBatch::appendSynchronizeShares(document);

@@ -195,10 +195,13 @@ QString save(const SharePointQVR &share)
         return {};
     }
 
+    // A failure after the first batch has run puts the folder back too: its
+    // chmod and chown may have run before the failing command.
+    const std::optional<ShareBatch::FolderState> folderBefore = ShareBatch::folderState(share.DirectoryPath);
     const ShareBatch::Result first = ShareBatch::run(helper, firstBatch(share, recordPath, group ? &*group : nullptr));
     if (first.code != 0) {
         if (!ShareBatch::neverRan(first.code))
-            ShareRemoval::remove(recordPath, groupName);
+            ShareRemoval::remove(recordPath, groupName, folderBefore);
         ShareBatch::showFailure(kHeader, first);
         return {};
     }
@@ -209,7 +212,7 @@ QString save(const SharePointQVR &share)
     // their names: the directory may still be unreadable.
     const QString groupId = createdGroupId(groupName);
     if (groupId.isEmpty()) {
-        ShareRemoval::rollBack(recordPath, groupName);
+        ShareRemoval::rollBack(recordPath, groupName, folderBefore);
         UserMessages::ShowMessage(kGroupHeader, QStringLiteral("The share group could not be read back."));
         return {};
     }
@@ -219,7 +222,7 @@ QString save(const SharePointQVR &share)
     ShareBatch::appendSynchronizeShares(link);
     const ShareBatch::Result second = ShareBatch::run(helper, link);
     if (second.code != 0) {
-        ShareRemoval::rollBack(recordPath, groupName);
+        ShareRemoval::rollBack(recordPath, groupName, folderBefore);
         ShareBatch::showFailure(kGroupHeader, second);
         return {};
     }

@@ -23,12 +23,6 @@ void tell(const QString &text)
     CoreApplication::MsgBoxQVR(text, false, true, false, nullptr);
 }
 
-// At least three octal digits, as chmod takes them.
-QString modeText(int mode)
-{
-    return QStringLiteral("%1").arg(mode & 07777, 3, 8, QLatin1Char('0'));
-}
-
 // Every value of the share that the creation would refuse, as it words it.
 QString refusal(const SharePointQVR &share)
 {
@@ -125,7 +119,7 @@ void ccShareDetails::btnSaveSharePoint_Action()
     if (const FolderItem folder(shown.DirectoryPath); folder.exists()) {
         shown.Save_POSIXOwner = folder.ownerName();
         shown.Save_POSIXGroup = folder.groupName();
-        shown.Save_POSIXPermissions = modeText(folder.mode());
+        shown.Save_POSIXPermissions = ShareBatch::modeText(folder.mode());
     }
 
     // A removal that did not take place (cancelled, refused, failed) stops

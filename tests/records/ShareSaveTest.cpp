@@ -6,6 +6,7 @@
 #include "platform/core/FakeAuthorization.h"
 #include "platform/core/FolderItem.h"
 #include "records/DirectoryLoader.h"
+#include "records/ShareBatch.h"
 #include "tests/records/DirectoryFixture.h"
 #include "tests/support/ScriptedBundle.h"
 
@@ -304,8 +305,12 @@ TEST_F(ShareSave, RemovalFailsWhenCancelledOrDeniedAndDeletesNothing)
 
 TEST_F(ShareSave, ChownRefusedMidBatchIsTakenBack)
 {
+    const FolderItem before(folder());
+    const int modeBefore = before.mode();
+    const QString ownerBefore = before.ownerName(), groupBefore = before.groupName();
     SharePointQVR share = newShare();
     share.Save_POSIXOwner = QStringLiteral("nosuchuser");
+    share.Save_POSIXPermissions = QStringLiteral("707");
     EXPECT_TRUE(SharePointQVR::SaveNewShareQVR(share).isEmpty());
     ASSERT_EQ(recorder.shown.size(), 1);
     const QString message = recorder.shown.first();
@@ -314,6 +319,10 @@ TEST_F(ShareSave, ChownRefusedMidBatchIsTakenBack)
     EXPECT_TRUE(message.contains(QStringLiteral("\n\nError Code: "))) << message.toStdString();
     EXPECT_EQ(newShareCount(), 0);
     EXPECT_TRUE(newShareGroups().isEmpty());
+    const FolderItem after(folder());
+    EXPECT_EQ(after.mode(), modeBefore) << "the chmod before the refused chown is taken back";
+    EXPECT_EQ(after.ownerName(), ownerBefore);
+    EXPECT_EQ(after.groupName(), groupBefore);
 }
 
 TEST_F(ShareSave, RefusedLinkBatchTakesBackTheShareAndItsGroup)
@@ -325,8 +334,15 @@ TEST_F(ShareSave, RefusedLinkBatchTakesBackTheShareAndItsGroup)
         script->startStatus = ++batches == 2 ? Authorization::ToolExecuteFailure : Authorization::Success;
         return FakeAuthorization::factory(script)();
     });
+    const FolderItem before(folder());
+    const int modeBefore = before.mode();
+    const QString groupBefore = before.groupName();
+    ASSERT_NE(ShareBatch::modeText(modeBefore), newShare().Save_POSIXPermissions);
+    ASSERT_NE(groupBefore, newShare().Save_POSIXGroup);
     EXPECT_TRUE(SharePointQVR::SaveNewShareQVR(newShare()).isEmpty());
     EXPECT_EQ(batches, 3) << "the save, the refused link, the roll-back";
+    EXPECT_EQ(FolderItem(folder()).mode(), modeBefore) << "the roll-back puts the folder back";
+    EXPECT_EQ(FolderItem(folder()).groupName(), groupBefore);
     EXPECT_EQ(recorder.shown,
               QStringList({QStringLiteral("Failed to save this share (group).\n\n\n\nError Code: -60031")}));
     EXPECT_EQ(newShareCount(), 0);
