@@ -104,6 +104,7 @@ App::App(int &argc, char **argv) : QApplication(argc, argv)
 App::~App()
 {
     m_fontReading->wait();
+    BundlePictures::FinishReadingAhead();
     GlobalMethods::SetForceQuit(nullptr);
 }
 

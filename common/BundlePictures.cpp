@@ -52,18 +52,6 @@ QString pathOf(const QString &name)
     return Bundle::path(QStringLiteral("Resources/") + BundlePictures::fileName(name));
 }
 
-// Waits for the reading ahead, if one runs, and keeps its pictures.
-void finishReadingAhead()
-{
-    ReadingAhead &reading = readingAhead();
-    if (!reading.thread)
-        return;
-    reading.thread->wait();
-    reading.thread.reset();
-    loaded().insert(reading.read);
-    reading.read.clear();
-}
-
 } // namespace
 
 namespace BundlePictures {
@@ -80,7 +68,7 @@ QImage picture(const QString &name)
     // Kept by file, so that another bundle set for the run reads its own.
     const QString file = pathOf(name);
     if (!loaded().contains(file))
-        finishReadingAhead();
+        FinishReadingAhead();
     const auto found = loaded().constFind(file);
     if (found != loaded().constEnd())
         return *found;
@@ -90,9 +78,20 @@ QImage picture(const QString &name)
     return image;
 }
 
+void FinishReadingAhead()
+{
+    ReadingAhead &reading = readingAhead();
+    if (!reading.thread)
+        return;
+    reading.thread->wait();
+    reading.thread.reset();
+    loaded().insert(reading.read);
+    reading.read.clear();
+}
+
 void ReadAhead(const QStringList &names)
 {
-    finishReadingAhead();
+    FinishReadingAhead();
     QStringList files;
     for (const QString &name : names)
         files << pathOf(name) << pathOf(name + k2xSuffix);

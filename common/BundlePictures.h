@@ -25,6 +25,9 @@ PictureQVR pair(const QString &name);
 // pictures needed soon. The next call that finds a picture not yet kept
 // waits for that reading and keeps what it read.
 void ReadAhead(const QStringList &names);
+// Waits for a reading ahead, if one runs, and keeps what it read; the
+// application calls it before it goes, as the reading needs it.
+void FinishReadingAhead();
 
 // The file name of an accessor name in Resources: "picGlyphAdd2x" ->
 // "picGlyphAdd@2x.png".

@@ -164,3 +164,28 @@ TEST_F(ProgramRunTest, OnFreshPreferencesTheProgramStopsInTheSetupAssistant)
     EXPECT_TRUE(completed.errors.contains(QStringLiteral("setup was completed before")))
         << completed.errors.toStdString();
 }
+
+// A run that ends at its arguments quits while start-up still reads fonts
+// and pictures aside: the application waits for them before it goes.
+TEST_F(ProgramRunTest, ARunEndedByItsArgumentsQuitsCleanly)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const struct
+    {
+        const char *argument;
+        int status;
+    } cases[] = {{"--help", 0}, {"--no-such-option", 2}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.argument);
+        // A crash at the end came in a few runs out of a hundred.
+        for (int run = 0; run < 25; ++run) {
+            QProcess process;
+            process.setProcessEnvironment(environment);
+            process.start(Bundle::path(QStringLiteral("Ferrolin")), {QLatin1String(c.argument)});
+            ASSERT_TRUE(process.waitForFinished(60000));
+            ASSERT_EQ(process.exitStatus(), QProcess::NormalExit) << "run " << run;
+            ASSERT_EQ(process.exitCode(), c.status) << "run " << run;
+        }
+    }
+}
