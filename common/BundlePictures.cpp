@@ -14,6 +14,20 @@ QHash<QString, QImage> &loaded()
     return pictures;
 }
 
+// The pairs whose two pictures were both found.
+QHash<QString, PictureQVR> &loadedPairs()
+{
+    static QHash<QString, PictureQVR> pairs;
+    return pairs;
+}
+
+// Pictures are kept by bundle and name, so that another bundle set for the
+// run reads its own.
+QString keyOf(const QString &name)
+{
+    return Bundle::root() + QLatin1Char('\n') + name;
+}
+
 } // namespace
 
 namespace BundlePictures {
@@ -27,24 +41,32 @@ QString fileName(const QString &name)
 
 QImage picture(const QString &name)
 {
-    // Kept by file, so that another bundle set for the run reads its own.
-    const QString file = Bundle::path(QStringLiteral("Resources/") + fileName(name));
-    const auto found = loaded().constFind(file);
+    const QString key = keyOf(name);
+    const auto found = loaded().constFind(key);
     if (found != loaded().constEnd())
         return *found;
-    QImage image(file);
+    QImage image(Bundle::path(QStringLiteral("Resources/") + fileName(name)));
     if (image.isNull())
         return {};
     // Pictures count in pixels; the "@2x" name does not make them smaller.
     image.setDevicePixelRatio(1.0);
     image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    loaded().insert(file, image);
+    loaded().insert(key, image);
     return image;
 }
 
 PictureQVR pair(const QString &name)
 {
-    return PictureQVR(picture(name), picture(name + k2xSuffix));
+    const QString key = keyOf(name);
+    const auto found = loadedPairs().constFind(key);
+    if (found != loadedPairs().constEnd())
+        return *found;
+    const QImage pic = picture(name);
+    const QImage pic2x = picture(name + k2xSuffix);
+    const PictureQVR made(pic, pic2x);
+    if (!pic.isNull() && !pic2x.isNull())
+        loadedPairs().insert(key, made);
+    return made;
 }
 
 } // namespace BundlePictures
