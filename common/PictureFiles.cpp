@@ -31,13 +31,15 @@ FileState stateOf(const QString &hostPath)
 }
 
 // One Mac path: the system root and host path it was resolved with, the
-// file as read, and the icons made from it by size.
+// file as last seen, whether it may be a picture, and the icons made from
+// it by size. The picture itself is not kept: a size not made yet reads the
+// file again.
 struct Entry
 {
     QString root;
     QString hostPath;
-    std::optional<FileState> state; // none before the first reading
-    QImage picture;
+    std::optional<FileState> state; // none before the first look
+    bool readable = false;
     QHash<qint32, PictureQVR> icons;
 };
 
@@ -66,19 +68,24 @@ PictureQVR icon(const QString &macPath, qint32 size)
     const QMutexLocker lock(&s_mutex);
     Entry &entry = entries()[macPath];
     if (entry.hostPath.isEmpty() || entry.root != root)
-        entry = Entry{root, SystemRoot::path(macPath), std::nullopt, {}, {}};
+        entry = Entry{root, SystemRoot::path(macPath), std::nullopt, false, {}};
     const FileState now = stateOf(entry.hostPath);
     if (entry.state != now) {
         entry.state = now;
-        entry.picture = now.exists ? QImage(entry.hostPath) : QImage();
+        entry.readable = now.exists;
         entry.icons.clear();
     }
-    if (entry.picture.isNull())
+    if (!entry.readable)
         return {};
     const auto made = entry.icons.constFind(size);
     if (made != entry.icons.constEnd())
         return *made;
-    return *entry.icons.insert(size, fitted(entry.picture, size));
+    const QImage picture(entry.hostPath);
+    if (picture.isNull()) {
+        entry.readable = false;
+        return {};
+    }
+    return *entry.icons.insert(size, fitted(picture, size));
 }
 
 } // namespace PictureFiles

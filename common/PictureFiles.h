@@ -5,11 +5,11 @@
 #include <QImage>
 #include <QString>
 
-// Icons made from the picture files of the system (user pictures), each
-// file read once per path and each icon size made once from it; a missing
-// or unreadable file is remembered as such too. A file is read again when
-// it appears, goes, or changes its modification time or size. Safe on any
-// thread.
+// Icons made from the picture files of the system (user pictures): each
+// icon size of a path is made once, from one reading of the file, and a
+// missing or unreadable file is remembered as such too. Only the icons are
+// kept, not the pictures. A file is looked at again when it appears, goes,
+// or changes its modification time or size. Safe on any thread.
 namespace PictureFiles {
 
 // The picture fitted into size x size points with its proportions kept,

@@ -364,12 +364,12 @@ void Listbox::Sort()
         return;
     const qint32 column = m_sortedColumn;
     const qint32 direction = m_columns[size_t(column)].sortDirection == -1 ? -1 : 1;
-    // True when row a goes after row b. Rows keep their places while the
-    // order is worked out, so the indexes stay valid for compareRows.
     // The texts are folded once, for the comparisons that fall back on them.
     std::vector<CaselessKey::Key> texts(static_cast<size_t>(ListCount()));
     for (qint32 i = 0; i < ListCount(); ++i)
         texts[size_t(i)] = CaselessKey::of(cellText(i, column));
+    // True when row a goes after row b. Rows keep their places while the
+    // order is worked out, so the indexes stay valid for compareRows.
     const auto after = [&](qint32 a, qint32 b) {
         qint32 result = 0;
         if (!compareRows(a, b, column, result))
