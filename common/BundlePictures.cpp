@@ -17,7 +17,26 @@ QHash<QString, QImage> &loaded()
     return pictures;
 }
 
-// A reading ahead: its thread, and what it read by file.
+// The pairs whose two pictures were both found.
+QHash<QString, PictureQVR> &loadedPairs()
+{
+    static QHash<QString, PictureQVR> pairs;
+    return pairs;
+}
+
+// Pictures are kept by bundle and name, so that another bundle set for the
+// run reads its own.
+QString keyOf(const QString &name)
+{
+    return Bundle::root() + QLatin1Char('\n') + name;
+}
+
+QString pathOf(const QString &name)
+{
+    return Bundle::path(QStringLiteral("Resources/") + BundlePictures::fileName(name));
+}
+
+// A reading ahead: its thread, and what it read by key.
 struct ReadingAhead
 {
     std::unique_ptr<QThread> thread;
@@ -47,11 +66,6 @@ QImage readFile(const QString &file)
     return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-QString pathOf(const QString &name)
-{
-    return Bundle::path(QStringLiteral("Resources/") + BundlePictures::fileName(name));
-}
-
 } // namespace
 
 namespace BundlePictures {
@@ -65,16 +79,15 @@ QString fileName(const QString &name)
 
 QImage picture(const QString &name)
 {
-    // Kept by file, so that another bundle set for the run reads its own.
-    const QString file = pathOf(name);
-    if (!loaded().contains(file))
+    const QString key = keyOf(name);
+    if (!loaded().contains(key))
         FinishReadingAhead();
-    const auto found = loaded().constFind(file);
+    const auto found = loaded().constFind(key);
     if (found != loaded().constEnd())
         return *found;
-    const QImage image = readFile(file);
+    const QImage image = readFile(pathOf(name));
     if (!image.isNull())
-        loaded().insert(file, image);
+        loaded().insert(key, image);
     return image;
 }
 
@@ -92,15 +105,17 @@ void FinishReadingAhead()
 void ReadAhead(const QStringList &names)
 {
     FinishReadingAhead();
-    QStringList files;
-    for (const QString &name : names)
-        files << pathOf(name) << pathOf(name + k2xSuffix);
+    QList<std::pair<QString, QString>> files; // key, path
+    for (const QString &name : names) {
+        for (const QString &one : {name, name + k2xSuffix})
+            files.append({keyOf(one), pathOf(one)});
+    }
     ReadingAhead &reading = readingAhead();
     reading.thread.reset(QThread::create([files, &reading] {
-        for (const QString &file : files) {
+        for (const auto &[key, file] : files) {
             const QImage image = readFile(file);
             if (!image.isNull())
-                reading.read.insert(file, image);
+                reading.read.insert(key, image);
         }
     }));
     reading.thread->start();
@@ -108,7 +123,16 @@ void ReadAhead(const QStringList &names)
 
 PictureQVR pair(const QString &name)
 {
-    return PictureQVR(picture(name), picture(name + k2xSuffix));
+    const QString key = keyOf(name);
+    const auto found = loadedPairs().constFind(key);
+    if (found != loadedPairs().constEnd())
+        return *found;
+    const QImage pic = picture(name);
+    const QImage pic2x = picture(name + k2xSuffix);
+    const PictureQVR made(pic, pic2x);
+    if (!pic.isNull() && !pic2x.isNull())
+        loadedPairs().insert(key, made);
+    return made;
 }
 
 } // namespace BundlePictures

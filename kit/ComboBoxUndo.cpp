@@ -40,13 +40,13 @@ void ComboBoxUndo::ForceCheckTextChanged()
 
 void ComboBoxUndo::AddRowWithTagQVR(const QString &text, const QVariant &tag)
 {
+    AddRowsWithTagsQVR({{text, tag}});
+}
+
+void ComboBoxUndo::AddRowsWithTagsQVR(const QList<ComboBoxRows::TaggedRow> &rows)
+{
     const QString editText = currentText();
-    const int selected = currentIndex();
-    {
-        const QSignalBlocker quiet(this);
-        addItem(text, tag);
-        setCurrentIndex(selected);
-    }
+    ComboBoxRows::append(*this, rows);
     if (lineEdit()->text() != editText) {
         const QSignalBlocker quietEntry(lineEdit());
         lineEdit()->setText(editText);

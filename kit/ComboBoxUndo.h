@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/ComboBoxRows.h"
+
 #include <QComboBox>
 #include <QStringList>
 #include <QVariant>
@@ -34,6 +36,8 @@ public:
     // Appends a row with its tag; the edit text, the history and the
     // selected row stay as they were.
     void AddRowWithTagQVR(const QString &text, const QVariant &tag);
+    // The same for many rows, in order, in one step.
+    void AddRowsWithTagsQVR(const QList<ComboBoxRows::TaggedRow> &rows);
     const QStringList &History() const { return m_history; }
     bool HasFocus() const { return m_hasFocus; }
 

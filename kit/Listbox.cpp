@@ -80,6 +80,13 @@ const Listbox::CellState *Listbox::cellState(qint32 rowIndex, qint32 column) con
     return size_t(column) < r.cells.size() ? &r.cells[size_t(column)] : nullptr;
 }
 
+const QString &Listbox::cellText(qint32 rowIndex, qint32 column) const
+{
+    static const QString none;
+    const CellState *cell = cellState(rowIndex, column);
+    return cell ? cell->text : none;
+}
+
 Listbox::CellState &Listbox::cellState(qint32 rowIndex, qint32 column)
 {
     Row &r = row(rowIndex);
@@ -172,8 +179,7 @@ void Listbox::rowsChanged(qint32 first)
 
 QString Listbox::Cell(qint32 r, qint32 column) const
 {
-    const CellState *cell = cellState(r, column);
-    return cell ? cell->text : QString();
+    return cellText(r, column);
 }
 
 void Listbox::SetCell(qint32 r, qint32 column, const QString &text)

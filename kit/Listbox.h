@@ -266,6 +266,11 @@ protected:
     virtual void execDrag(QMimeData *data);
     // result below 0 puts row1 first; answer False to compare the texts.
     virtual bool compareRows(qint32, qint32, qint32, qint32 &) { return false; }
+    // Sort() calls beginSort before its first compareRows and endSort after
+    // its last: between them the rows stay as they are, so a subclass may
+    // read what it compares of each row once instead of at every comparison.
+    virtual void beginSort(qint32) {}
+    virtual void endSort() {}
 
     // The list's own selection by a press at a row (-1 below the rows):
     // the row alone; with SelectionType 1, Shift extends from the last
@@ -293,6 +298,8 @@ private:
     const Row &row(qint32 index) const;
     Row &row(qint32 index);
     const CellState *cellState(qint32 row, qint32 column) const;
+    // The cell's text without a copy; a missing cell's is empty.
+    const QString &cellText(qint32 row, qint32 column) const;
     CellState &cellState(qint32 row, qint32 column);
     void checkColumn(qint32 column) const;
     const ColumnState &columnState(qint32 column) const;

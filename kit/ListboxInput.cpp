@@ -2,6 +2,7 @@
 // the user changes, and sorting.
 #include "kit/Listbox.h"
 
+#include "kit/CaselessKey.h"
 #include "kit/KeyText.h"
 #include "kit/ListWheel.h"
 #include "kit/ListboxRow.h"
@@ -363,14 +364,24 @@ void Listbox::Sort()
         return;
     const qint32 column = m_sortedColumn;
     const qint32 direction = m_columns[size_t(column)].sortDirection == -1 ? -1 : 1;
+    // The texts are folded once, for the comparisons that fall back on them.
+    std::vector<CaselessKey::Key> texts(static_cast<size_t>(ListCount()));
+    for (qint32 i = 0; i < ListCount(); ++i)
+        texts[size_t(i)] = CaselessKey::of(cellText(i, column));
     // True when row a goes after row b. Rows keep their places while the
     // order is worked out, so the indexes stay valid for compareRows.
     const auto after = [&](qint32 a, qint32 b) {
         qint32 result = 0;
         if (!compareRows(a, b, column, result))
-            result = Cell(a, column).compare(Cell(b, column), Qt::CaseInsensitive);
+            result = texts[size_t(a)].compare(texts[size_t(b)]);
         return direction * result > 0;
     };
+    beginSort(column);
+    const struct Ending
+    {
+        Listbox *list;
+        ~Ending() { list->endSort(); }
+    } ending{this};
     // A bottom-up merge: stable, and safe with any answers.
     std::vector<qint32> order(static_cast<size_t>(ListCount()));
     for (qint32 i = 0; i < ListCount(); ++i)

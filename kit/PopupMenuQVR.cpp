@@ -1,10 +1,10 @@
 #include "kit/PopupMenuQVR.h"
 
 #include "common/PictureQVR.h"
+#include "kit/ComboBoxRows.h"
 #include "kit/VariantEquality.h"
 
 #include <QPixmap>
-#include <QSignalBlocker>
 
 #include <stdexcept>
 
@@ -16,16 +16,16 @@ constexpr int IconPoints = 16;
 
 void PopupMenuQVR::AddRowWithTagQVR(const QString &text, const QVariant &tag, const PictureQVR *picture)
 {
-    const int selected = currentIndex();
-    {
-        const QSignalBlocker quiet(this);
-        addItem(text, tag);
-        setCurrentIndex(selected);
-    }
+    ComboBoxRows::append(*this, {{text, tag}});
     if (!picture || picture->isNull())
         return;
     setIconSize(QSize(picture->WidthQVR(), picture->HeightQVR()));
     setItemIcon(count() - 1, IconOf(*picture));
+}
+
+void PopupMenuQVR::AddRowsWithTagsQVR(const QList<ComboBoxRows::TaggedRow> &rows)
+{
+    ComboBoxRows::append(*this, rows);
 }
 
 QIcon PopupMenuQVR::IconOf(const PictureQVR &picture)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/ComboBoxRows.h"
+
 #include <QComboBox>
 #include <QIcon>
 #include <QVariant>
@@ -19,6 +21,9 @@ public:
     // 1x and 2x pictures at the 1x size. The selected row stays as it was
     // (none stays none).
     void AddRowWithTagQVR(const QString &text, const QVariant &tag, const PictureQVR *picture = nullptr);
+    // Appends rows with their tags, in order, in one step; the selected row
+    // stays as it was.
+    void AddRowsWithTagsQVR(const QList<ComboBoxRows::TaggedRow> &rows);
 
     // Selects the first row whose tag (byTag) or text equals value (tags by
     // VariantEquality, texts ignoring case). Else, with searchFallback, the

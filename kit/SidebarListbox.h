@@ -8,6 +8,8 @@
 #include <QVariantList>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 class QMenu;
 class QMimeData;
@@ -303,6 +305,8 @@ protected:
     void collapseRow(qint32 row) override;
     void cellAction(qint32 row, qint32 column) override { Event_CellAction(row, column); }
     bool compareRows(qint32 row1, qint32 row2, qint32 column, qint32 &result) override;
+    void beginSort(qint32 column) override;
+    void endSort() override { mSortKeys.clear(); }
     bool headerPressed(qint32 column) override { return Event_HeaderPressed(column); }
     bool dragRow(QMimeData &drag, qint32 row) override;
     bool dragReorderRows(qint32 newPosition, qint32 parentRow) override;
@@ -315,6 +319,20 @@ protected:
     bool CurrentlyPressingHeader = false;
 
 private:
+    // What the comparison of rows reads of one row: header or not, and,
+    // compared by number, whether it is numeric and its number (worked out
+    // at first need).
+    struct SortKey
+    {
+        bool header = false;
+        bool numeric = false;
+        std::optional<double> number;
+    };
+    // The row's key while a sort runs (read once in beginSort), else made
+    // into scratch.
+    SortKey &sortKey(qint32 row, qint32 column, SortKey &scratch);
+    double sortNumber(SortKey &key, qint32 row, qint32 column);
+
     SidebarListboxData &PrivateRowData(qint32 row);
     bool HandleKeyDownSearch(const QString &key);
     // A number held as one (not a text).
@@ -360,6 +378,7 @@ private:
     qint32 mCellTextSize = 0;
     qint32 mDragHighlightRow = -1;
     qint32 mLastListIndex = -1;
+    std::vector<SortKey> mSortKeys;
     QColor TextShadowColor = QColor(0, 0, 0);
     bool TextShadowEnabled = false;
     QColor OddRowColor;

@@ -16,8 +16,14 @@ namespace {
 // at its start, 0 when there is none.
 bool isNumeric(const QString &text)
 {
+    // Only these begin a number (a digit, a sign, a point, "inf", "nan"):
+    // other texts are turned away without a parse.
+    static const QString starts = QStringLiteral("0123456789+-.iInN\u2212");
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty() || !starts.contains(trimmed.front()))
+        return false;
     bool ok = false;
-    text.trimmed().toDouble(&ok);
+    trimmed.toDouble(&ok);
     return ok;
 }
 
@@ -82,35 +88,53 @@ void SidebarListbox::PressHeader(qint32 column)
     Sort();
 }
 
+SidebarListbox::SortKey &SidebarListbox::sortKey(qint32 row, qint32 column, SortKey &scratch)
+{
+    if (!mSortKeys.empty())
+        return mSortKeys[size_t(row)];
+    scratch.header = ActualRowIsEntireListHeaderQVR(row);
+    if (column >= 0) {
+        if (CompareRowsCellTag) {
+            const QVariant tag = CellTag(row, column);
+            scratch.numeric = isNumberVariant(tag) || (tag.typeId() == QMetaType::QString && isNumeric(tag.toString()));
+        } else {
+            scratch.numeric = isNumeric(Cell(row, column));
+        }
+    }
+    return scratch;
+}
+
+double SidebarListbox::sortNumber(SortKey &key, qint32 row, qint32 column)
+{
+    if (!key.number)
+        key.number = CompareRowsCellTag ? CellTag(row, column).toDouble() : leadingNumber(Cell(row, column));
+    return *key.number;
+}
+
+void SidebarListbox::beginSort(qint32 column)
+{
+    mSortKeys.clear();
+    std::vector<SortKey> keys(static_cast<size_t>(ListCount()));
+    for (qint32 row = 0; row < ListCount(); ++row)
+        sortKey(row, column, keys[size_t(row)]);
+    mSortKeys.swap(keys);
+}
+
 bool SidebarListbox::compareRows(qint32 row1, qint32 row2, qint32 column, qint32 &result)
 {
     const bool forward = SortedColumn() == -1 || ColumnSortDirection(SortedColumn()) == 1;
-    const bool header1 = ActualRowIsEntireListHeaderQVR(row1);
-    const bool header2 = ActualRowIsEntireListHeaderQVR(row2);
-    if (header1 || header2) {
-        result = header1 && header2 ? 0 : (header1 == forward ? -1 : 1);
+    SortKey scratch1, scratch2;
+    SortKey &key1 = sortKey(row1, column, scratch1);
+    SortKey &key2 = sortKey(row2, column, scratch2);
+    if (key1.header || key2.header) {
+        result = key1.header && key2.header ? 0 : (key1.header == forward ? -1 : 1);
         return true;
     }
     if (Event_CompareRows(row1, row2, column, result))
         return true;
-    if (column == -1)
+    if (column == -1 || (!key1.numeric && !key2.numeric))
         return false;
-    if (CompareRowsCellTag) {
-        const QVariant a = CellTag(row1, column);
-        const QVariant b = CellTag(row2, column);
-        const auto numeric = [](const QVariant &v) {
-            return isNumberVariant(v) || (v.typeId() == QMetaType::QString && isNumeric(v.toString()));
-        };
-        if (!numeric(a) && !numeric(b))
-            return false;
-        result = order(a.toDouble(), b.toDouble());
-        return true;
-    }
-    const QString a = Cell(row1, column);
-    const QString b = Cell(row2, column);
-    if (!isNumeric(a) && !isNumeric(b))
-        return false;
-    result = order(leadingNumber(a), leadingNumber(b));
+    result = order(sortNumber(key1, row1, column), sortNumber(key2, row2, column));
     return true;
 }
 

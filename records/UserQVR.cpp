@@ -3,8 +3,7 @@
 #include "records/DirectoryLoader.h"
 
 #include "common/BundlePictures.h"
-#include "common/ExtensionGraphics.h"
-#include "platform/core/SystemRoot.h"
+#include "common/PictureFiles.h"
 
 #include <stdexcept>
 
@@ -81,12 +80,12 @@ QString UserQVR::GetNiceName() const
 
 PictureQVR UserQVR::GetIcon(qint32 size) const
 {
-    QImage picture = JPEGPhoto;
-    if (picture.isNull() && !PicturePath.isEmpty())
-        picture = QImage(SystemRoot::path(PicturePath));
-    if (!picture.isNull()) {
-        const QImage pic2x = ExtensionGraphics::ScaleQVR(picture, 2 * size, 2 * size, false, false, false, true);
-        return PictureQVR(ExtensionGraphics::ScaleQVR(picture, size, size, false, false, false, true), pic2x);
+    if (!JPEGPhoto.isNull())
+        return PictureFiles::fitted(JPEGPhoto, size);
+    if (!PicturePath.isEmpty()) {
+        const PictureQVR picture = PictureFiles::icon(PicturePath, size);
+        if (!picture.isNull())
+            return picture;
     }
     if (size == 16)
         return BundlePictures::pair(QStringLiteral("picIconUser"));

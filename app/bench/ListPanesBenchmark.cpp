@@ -1,9 +1,10 @@
 // Loads the generated store of 10,000 users and 10,000 groups into the users
 // pane of the main window (offscreen) and reports, in one run: the longest
 // time the event loop went without a turn while the pane loaded and while
-// its list scrolled page by page to its end; the pane's own work (the load
-// less its two loader calls) against the loaders' own work on the same dscl
-// output; the heap in use per loaded record; and the longest gaps of the
+// its list scrolled page by page to its end; the pane's own work (the main
+// thread's processor time in the load less that in its two loader calls
+// alone) against the loaders' own work on the same dscl output; the heap in
+// use per loaded record; and the longest gaps of the
 // groups pane loading the same store and showing a group of 8 entries.
 #include "app/windows/wndMain.h"
 #include "common/CorePreferences.h"
@@ -19,6 +20,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <functional>
 #include <malloc.h>
 
 using namespace BenchClock;
@@ -70,18 +73,47 @@ double loadersOwnWork()
     return best;
 }
 
-// The pane's whole load and the two loader calls alone, best of the rounds.
-std::pair<double, double> paneAndLoaders(ccUsers *pane)
+// The main thread's processor time of one run, in milliseconds: the work
+// done on it, without the time it waited (for dscl, for the loaders'
+// thread) or was kept off the processor by other programs.
+double mainThreadTime(const std::function<void()> &work)
 {
-    double whole = 1e12, loaders = 1e12;
+    const auto now = [] {
+        timespec clock{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &clock);
+        return clock.tv_sec * 1e3 + clock.tv_nsec / 1e6;
+    };
+    const double start = now();
+    work();
+    return now() - start;
+}
+
+// A run's wall-clock time and its main thread's processor time.
+struct Cost
+{
+    double wall = 1e12;
+    double mainThread = 1e12;
+
+    void keepBest(const std::function<void()> &work)
+    {
+        double thread = 0;
+        wall = std::min(wall, timed([&] { thread = mainThreadTime(work); }));
+        mainThread = std::min(mainThread, thread);
+    }
+};
+
+// The pane's whole load and the two loader calls alone, best of the rounds.
+std::pair<Cost, Cost> paneAndLoaders(ccUsers *pane)
+{
+    Cost whole, loaders;
     for (int round = 0; round < kRounds; ++round) {
-        whole = std::min(whole, timed([&] { pane->LoadUserList(QString()); }));
+        whole.keepBest([&] { pane->LoadUserList(QString()); });
         QList<UserQVR> users;
         QList<GroupQVR> groups;
-        loaders = std::min(loaders, timed([&] {
-                               UserQVR::LoadUserArrayQVR(users);
-                               GroupQVR::LoadGroupArrayQVR(groups);
-                           }));
+        loaders.keepBest([&] {
+            UserQVR::LoadUserArrayQVR(users);
+            GroupQVR::LoadGroupArrayQVR(groups);
+        });
     }
     return {whole, loaders};
 }
@@ -130,7 +162,10 @@ int main(int argc, char *argv[])
 
     const auto [whole, loaders] = paneAndLoaders(users);
     const double own = loadersOwnWork();
-    const double paneWork = whole - loaders;
+    // The pane's own work is all the main thread does in its load but for
+    // what it does in the loader calls alone. The difference of the two
+    // wall-clock times is shown too; it is dominated by the dscl runs' spread.
+    const double paneWork = whole.mainThread - loaders.mainThread;
 
     ccGroups *groups = window.ccGroupSettings1();
     const double groupSwitchGap = longestGap([&] { window.ChangeTitle(2, false, true); });
@@ -145,8 +180,10 @@ int main(int argc, char *argv[])
                 loadGap, kGapTarget, verdict(loadGap <= kGapTarget), switchGap, reloadGap);
     std::printf("  longest gap, page scrolling: %8.1f ms  (target <= %.0f: %s)\n", scroll, kGapTarget,
                 verdict(scroll <= kGapTarget));
-    std::printf("  whole load %.1f ms, its two loader calls %.1f ms, pane's own work %.1f ms\n", whole, loaders,
-                paneWork);
+    std::printf("  whole load %.1f ms, its two loader calls %.1f ms (wall clock; difference %.1f ms)\n", whole.wall,
+                loaders.wall, whole.wall - loaders.wall);
+    std::printf("  main thread's work: whole load %.1f ms, loader calls %.1f ms, pane's own work %.1f ms\n",
+                whole.mainThread, loaders.mainThread, paneWork);
     std::printf("  loaders' own work on the same output: %.1f ms; pane / loaders = %.2f (target <= 0.5: %s)\n", own,
                 paneWork / own, verdict(paneWork / own <= 0.5));
     std::printf("  heap in use: %.0f KiB for %d records = %.2f KiB a record (target <= 4: %s)\n",
@@ -157,7 +194,8 @@ int main(int argc, char *argv[])
     std::printf("  longest gap, showing a group:%8.1f ms  (target <= %.0f: %s)\n", groupShowGap, kGapTarget,
                 verdict(groupShowGap <= kGapTarget));
     std::printf("\ngap = the longest the event loop waited for a turn (dscl runs included); whole load and\n"
-                "loader calls: best of %d runs; loaders' own work: parse and build on the dscl output, best of %d.\n",
+                "loader calls: best of %d runs, the pane's own work in main-thread processor time; loaders' own\n"
+                "work: parse and build on the dscl output, wall clock, best of %d.\n",
                 kRounds, kRounds);
     const bool ok = users->xUsers.size() == kUsers && users->xGroups.size() == kGroups;
     if (!ok)

@@ -85,20 +85,24 @@ void ccGroups::RunLoad(const QString &selectUUID)
         wanted.shortName.clear();
 
     list->DeleteAllRows();
-    xGroups.clear();
-    xUsers.clear();
     m_rowKeys.clear();
-    if (!GroupQVR::LoadGroupArrayQVR(xGroups))
+    // The loaders let go of the records of the last load aside.
+    if (!GroupQVR::LoadGroupArrayQVR(xGroups)) {
+        xUsers.clear();
         return;
+    }
     UserQVR::LoadUserArrayQVR(xUsers);
 
     const qint32 count = qint32(xGroups.size());
+    bool selected = false;
     for (qint32 i = 0; i < count; ++i) {
         const GroupQVR &group = xGroups.at(i);
         m_rowKeys.append(++m_lastRowKey);
         list->AddRowSmartQVR(group.GetNiceName(), false, m_lastRowKey, group.GetIcon(16), 0);
-        if (list->SelCount() == 0 && wanted.matches(group))
+        if (!selected && wanted.matches(group)) {
             list->SetListIndex(list->LastIndex());
+            selected = list->SelCount() > 0;
+        }
         EventLoopYield::sliced();
     }
     list->Sort();

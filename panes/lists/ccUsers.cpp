@@ -1,6 +1,7 @@
 #include "panes/lists/ccUsers.h"
 
 #include "common/BundlePictures.h"
+#include "kit/CaselessKey.h"
 #include "kit/SidebarListbox.h"
 #include "kit/UtilityButtonBar.h"
 #include "panes/user_editor/ccUserDetails.h"
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -33,12 +35,11 @@ struct Wanted
     }
 };
 
-// A group's entry of the popup and the combo box.
-struct GroupEntry
+// A group's entry text in the popup and the combo box.
+QString groupName(const GroupQVR &group)
 {
-    QString name;
-    QString tag;
-};
+    return group.RealName.isEmpty() ? group.RecordName() : group.RealName;
+}
 
 } // namespace
 
@@ -92,22 +93,26 @@ void ccUsers::RunLoad(const QString &selectUUID)
         wanted.shortName.clear();
 
     list->DeleteAllRows();
-    xUsers.clear();
-    xGroups.clear();
     m_rowKeys.clear();
-    if (!UserQVR::LoadUserArrayQVR(xUsers))
+    // The loaders let go of the records of the last load aside.
+    if (!UserQVR::LoadUserArrayQVR(xUsers)) {
+        xGroups.clear();
         return;
+    }
     // A failed group load lists the users with no groups.
     GroupQVR::LoadGroupArrayQVR(xGroups);
     FillGroupControls();
 
     const qint32 count = qint32(xUsers.size());
+    bool selected = false;
     for (qint32 i = 0; i < count; ++i) {
         const UserQVR &user = xUsers.at(i);
         m_rowKeys.append(++m_lastRowKey);
         list->AddRowSmartQVR(user.GetNiceName(), false, m_lastRowKey, user.GetIcon(16), 0);
-        if (list->SelCount() == 0 && wanted.matches(user))
+        if (!selected && wanted.matches(user)) {
             list->SetListIndex(list->LastIndex());
+            selected = list->SelCount() > 0;
+        }
         EventLoopYield::sliced();
     }
     list->Sort();
@@ -115,14 +120,17 @@ void ccUsers::RunLoad(const QString &selectUUID)
 
 void ccUsers::FillGroupControls()
 {
-    QList<GroupEntry> entries;
-    entries.reserve(xGroups.size());
+    // Sorted by name without regard to case, each name folded once.
+    std::vector<std::pair<CaselessKey::Key, const GroupQVR *>> sorted;
+    sorted.reserve(size_t(xGroups.size()));
     for (const GroupQVR &group : xGroups)
-        entries.append(
-            {group.RealName.isEmpty() ? group.RecordName() : group.RealName, QString::number(group.PrimaryGroupID)});
-    std::stable_sort(entries.begin(), entries.end(), [](const GroupEntry &a, const GroupEntry &b) {
-        return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
-    });
+        sorted.emplace_back(CaselessKey::of(groupName(group)), &group);
+    std::stable_sort(sorted.begin(), sorted.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    QList<ComboBoxRows::TaggedRow> entries;
+    entries.reserve(xGroups.size());
+    for (const auto &[key, group] : sorted)
+        entries.append({groupName(*group), QString::number(group->PrimaryGroupID)});
+    EventLoopYield::sliced();
 
     ccUserDetails *editor = myUserDetails();
     PopupMenuQVR *primary = editor->popPrimaryGroup();
@@ -130,12 +138,11 @@ void ccUsers::FillGroupControls()
     const QSignalBlocker blockPrimary(primary);
     const QSignalBlocker blockRid(rid);
     primary->clear();
-    rid->clear();
-    for (const GroupEntry &entry : entries) {
-        primary->AddRowWithTagQVR(entry.name, entry.tag);
-        rid->AddRowWithTagQVR(entry.name, entry.tag);
-    }
+    primary->AddRowsWithTagsQVR(entries);
     primary->setCurrentIndex(-1);
+    EventLoopYield::sliced();
+    rid->clear();
+    rid->AddRowsWithTagsQVR(entries);
     rid->setCurrentIndex(-1);
 }
 

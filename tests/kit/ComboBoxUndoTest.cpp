@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 
+#include <functional>
+
 namespace {
 
 class ComboBoxUndoTest : public TextControlFixture
@@ -139,16 +141,29 @@ TEST_F(ComboBoxUndoTest, RightClickFocusesAndSkipsTheMouseDownHook)
 
 TEST_F(ComboBoxUndoTest, AddingRowsKeepsTextAndHistory)
 {
-    combo->setEditText(QStringLiteral("1252"));
-    combo->ResetHistory();
-    QSignalSpy changed(combo, &ComboBoxUndo::TextChanged);
-    combo->AddRowWithTagQVR(QStringLiteral("Latin 1"), 1252);
-    combo->AddRowWithTagQVR(QStringLiteral("Japanese"), 932);
-    EXPECT_EQ(combo->currentText(), QStringLiteral("1252"));
-    EXPECT_EQ(combo->currentIndex(), -1);
-    EXPECT_EQ(combo->History(), QStringList{"1252"});
-    EXPECT_EQ(changed.count(), 0);
-    EXPECT_EQ(combo->itemData(1), QVariant(932));
+    // One by one, and all at once.
+    const std::function<void()> ways[] = {
+        [this] {
+            combo->AddRowWithTagQVR(QStringLiteral("Latin 1"), 1252);
+            combo->AddRowWithTagQVR(QStringLiteral("Japanese"), 932);
+        },
+        [this] {
+            combo->AddRowsWithTagsQVR({{QStringLiteral("Latin 1"), 1252}, {QStringLiteral("Japanese"), 932}});
+        }};
+    for (const auto &add : ways) {
+        combo->clear();
+        combo->setEditText(QStringLiteral("1252"));
+        combo->ResetHistory();
+        QSignalSpy changed(combo, &ComboBoxUndo::TextChanged);
+        add();
+        EXPECT_EQ(combo->currentText(), QStringLiteral("1252"));
+        EXPECT_EQ(combo->currentIndex(), -1);
+        EXPECT_EQ(combo->History(), QStringList{"1252"});
+        EXPECT_EQ(changed.count(), 0);
+        EXPECT_EQ(combo->count(), 2);
+        EXPECT_EQ(combo->itemText(0), QStringLiteral("Latin 1"));
+        EXPECT_EQ(combo->itemData(1), QVariant(932));
+    }
 }
 
 } // namespace

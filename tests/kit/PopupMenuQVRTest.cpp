@@ -35,6 +35,31 @@ TEST_F(PopupMenuQVRTest, AddingRowsSelectsNothing)
     EXPECT_EQ(popup.currentIndex(), 1) << "a selected row stays selected";
 }
 
+// Many rows at once go in as one by one would, in order, and select nothing.
+TEST_F(PopupMenuQVRTest, RowsAddedAtOnceMatchRowsAddedOneByOne)
+{
+    QSignalSpy changes(&popup, &QComboBox::currentIndexChanged);
+    popup.AddRowsWithTagsQVR(
+        {{QStringLiteral("wheel"), 0}, {QStringLiteral("staff"), 20}, {QStringLiteral("none"), {}}});
+    PopupMenuQVR single;
+    for (const auto &[text, tag] : {std::pair{"wheel", QVariant(0)}, {"staff", QVariant(20)}, {"none", QVariant()}})
+        single.AddRowWithTagQVR(QLatin1String(text), tag);
+    ASSERT_EQ(popup.count(), single.count());
+    for (int row = 0; row < popup.count(); ++row) {
+        EXPECT_EQ(popup.itemText(row), single.itemText(row));
+        EXPECT_EQ(popup.itemData(row), single.itemData(row));
+    }
+    EXPECT_EQ(popup.currentIndex(), -1);
+    EXPECT_EQ(changes.count(), 0);
+    popup.setCurrentIndex(1);
+    changes.clear();
+    popup.AddRowsWithTagsQVR({{QStringLiteral("admin"), 80}});
+    popup.AddRowsWithTagsQVR({});
+    EXPECT_EQ(popup.currentIndex(), 1) << "a selected row stays selected";
+    EXPECT_EQ(popup.count(), 4);
+    EXPECT_EQ(changes.count(), 0);
+}
+
 TEST_F(PopupMenuQVRTest, SelectionByTagTextAndFallback)
 {
     struct SelectionCase

@@ -491,6 +491,32 @@ TEST_F(SidebarListboxInput, SortingMixedValuesNeverReliesOnAStrictOrder)
     EXPECT_EQ(sorted, (QStringList{"apple", "5", "9", "10", "100"}));
 }
 
+// Texts that read whole as numbers sort by their value however they are
+// written; texts that only begin like one sort as texts, and so do letters
+// of either case.
+TEST_F(SidebarListboxInput, NumbersSortByValueAndTextsWithoutRegardToCase)
+{
+    const struct
+    {
+        QStringList rows, sorted;
+    } cases[] = {
+        {{"10", " 2", "+3", ".5", "-1"}, {"-1", ".5", " 2", "+3", "10"}},
+        {{"b", "B", "\u00c4", "a", "\u00e4"}, {"a", "b", "B", "\u00c4", "\u00e4"}},
+        {{"beta 2", "Alpha 10", "alpha 9"}, {"Alpha 10", "alpha 9", "beta 2"}},
+    };
+    for (const auto &[rows, sorted] : cases) {
+        makeList();
+        for (const QString &text : rows)
+            list->AddRow({text});
+        list->SetSortedColumn(0);
+        list->Sort();
+        QStringList result;
+        for (int row = 0; row < list->ListCount(); ++row)
+            result << list->Cell(row, 0);
+        EXPECT_EQ(result, sorted);
+    }
+}
+
 TEST_F(SidebarListboxInput, WheelScrollsRowsAndPixels)
 {
     // One notch and its parts, pixel deltas adding up.

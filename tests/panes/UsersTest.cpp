@@ -8,6 +8,7 @@
 #include "panes/user_editor/ccUserDetails.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/FakeAuthorization.h"
+#include "records/EventLoopYield.h"
 #include "tests/panes/MainWindowPaneFixture.h"
 #include "tests/support/AuthorizationScope.h"
 #include "tests/support/BatchDocument.h"
@@ -25,6 +26,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -179,6 +182,36 @@ TEST_F(UsersTest, ReloadSelectsByTheGUIDAskedForElseTheUserSelectedBefore)
             EXPECT_EQ(editor()->txtFirstRecordName()->text(), c.expected);
         }
     }
+}
+
+// Loads asked for at the event loop's turns inside a load (its loaders, the
+// groups' fill, the rows) wait for it, then run once with the latest GUID.
+TEST_F(UsersTest, LoadsAskedForDuringALoadRunAfterItOnceWithTheLatestGUID)
+{
+    const QStringList rows = texts();
+    const QStringList groups = entries(editor()->popPrimaryGroup());
+    watchLoads();
+    QString latest;
+    QTimer ask;
+    ask.setInterval(0);
+    QObject::connect(&ask, &QTimer::timeout, [&] {
+        if (loads().size() != 1)
+            return;
+        latest = latest == LeeGUID ? MorganGUID : LeeGUID;
+        pane()->LoadUserList(latest);
+    });
+    ask.start();
+    // A slice and more since the last turn: the load's first step that may
+    // turn does.
+    QThread::msleep(2 * EventLoopYield::kSliceMs);
+    pane()->LoadUserList(QString());
+    ask.stop();
+    ASSERT_FALSE(latest.isEmpty()) << "the event loop turned during the load";
+    EXPECT_EQ(loads(), (QStringList{QString(), latest}));
+    EXPECT_EQ(selected(), latest == LeeGUID ? QStringLiteral("Lee Chen") : QStringLiteral("Jamie Morgan"));
+    EXPECT_EQ(texts(), rows);
+    EXPECT_EQ(entries(editor()->popPrimaryGroup()), groups);
+    EXPECT_EQ(entries(editor()->cmbSMBRID()), groups);
 }
 
 TEST_F(UsersTest, UsersSharingOrLackingAGUIDAreEachShownWhenClicked)

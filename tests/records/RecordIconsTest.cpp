@@ -7,6 +7,8 @@
 #include "tests/support/TempSystem.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -77,6 +79,37 @@ TEST(RecordIcons, UserPictureFileOrStockIcon)
     ASSERT_TRUE(filled(64, 64).save(system.path(QStringLiteral("/Library/User Pictures/Rose.png"))));
     user.PicturePath = QStringLiteral("/Library/User Pictures/Rose.png");
     EXPECT_EQ(user.GetIcon(48).Pic.size(), QSize(48, 48));
+}
+
+// Pictures are read once per path, a missing one included, yet a file that
+// appears, changes or goes is seen at the next call, and each system root
+// reads its own.
+TEST(RecordIcons, UserPictureFilesAreKeptUntilTheyChange)
+{
+    const QString mac = QStringLiteral("/Library/User Pictures/Kept.png");
+    const PictureQVR stock = BundlePictures::pair(QStringLiteral("picIconUser"));
+    UserQVR user;
+    user.PicturePath = mac;
+    const TempSystem system;
+    const QString file = system.path(mac);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+    for (int call = 0; call < 2; ++call)
+        EXPECT_EQ(user.GetIcon(16).Pic, stock.Pic) << "missing, call " << call;
+
+    ASSERT_TRUE(filled(64, 64).save(file));
+    EXPECT_EQ(user.GetIcon(16).Pic.size(), QSize(16, 16)) << "a file that appeared";
+    EXPECT_EQ(user.GetIcon(16).Pic2x.size(), QSize(32, 32));
+    EXPECT_EQ(user.GetIcon(48).Pic.size(), QSize(48, 48)) << "another size of the same file";
+    ASSERT_TRUE(filled(64, 32).save(file));
+    EXPECT_EQ(user.GetIcon(16).Pic.size(), QSize(16, 8)) << "a changed file";
+
+    {
+        const TempSystem other;
+        EXPECT_EQ(user.GetIcon(16).Pic, stock.Pic) << "another root, without the file";
+    }
+    EXPECT_EQ(user.GetIcon(16).Pic.size(), QSize(16, 8)) << "the first root again";
+    ASSERT_TRUE(QFile::remove(file));
+    EXPECT_EQ(user.GetIcon(16).Pic, stock.Pic) << "a file gone";
 }
 
 TEST(RecordIcons, LoadedRecordsServeTheNameLookup)
