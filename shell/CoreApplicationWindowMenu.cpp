@@ -24,10 +24,10 @@ namespace CoreApplication {
 void CreateWindowMenuEnable(QMenuBar *bar)
 {
     QAction *arrayTemplate = menuMain::FindItem(bar, QStringLiteral("WindowArray"));
-    if (!arrayTemplate || !arrayTemplate->parentWidget())
+    if (!arrayTemplate || !arrayTemplate->parent())
         return;
     arrayTemplate->setVisible(false);
-    auto *menu = qobject_cast<QMenu *>(arrayTemplate->parentWidget());
+    auto *menu = qobject_cast<QMenu *>(arrayTemplate->parent());
     if (!menu)
         return;
     for (WindowArray *entry : menu->findChildren<WindowArray *>(Qt::FindDirectChildrenOnly))

@@ -56,7 +56,8 @@ std::function<bool()> &networkTest()
 
 bool systemReportsConnection(bool &reachable)
 {
-    if (!QNetworkInformation::instance() && !QNetworkInformation::load(QNetworkInformation::Feature::Reachability))
+    if (!QNetworkInformation::instance() &&
+        !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
         return false;
     const QNetworkInformation *information = QNetworkInformation::instance();
     if (!information || information->reachability() == QNetworkInformation::Reachability::Unknown)

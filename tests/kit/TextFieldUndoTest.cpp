@@ -195,8 +195,9 @@ TEST_F(TextFieldUndoTest, UrlFieldOpensWithCtrlClickOnlyHttpHttpsAndMailto)
         QTest::mouseClick(field, Qt::LeftButton, Qt::ControlModifier, QPoint(5, 5));
         now += 1000;
         EXPECT_EQ(urls.opened, entry.opened ? QStringList{QLatin1String(entry.opened)} : QStringList()) << entry.text;
-        if (!entry.opened && *entry.text)
+        if (!entry.opened && *entry.text) {
             EXPECT_FALSE(log.isEmpty()) << entry.text;
+        }
     }
 }
 

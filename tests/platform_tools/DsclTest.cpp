@@ -84,8 +84,9 @@ TEST(Dscl, ShareSaveBatchReadsBackExactlyWhatWasWritten)
 
     // Batch 1 of a new share point: its folder, its record and its share group.
     ASSERT_EQ(ToolRun::run(QStringLiteral("chmod"), {QStringLiteral("750"), folder}).status, 0);
-    if (mayChangeOwners())
+    if (mayChangeOwners()) {
         ASSERT_EQ(ToolRun::run(QStringLiteral("chown"), {QStringLiteral("jmorgan:staff"), folder}).status, 0);
+    }
     const QString record = SharePoints + QStringLiteral("/Projects");
     const QList<QPair<QString, QString>> attributes = {
         {"afp_guestaccess", "1"}, {"afp_name", "Projects"},  {"afp_shared", "1"},          {"directory_path", folder},

@@ -91,8 +91,9 @@ TEST_F(Navigation, ContinueAndGoBackWalkThePagesAsTheTableSays)
         EXPECT_EQ(assistant->btnForward()->text(), QStringLiteral("Continue")) << how;
         EXPECT_TRUE(assistant->btnForward()->isEnabled() && assistant->btnBack()->isEnabled()) << how;
         EXPECT_EQ(assistant->panMain()->isVisible(), look.panelVisible) << how;
-        if (look.panelValue >= 0)
+        if (look.panelValue >= 0) {
             EXPECT_EQ(assistant->panMain()->currentIndex(), look.panelValue) << how;
+        }
         EXPECT_EQ(assistant->htmlPage()->mapTo(assistant, QPoint(0, 0)), look.notes) << how;
         EXPECT_TRUE(assistant->htmlPage()->isVisibleTo(assistant)) << how;
     }

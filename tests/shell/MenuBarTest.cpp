@@ -204,8 +204,9 @@ TEST_F(MenuBarTest, BuildsTheFiveMenusAsDesigned)
 TEST_F(MenuBarTest, APassLeavesOnlyWhatARuleEnables)
 {
     for (bool updatesAllowed : {true, false}) {
-        if (!updatesAllowed)
+        if (!updatesAllowed) {
             EXPECT_TRUE(menuMain::Instance().Remove(QStringLiteral("HelpCheckforUpdates")));
+        }
         BarWindow window;
         window.show();
         window.pass();
@@ -221,8 +222,9 @@ TEST_F(MenuBarTest, APassLeavesOnlyWhatARuleEnables)
         for (const char *name : enabled)
             EXPECT_TRUE(window.item(name)->isEnabled()) << name;
         EXPECT_EQ(window.item("HelpCheckforUpdates") != nullptr, updatesAllowed);
-        if (updatesAllowed)
+        if (updatesAllowed) {
             EXPECT_TRUE(window.item("HelpCheckforUpdates")->isEnabled());
+        }
     }
 }
 
