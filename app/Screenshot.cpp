@@ -8,7 +8,9 @@
 #include "app/wndSuggestUpgrade.h"
 #include "kit/WindowOrder.h"
 #include "setup/wndInitialSetup.h"
+#include "updates/CoreApplicationUpdates.h"
 
+#include <QElapsedTimer>
 #include <QPixmap>
 #include <QTextStream>
 #include <QTimer>
@@ -17,6 +19,8 @@ namespace {
 
 // Time for the pane switch to end and the window to paint.
 constexpr int SettleMilliseconds = 700;
+// The longest a run waits for the start-up's requests before it quits.
+constexpr int RequestWaitMilliseconds = 10000;
 
 const QStringList Windows = {QStringLiteral("main"), QStringLiteral("preferences"), QStringLiteral("about"),
                              QStringLiteral("warning"), QStringLiteral("setup")};
@@ -65,6 +69,30 @@ WindowQVR *openTarget(const QString &window)
     return warning;
 }
 
+bool requestRuns()
+{
+    return (CoreApplication::xUpdateChecker && CoreApplication::xUpdateChecker->IsConnected()) ||
+           (CoreApplication::xWebNoticeChecker && CoreApplication::xWebNoticeChecker->IsConnected());
+}
+
+// Quits once the start-up's update check and notice poll have been answered
+// or have failed (waiting a few seconds at most), so that what they store is
+// in the state saved at the quit.
+void quitAfterRequests(App &app)
+{
+    auto *poll = new QTimer(&app);
+    poll->setInterval(20);
+    QElapsedTimer waited;
+    waited.start();
+    QObject::connect(poll, &QTimer::timeout, &app, [&app, poll, waited] {
+        if (requestRuns() && !waited.hasExpired(RequestWaitMilliseconds))
+            return;
+        poll->stop();
+        app.Quit(0);
+    });
+    poll->start();
+}
+
 void fail(App &app, const QString &reason)
 {
     QTextStream(stderr) << "Ferrolin: " << reason << Qt::endl;
@@ -86,7 +114,7 @@ void take(App &app, const QString &target, const QString &file)
             return fail(app, QStringLiteral("The window closed before its picture was taken."));
         if (!guarded->grab().save(file, "PNG"))
             return fail(app, QStringLiteral("Could not write \"%1\".").arg(file));
-        app.Quit(0);
+        quitAfterRequests(app);
     });
 }
 

@@ -8,12 +8,13 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 // The staged program, offscreen, against a version feed served on
-// 127.0.0.1 that posts a newer version: its launch check stores the
-// outcome with its moment.
+// 127.0.0.1 that posts a newer version, slowly: its launch check stores the
+// outcome with its moment, the picture run waiting for the answer.
 TEST(UpdateCheckRun, TheLaunchCheckStoresTheNewerVersionPosted)
 {
     TempSystem system;
@@ -36,9 +37,13 @@ TEST(UpdateCheckRun, TheLaunchCheckStoresTheNewerVersionPosted)
             QObject::connect(socket, &QTcpSocket::readyRead, socket, [&requests, socket, body] {
                 const QByteArray request = socket->readAll();
                 requests.append(QString::fromLatin1(request.left(request.indexOf("\r\n"))));
-                socket->write("HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: " +
-                              QByteArray::number(body.size()) + "\r\n\r\n" + body);
-                socket->disconnectFromHost();
+                // The answer comes after the picture is taken: the run waits
+                // for it before it quits.
+                QTimer::singleShot(2000, socket, [socket, body] {
+                    socket->write("HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: " +
+                                  QByteArray::number(body.size()) + "\r\n\r\n" + body);
+                    socket->disconnectFromHost();
+                });
             });
         }
     });
