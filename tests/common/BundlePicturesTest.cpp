@@ -79,7 +79,11 @@ TEST(BundlePictures, PicturesReadAheadAreThoseReadOnUse)
     ASSERT_TRUE(green.save(bundle.filePath(QStringLiteral("Resources/picTestOnUse.png"))));
 
     BundlePictures::ReadAhead({QStringLiteral("picTestAhead"), QStringLiteral("picTestAheadMissing")});
+    BundlePictures::FinishReadingAhead();
+    // Kept from the reading ahead: the file is no longer needed.
+    ASSERT_TRUE(QFile::remove(bundle.filePath(QStringLiteral("Resources/picTestAhead.png"))));
     const QImage ahead = BundlePictures::picture(QStringLiteral("picTestAhead"));
+    ASSERT_FALSE(ahead.isNull());
     const QImage onUse = BundlePictures::picture(QStringLiteral("picTestOnUse"));
     EXPECT_EQ(ahead, onUse);
     EXPECT_EQ(ahead.format(), QImage::Format_ARGB32_Premultiplied);
