@@ -121,11 +121,11 @@ inline QList<Shape> shapes()
         {"array that holds itself", binary({dictionaryOfOne(), text("name"), char(0xA1) + ref(2)})},
         {"shared children expanding", binary(doubling)},
         {"180,000 arrays each opened with a NUL after its name", QByteArray("<array\0>", 8).repeated(180000)},
-        {"60,000 arrays each with \"/>\" in a quoted attribute", QByteArray("<array x=\"/>\">").repeated(60000)},
-        {"60,000 arrays between closing tags hidden in quoted attributes",
-         QByteArray("<array><array></array x=\"</array>\">").repeated(60000)},
-        {"60,000 arrays between closing tags hidden in a DOCTYPE",
-         QByteArray("<array><!DOCTYPE x [</array>]>").repeated(60000)},
+        {"180,000 arrays each with \"/>\" in a quoted attribute", QByteArray("<array x=\"/>\">").repeated(180000)},
+        {"180,000 arrays between closing tags hidden in quoted attributes",
+         QByteArray("<array><array></array x=\"</array>\">").repeated(180000)},
+        {"180,000 arrays between closing tags hidden in a DOCTYPE",
+         QByteArray("<array><!DOCTYPE x [</array>]>").repeated(180000)},
     };
 }
 
