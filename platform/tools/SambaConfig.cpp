@@ -3,7 +3,7 @@
 #include "platform/core/SystemRoot.h"
 #include "platform/tools/SafeFile.h"
 
-#include <QDir>
+#include <QFile>
 
 #include <algorithm>
 
@@ -38,11 +38,9 @@ QString line(const QString &parameter, const QString &value)
 
 bool write(const QString &fileName, const QString &text, QString *error)
 {
-    if (!QDir().mkpath(folder())) {
-        *error = QStringLiteral("cannot create %1").arg(folder());
-        return false;
-    }
-    return SafeFile::write(folder() + QLatin1Char('/') + fileName, text.toUtf8(), error);
+    const SafeFile::Descriptor samba(SafeFile::openFolder(QFile::encodeName(folder()), true, error));
+    return samba.get() >= 0 && SafeFile::writeAt(samba.get(), QFile::encodeName(fileName),
+                                                 folder() + QLatin1Char('/') + fileName, text.toUtf8(), error);
 }
 
 } // namespace SambaConfig

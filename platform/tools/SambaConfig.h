@@ -20,7 +20,8 @@ bool usable(const QString &value, QString *problem);
 // "\t<parameter> = <value>\n"
 QString line(const QString &parameter, const QString &value);
 
-// Writes the file into folder() (created when missing), atomically.
+// Writes the file into folder() (created when missing), atomically; the
+// folder is opened from the system root without following a link.
 bool write(const QString &fileName, const QString &text, QString *error);
 
 } // namespace SambaConfig

@@ -1,3 +1,4 @@
+#include "tests/platform_tools/FolderSwapper.h"
 #include "tests/platform_tools/ToolRun.h"
 #include "tests/support/TempSystem.h"
 
@@ -235,46 +236,6 @@ TEST(FileTools, MoveAcrossFileSystemsKeepsContentAndMode)
     EXPECT_EQ(statOf(target).st_mode & 07777, 0640u);
     EXPECT_FALSE(QFileInfo::exists(source));
 }
-
-namespace {
-
-// Swaps a folder for a symbolic link to another folder and back, over and
-// over, until stopped: the race the privileged tools must not lose.
-class FolderSwapper
-{
-public:
-    FolderSwapper(const QString &folder, const QString &elsewhere)
-        : m_folder(QFile::encodeName(folder)), m_kept(QFile::encodeName(folder + ".kept")),
-          m_elsewhere(QFile::encodeName(elsewhere)), m_thread([this] { run(); })
-    {
-    }
-    ~FolderSwapper()
-    {
-        m_stop = true;
-        m_thread.join();
-        ::unlink(m_folder.constData());
-        ::rename(m_kept.constData(), m_folder.constData());
-    }
-
-private:
-    void run()
-    {
-        while (!m_stop) {
-            if (::rename(m_folder.constData(), m_kept.constData()) != 0)
-                continue;
-            ::symlink(m_elsewhere.constData(), m_folder.constData());
-            std::this_thread::yield();
-            ::unlink(m_folder.constData());
-            ::rename(m_kept.constData(), m_folder.constData());
-        }
-    }
-
-    QByteArray m_folder, m_kept, m_elsewhere;
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
-};
-
-} // namespace
 
 // A folder above the file swapped for a link to a folder outside the system
 // root: whatever the timing, no file outside changes mode, owner or content.

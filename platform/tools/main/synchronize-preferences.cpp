@@ -5,6 +5,7 @@
 #include "common/core/GlobalMethods.h"
 #include "platform/core/PlistValue.h"
 #include "platform/core/SystemRoot.h"
+#include "platform/tools/SafeFile.h"
 #include "platform/tools/SambaConfig.h"
 #include "platform/tools/ToolSupport.h"
 
@@ -178,16 +179,25 @@ QString includeLine()
 }
 
 // The server's settings, else its defaults; an empty dictionary without
-// either. False when a file exists but holds no dictionary.
+// either. False when a file exists but cannot be read or holds no
+// dictionary; no file is opened through a symbolic link.
 bool loadSettings(PlistValue *settings, QString *source, QString *error)
 {
     const QString server = QFileInfo::exists(SystemRoot::path(QLatin1String(ServerMarker))) ? QStringLiteral("Server")
                                                                                             : QStringLiteral("Desktop");
     for (const QString &macPath : {QString::fromLatin1(Settings), QString::fromLatin1(Defaults).arg(server)}) {
         const QString path = SystemRoot::path(macPath);
-        if (!QFileInfo::exists(path))
-            continue;
-        *settings = PlistValue::readFile(path, error);
+        QByteArray bytes;
+        bool missing = false;
+        if (!SafeFile::read(path, &bytes, error, &missing)) {
+            if (missing)
+                continue;
+            return false;
+        }
+        QString problem;
+        *settings = PlistValue::parse(bytes, &problem);
+        if (settings->isNil())
+            *error = QStringLiteral("%1: %2").arg(path, problem);
         *source = macPath;
         if (settings->kind() == PlistValue::Kind::Dictionary)
             return true;
