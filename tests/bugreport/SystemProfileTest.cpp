@@ -139,7 +139,8 @@ TEST(SystemProfile, TheMemoryAndProcessorLinesHoldRealFigures)
             << label << ": " << valueOf(QLatin1String(label)).toStdString();
     }
     // Memory that cannot be paged out may be none at all.
-    EXPECT_TRUE(valueOf(QStringLiteral("Computer Wired Memory")).contains(QRegularExpression(QStringLiteral(" (bytes?|KB|MB|GB|TB)$"))));
+    EXPECT_TRUE(valueOf(QStringLiteral("Computer Wired Memory"))
+                    .contains(QRegularExpression(QStringLiteral(" (bytes?|KB|MB|GB|TB)$"))));
     EXPECT_FALSE(valueOf(QStringLiteral("CPU Brand")).trimmed().isEmpty());
 }
 

@@ -398,8 +398,7 @@ TEST(HTTPSocketQVR, ABodyPastTheLimitEndsInAnError)
     const Case cases[] = {
         {"endless body without a length", EndlessServer::Pace::Flood, "HTTP/1.0 200 OK\r\n\r\n", false},
         {"endless body into a file", EndlessServer::Pace::Flood, "HTTP/1.0 200 OK\r\n\r\n", true},
-        {"40 MB announced", EndlessServer::Pace::Flood, "HTTP/1.1 200 OK\r\nContent-Length: 41943040\r\n\r\n",
-         false},
+        {"40 MB announced", EndlessServer::Pace::Flood, "HTTP/1.1 200 OK\r\nContent-Length: 41943040\r\n\r\n", false},
     };
     for (const Case &c : cases) {
         EndlessServer server(c.pace, c.head);

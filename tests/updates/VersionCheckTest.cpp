@@ -28,8 +28,7 @@ QByteArray feed(const QByteArray &version)
 QByteArray deepFeed()
 {
     const QByteArray whole = feed("2.2.0");
-    return whole.chopped(11) + QByteArray("<x>").repeated(10000) + QByteArray("</x>").repeated(10000) +
-           "</versions>";
+    return whole.chopped(11) + QByteArray("<x>").repeated(10000) + QByteArray("</x>").repeated(10000) + "</versions>";
 }
 
 using VersionCheck = UpdatesFixture;
