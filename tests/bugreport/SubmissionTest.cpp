@@ -37,6 +37,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <functional>
 
@@ -363,6 +364,19 @@ TEST_F(Submission, TheRepliesDecideThePageAndTheMessage)
          "",
          {"Report failed to be submitted!\n\nunsuccessful"}},
         {"empty reply", ReportServer::Mode::Answer, "", 0, "", {"Report failed to be submitted!\n\n"}},
+        // A long text shows its beginning; a reply past the socket's limit is not taken.
+        {"a long failure reply",
+         ReportServer::Mode::Answer,
+         QByteArray(200000, 'f'),
+         0,
+         "",
+         {QStringLiteral("Report failed to be submitted!\n\n") + QString(4000, QLatin1Char('f')) + QChar(0x2026)}},
+        {"a 40 MB failure reply",
+         ReportServer::Mode::Answer,
+         QByteArray(40 * 1024 * 1024, 'f'),
+         0,
+         "",
+         {QStringLiteral("Report failed to be submitted!\n\nError Code: %1").arg(EMSGSIZE)}},
         {"closed connection",
          ReportServer::Mode::Close,
          "",

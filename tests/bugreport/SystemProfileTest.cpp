@@ -122,6 +122,28 @@ TEST(SystemProfile, TheShortReportHasItsSectionsInOrderAndEndsWithTheInterfaces)
     }
 }
 
+// The memory and processor facts come from files of /proc, which report no
+// size: each of them holds a real figure.
+TEST(SystemProfile, TheMemoryAndProcessorLinesHoldRealFigures)
+{
+    TempSystem system;
+    const QStringList lines = profileLines(false);
+    const auto valueOf = [&lines](const QString &label) {
+        const QStringList found = lines.filter(QRegularExpression(QLatin1Char('^') + label + QStringLiteral(": ")));
+        return found.isEmpty() ? QStringLiteral("<missing>") : found.first().mid(label.size() + 2);
+    };
+    const QRegularExpression aboveZero(QStringLiteral("^[1-9][0-9,]*(\\.[0-9])? (bytes|KB|MB|GB|TB)$"));
+    for (const char *label : {"Available RAM", "Logical RAM", "Computer Free Memory", "Computer Inactive Memory",
+                              "Computer Active Memory", "Computer Total Free Memory", "Computer Total Used Memory"}) {
+        EXPECT_TRUE(aboveZero.match(valueOf(QLatin1String(label))).hasMatch())
+            << label << ": " << valueOf(QLatin1String(label)).toStdString();
+    }
+    // Memory that cannot be paged out may be none at all.
+    EXPECT_TRUE(valueOf(QStringLiteral("Computer Wired Memory"))
+                    .contains(QRegularExpression(QStringLiteral(" (bytes?|KB|MB|GB|TB)$"))));
+    EXPECT_FALSE(valueOf(QStringLiteral("CPU Brand")).trimmed().isEmpty());
+}
+
 TEST(SystemProfile, AVolumeThatCannotBeReadRaisesAndGivesNoReport)
 {
     const QByteArray root = qgetenv("FERROLIN_SYSTEM_ROOT");

@@ -12,6 +12,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -88,6 +89,57 @@ private:
     QTcpServer m_server;
     Mode m_mode;
     QByteArray m_reply;
+};
+
+// A server whose answer never ends: after the head, body bytes as fast as the
+// client takes them, or one byte every 100 ms.
+class EndlessServer : public QObject
+{
+public:
+    enum class Pace { Flood, Trickle };
+
+    EndlessServer(Pace pace, QByteArray head) : m_pace(pace), m_head(std::move(head))
+    {
+        EXPECT_TRUE(m_server.listen(QHostAddress::LocalHost));
+        QObject::connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection())
+                serve(socket);
+        });
+    }
+
+    QString url(const QString &path) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path);
+    }
+
+private:
+    void serve(QTcpSocket *socket)
+    {
+        socket->setParent(this);
+        auto buffer = std::make_shared<QByteArray>();
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
+            *buffer += socket->readAll();
+            if (!takeHttpRequest(*buffer))
+                return;
+            socket->write(m_head);
+            if (m_pace == Pace::Trickle) {
+                auto *timer = new QTimer(socket);
+                QObject::connect(timer, &QTimer::timeout, socket, [socket] { socket->write("x"); });
+                timer->start(100);
+                return;
+            }
+            const QByteArray chunk(64 * 1024, 'x');
+            QObject::connect(socket, &QTcpSocket::bytesWritten, socket, [socket, chunk] {
+                if (socket->bytesToWrite() < chunk.size())
+                    socket->write(chunk);
+            });
+            socket->write(chunk);
+        });
+    }
+
+    QTcpServer m_server;
+    Pace m_pace;
+    QByteArray m_head;
 };
 
 // A socket that writes down every event it hears.
@@ -328,6 +380,68 @@ TEST(HTTPSocketQVR, AnAsynchronousRequestGivesUpOnASilentServerAfterItsTimeOut)
     EXPECT_GE(clock.elapsed(), 900);
     EXPECT_EQ(socket.events.filter(QStringLiteral("Error")), QStringList({QStringLiteral("Error %1").arg(ETIMEDOUT)}));
     EXPECT_EQ(server.requests.size(), 1);
+    EXPECT_FALSE(socket.IsConnected());
+}
+
+// A reply may not fill memory: a body past the limit, announced or
+// received, ends the request through its error path, page or file.
+TEST(HTTPSocketQVR, ABodyPastTheLimitEndsInAnError)
+{
+    QTemporaryDir dir;
+    struct Case
+    {
+        const char *name;
+        EndlessServer::Pace pace;
+        QByteArray head;
+        bool intoFile;
+    };
+    const Case cases[] = {
+        {"endless body without a length", EndlessServer::Pace::Flood, "HTTP/1.0 200 OK\r\n\r\n", false},
+        {"endless body into a file", EndlessServer::Pace::Flood, "HTTP/1.0 200 OK\r\n\r\n", true},
+        {"40 MB announced", EndlessServer::Pace::Flood, "HTTP/1.1 200 OK\r\nContent-Length: 41943040\r\n\r\n", false},
+    };
+    for (const Case &c : cases) {
+        EndlessServer server(c.pace, c.head);
+        RecordingSocket socket;
+        const FolderItem file(dir.filePath(QStringLiteral("reply.txt")));
+        if (c.intoFile)
+            socket.Get(server.url(QStringLiteral("/endless")), file);
+        else
+            socket.Get(server.url(QStringLiteral("/endless")));
+        ASSERT_TRUE(socket.waitForEnd(30000)) << c.name;
+        EXPECT_EQ(socket.events.last(), QStringLiteral("Error %1").arg(EMSGSIZE)) << c.name;
+        EXPECT_EQ(socket.LastErrorCode(), EMSGSIZE) << c.name;
+        EXPECT_FALSE(socket.IsConnected()) << c.name;
+        EXPECT_FALSE(file.exists()) << c.name;
+    }
+}
+
+TEST(HTTPSocketQVR, TheLimitIsTheLargestBodyTaken)
+{
+    for (const qint64 limit : {999, 1000}) {
+        ScriptedServer server(ScriptedServer::Mode::Answer, ScriptedServer::reply(200, "OK", QByteArray(1000, 'v')));
+        RecordingSocket socket;
+        socket.MaximumBodyBytes = limit;
+        socket.Get(server.url(QStringLiteral("/exact")));
+        ASSERT_TRUE(socket.waitForEnd()) << limit;
+        EXPECT_EQ(socket.events.last().section(QLatin1Char(' '), 0, 1),
+                  limit < 1000 ? QStringLiteral("Error %1").arg(EMSGSIZE) : QStringLiteral("Page 200"))
+            << limit;
+    }
+}
+
+// A server that keeps the connection busy never reaches the idle time-out;
+// the deadline ends it all the same.
+TEST(HTTPSocketQVR, ATrickleEndsAtTheDeadline)
+{
+    EndlessServer server(EndlessServer::Pace::Trickle, "HTTP/1.0 200 OK\r\n\r\n");
+    RecordingSocket socket;
+    socket.DeadlineSeconds = 1;
+    socket.Get(server.url(QStringLiteral("/trickle")));
+    ASSERT_TRUE(socket.waitForEnd(30000));
+    EXPECT_FALSE(socket.events.filter(QStringLiteral("Progress")).isEmpty()) << "the trickle arrived";
+    EXPECT_EQ(socket.events.last(), QStringLiteral("Error %1").arg(ETIMEDOUT));
+    EXPECT_TRUE(socket.events.filter(QStringLiteral("Page")).isEmpty());
     EXPECT_FALSE(socket.IsConnected());
 }
 

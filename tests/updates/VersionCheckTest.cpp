@@ -24,6 +24,13 @@ QByteArray feed(const QByteArray &version)
            "<releasenotes><![CDATA[<p>Faster <b>saves</b></p>]]></releasenotes></ferrolin></versions>";
 }
 
+// A feed offering a newer version, with elements nested 10,000 deep after it.
+QByteArray deepFeed()
+{
+    const QByteArray whole = feed("2.2.0");
+    return whole.chopped(11) + QByteArray("<x>").repeated(10000) + QByteArray("</x>").repeated(10000) + "</versions>";
+}
+
 using VersionCheck = UpdatesFixture;
 
 } // namespace
@@ -57,6 +64,7 @@ TEST_F(VersionCheck, EachReplyGivesItsResultMessageAndWindow)
          false},
         {"empty version", feed(""), 200, nullptr, NotFound, false, false},
         {"version without a number", feed("beta"), 200, nullptr, NotFound, false, false},
+        {"10,000 levels deep", deepFeed(), 200, nullptr, NotParsed, false, false},
     };
     VersionServer server;
     for (const Case &c : cases) {
