@@ -133,6 +133,10 @@ private:
     void lstAuthenticationAuthority_Change();
     // Removes the selected rows of the list, from the last; Save when any.
     void RemoveSelectedRows(SidebarListbox *list);
+    // Clears every field's undo history, the SMB RID box's text committed as
+    // it stands: Undo never brings back another user's text, and leaving the
+    // box unchanged is no edit.
+    void ResetFieldHistories();
     PictureQVR btnAdd_ProvideIcons();
     PictureQVR btnRemove_ProvideIcons();
 

@@ -257,3 +257,21 @@ TEST_F(SharePointsTest, ALoadAskedForWhileTheEditorIsFilledRunsAfterTheFill)
     EXPECT_EQ(shownRecord(), last);
     EXPECT_EQ(page(), 1);
 }
+
+TEST_F(SharePointsTest, UndoNeverBringsBackTextOfAShareShownBefore)
+{
+    pane->LoadShareList(QString());
+    clickRow(rowOf(SharedFolder));
+    clickRow(rowOf(LeeChen));
+    ASSERT_EQ(shownRecord(), LeeChen);
+    const QList<TextFieldUndo *> fields = editor()->findChildren<TextFieldUndo *>();
+    ASSERT_EQ(fields.size(), 4);
+    for (TextFieldUndo *field : fields) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        const QString shown = field->text();
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(field->text(), shown);
+        EXPECT_FALSE(editor()->btnSaveSharePoint()->isEnabled());
+    }
+}
