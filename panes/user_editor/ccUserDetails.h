@@ -43,7 +43,8 @@ public:
 
     // Shows the user and selects its primary group; a primary group ID that
     // no row has gets a row of its own, and the user's own SMB RID a row
-    // when no row has that text. Save is disabled afterwards.
+    // when no row has that text. Save is disabled afterwards, and the
+    // fields' undo starts from what is shown (so it does on the empty page).
     void ConfigureForUser(const UserQVR &user);
     // Enables Save.
     void RaiseHasChanged();

@@ -3,6 +3,7 @@
 #include "panes/group_editor/GroupSave.h"
 #include "platform/core/FakeAuthorization.h"
 #include "tests/panes/GuidlessDirectory.h"
+#include "tests/panes/UndoEveryTextControl.h"
 #include "tests/support/BatchDocument.h"
 #include "tests/support/ScriptedBundle.h"
 
@@ -366,17 +367,10 @@ TEST_F(GroupsTest, UndoNeverBringsBackTextOfAGroupShownBeforeNorOutlivesTheEmpty
     pane()->LoadGroupList(QString());
     clickGroup(QStringLiteral("Target Group"));
     clickGroup(QStringLiteral("Administrators"));
-    const QList<TextFieldUndo *> fields = editor()->findChildren<TextFieldUndo *>();
-    ASSERT_EQ(fields.size(), 2);
-    for (TextFieldUndo *field : fields) {
-        SCOPED_TRACE(field->objectName().toStdString());
-        const QString shown = field->text();
-        field->setFocus();
-        QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
-        EXPECT_EQ(field->text(), shown);
-        EXPECT_FALSE(editor()->btnSaveUser()->isEnabled());
-    }
+    EXPECT_EQ(undoEveryTextControl(editor()), 2);
+    EXPECT_FALSE(editor()->btnSaveUser()->isEnabled());
     // An edit of this group still undoes.
+    const QList<TextFieldUndo *> fields = editor()->findChildren<TextFieldUndo *>();
     for (TextFieldUndo *field : fields) {
         const QString shown = field->text();
         QTest::keyClicks(field, QStringLiteral("x"));

@@ -1,4 +1,5 @@
 #include "tests/panes/SharePointsFixture.h"
+#include "tests/panes/UndoEveryTextControl.h"
 
 #include "platform/core/FolderItem.h"
 #include "records/DirectoryLoader.h"
@@ -264,14 +265,6 @@ TEST_F(SharePointsTest, UndoNeverBringsBackTextOfAShareShownBefore)
     clickRow(rowOf(SharedFolder));
     clickRow(rowOf(LeeChen));
     ASSERT_EQ(shownRecord(), LeeChen);
-    const QList<TextFieldUndo *> fields = editor()->findChildren<TextFieldUndo *>();
-    ASSERT_EQ(fields.size(), 4);
-    for (TextFieldUndo *field : fields) {
-        SCOPED_TRACE(field->objectName().toStdString());
-        const QString shown = field->text();
-        field->setFocus();
-        QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
-        EXPECT_EQ(field->text(), shown);
-        EXPECT_FALSE(editor()->btnSaveSharePoint()->isEnabled());
-    }
+    EXPECT_EQ(undoEveryTextControl(editor()), 5);
+    EXPECT_FALSE(editor()->btnSaveSharePoint()->isEnabled());
 }

@@ -11,6 +11,7 @@
 #include "records/EventLoopYield.h"
 #include "tests/panes/GuidlessDirectory.h"
 #include "tests/panes/MainWindowPaneFixture.h"
+#include "tests/panes/UndoEveryTextControl.h"
 #include "tests/support/AuthorizationScope.h"
 #include "tests/support/BatchDocument.h"
 #include "tests/support/ModalDialogAnswer.h"
@@ -660,22 +661,7 @@ TEST_F(UsersTest, UndoNeverBringsBackTextOfAUserShownBeforeNorOutlivesTheEmptyPa
     pane()->LoadUserList(QString());
     clickUser(QStringLiteral("No GUID User"));
     clickUser(QStringLiteral("Lee Chen"));
-    const QList<TextFieldUndo *> fields = editor()->findChildren<TextFieldUndo *>();
-    ASSERT_EQ(fields.size(), 5);
-    for (TextFieldUndo *field : fields) {
-        SCOPED_TRACE(field->objectName().toStdString());
-        const QString shown = field->text();
-        field->setFocus();
-        QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
-        EXPECT_EQ(field->text(), shown);
-    }
-    for (TextAreaUndo *area : editor()->findChildren<TextAreaUndo *>()) {
-        SCOPED_TRACE(area->objectName().toStdString());
-        const QString shown = area->toPlainText();
-        area->setFocus();
-        QTest::keyClick(area, Qt::Key_Z, Qt::ControlModifier);
-        EXPECT_EQ(area->toPlainText(), shown);
-    }
+    EXPECT_EQ(undoEveryTextControl(editor()), 7);
     ComboBoxUndo *rid = editor()->cmbSMBRID();
     EXPECT_EQ(rid->History(), QStringList{QString()}) << "not nguser's 1009";
     EXPECT_FALSE(editor()->btnSaveUser()->isEnabled());
