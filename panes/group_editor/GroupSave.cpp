@@ -2,6 +2,10 @@
 
 #include "commands/GlobalAuthorization.h"
 #include "common/core/UserMessages.h"
+#include "panes/settings/SettingsFile.h"
+
+#include <array>
+#include <utility>
 
 namespace GroupSave {
 
@@ -27,6 +31,17 @@ std::optional<ShareBatch::Result> run(const QString &recordName, const Form &for
         UserMessages::ShowMessage(QStringLiteral("Failed to save this group as the record name is empty!"),
                                   QStringLiteral("Enter a full record name and try again."));
         return std::nullopt;
+    }
+    // A line end or tab would reach the directory as it is.
+    const std::array<std::pair<QString, QString>, 2> fields{{
+        {QStringLiteral("Full Name"), form.realName},
+        {QStringLiteral("Samba SID"), form.smbSID},
+    }};
+    for (const auto &[field, text] : fields) {
+        if (const QString refusal = SettingsFile::CheckText(field, text); !refusal.isEmpty()) {
+            UserMessages::ShowMessage(QString::fromLatin1(FailureHeader), refusal);
+            return std::nullopt;
+        }
     }
     if (const QString reason = ShareBatch::checkRecordName(recordName); !reason.isEmpty()) {
         UserMessages::ShowMessage(QString::fromLatin1(FailureHeader), reason);

@@ -33,8 +33,8 @@ QDomDocument batch(const QString &recordPath, const Form &form);
 
 // Checks the form and the record name, builds the batch, finds the helper
 // and runs it. Nothing (the reason shown, nothing run) when the full name is
-// empty, the record name cannot reach dscl or the helper is missing;
-// otherwise the batch's result.
+// empty, a field holds a control character, the record name cannot reach
+// dscl or the helper is missing; otherwise the batch's result.
 std::optional<ShareBatch::Result> run(const QString &recordName, const Form &form);
 
 } // namespace GroupSave

@@ -83,6 +83,11 @@ ccShareDetails::ccShareDetails(QWidget *parent) : ContainerQVR(parent)
     m_posix = new PermissionGrid(this, QStringLiteral("POSIX"), QStringLiteral("lblPOSIX"), changed);
     m_wcm = new PermissionGrid(this, QStringLiteral("WCM"), QStringLiteral("lblWCM"), changed);
     m_wdm = new PermissionGrid(this, QStringLiteral("WDM"), QStringLiteral("lblWDM"), changed);
+    // The empty page leaves no field history behind.
+    connect(panMain(), &QStackedWidget::currentChanged, this, [this](int page) {
+        if (page == 0)
+            ResetUndo();
+    });
 }
 
 // ---- showing a share point
@@ -110,6 +115,8 @@ void ccShareDetails::ConfigureForShare(const SharePointQVR &share)
     lblSharePointGroupUUID()->setText(share.SharePointGroupUUID);
     m_sharePointPath = QStringLiteral("/Local/Default/SharePoints/") + share.RecordName;
     m_shown = share;
+    // Undo starts from the share point shown, never from one shown before.
+    ResetUndo();
     assigningValues = wasAssigning;
 }
 

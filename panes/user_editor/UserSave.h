@@ -33,7 +33,9 @@ struct Form
 };
 
 // Whether the form may be saved for user; when not, the reason has been
-// shown. The full name must not be empty; a guest account must be the only
+// shown. The full name must not be empty; no single-line field (full name,
+// shell, picture and home paths, hint, SMB RID and SID, default language)
+// may hold a control character; a guest account must be the only
 // one in the directory as it is read now (another user with the guest flag
 // stops the save; a failed read lets it pass); the record name must be one
 // that dscl may be given.

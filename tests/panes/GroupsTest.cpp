@@ -2,10 +2,13 @@
 
 #include "panes/group_editor/GroupSave.h"
 #include "platform/core/FakeAuthorization.h"
+#include "tests/panes/GuidlessDirectory.h"
+#include "tests/panes/UndoEveryTextControl.h"
 #include "tests/support/BatchDocument.h"
 #include "tests/support/ScriptedBundle.h"
 
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTimer>
 
 namespace {
@@ -338,4 +341,79 @@ TEST_F(GroupsTest, ThePickerAddsNoRecordWithoutTheKeyItsRowWouldWrite)
     pick({QStringLiteral("No GUID"), QStringLiteral("Everyone")});
     EXPECT_EQ(texts(editor()->lstNestedGroups()), QStringList{QStringLiteral("Everyone")});
     EXPECT_TRUE(editor()->btnSaveUser()->isEnabled());
+}
+
+TEST_F(GroupsTest, EntriesNamingRecordsWithoutAGUIDAreSavedAsStored)
+{
+    GuidlessDirectory::write();
+    pane()->LoadGroupList(QString());
+    clickGroup(QStringLiteral("Target Group"));
+    // Shown as the records they name, written back as they were stored.
+    EXPECT_EQ(texts(editor()->lstNestedGroups()), QStringList{QStringLiteral("No GUID Group")});
+    EXPECT_EQ(texts(editor()->lstMembers()), QStringList{QStringLiteral("No GUID User")});
+    QTest::keyClicks(editor()->txtRealName(), QStringLiteral(" Renamed"));
+    QTest::mouseClick(editor()->btnSaveUser(), Qt::LeftButton);
+    EXPECT_EQ(recorder.shown, QStringList{});
+    const GroupQVR target = stored(QStringLiteral("target"));
+    EXPECT_EQ(target.RealName, QStringLiteral("Target Group Renamed"));
+    EXPECT_EQ(target.NestedGroups, QStringList{QStringLiteral("aanoguid")});
+    EXPECT_EQ(target.GroupMembers, QStringList{QStringLiteral("nguser")});
+    EXPECT_EQ(target.GroupMembership, QStringList{QStringLiteral("nguser")});
+}
+
+TEST_F(GroupsTest, UndoNeverBringsBackTextOfAGroupShownBeforeNorOutlivesTheEmptyPage)
+{
+    GuidlessDirectory::write();
+    pane()->LoadGroupList(QString());
+    clickGroup(QStringLiteral("Target Group"));
+    clickGroup(QStringLiteral("Administrators"));
+    EXPECT_EQ(undoEveryTextControl(editor()), 2);
+    EXPECT_FALSE(editor()->btnSaveUser()->isEnabled());
+    // An edit of this group still undoes.
+    const QList<TextFieldUndo *> fields = editor()->findChildren<TextFieldUndo *>();
+    for (TextFieldUndo *field : fields) {
+        const QString shown = field->text();
+        QTest::keyClicks(field, QStringLiteral("x"));
+        QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(field->text(), shown) << field->objectName().toStdString();
+    }
+    QTest::keyClicks(editor()->txtRealName(), QStringLiteral(" and more"));
+    list()->SetListIndex(-1);
+    ASSERT_EQ(editor()->panMain()->currentIndex(), 0);
+    for (TextFieldUndo *field : fields)
+        EXPECT_EQ(field->History(), QStringList{field->text()}) << field->objectName().toStdString();
+}
+
+TEST_F(GroupsTest, AControlCharacterInAFieldIsRefusedBeforeAnyBatch)
+{
+    auto script = std::make_shared<FakeAuthorization::Script>();
+    Authorization::setFactory(FakeAuthorization::factory(script));
+    clickGroup(QStringLiteral("Staff"));
+    QSignalSpy saved(editor(), &ccGroupDetails::groupSaved);
+    const struct
+    {
+        TextFieldUndo *field;
+        const char *typed;
+        const char *line;
+    } cases[] = {
+        {editor()->txtRealName(), "Staff\nCrew", "The Full Name \"Staff\\nCrew\" holds a control character."},
+        {editor()->txtSMBSID(), "S-1-5\t21", "The Samba SID \"S-1-5\\t21\" holds a control character."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        recorder.shown.clear();
+        editor()->ConfigureForGroup(stored(QStringLiteral("staff")));
+        c.field->selectAll();
+        c.field->insert(QString::fromLatin1(c.typed));
+        ASSERT_EQ(c.field->text(), QString::fromLatin1(c.typed));
+        QTest::mouseClick(editor()->btnSaveUser(), Qt::LeftButton);
+        EXPECT_EQ(recorder.shown,
+                  QStringList{QStringLiteral("Failed to save this group.\n\n") + QLatin1String(c.line)});
+        EXPECT_EQ(c.field->text(), QString::fromLatin1(c.typed));
+        EXPECT_TRUE(editor()->btnSaveUser()->isEnabled());
+    }
+    EXPECT_EQ(script->dialogs, 0);
+    EXPECT_EQ(script->executions, QList<QStringList>{});
+    EXPECT_EQ(saved.count(), 0) << "nothing ran, so nothing reloads";
+    EXPECT_EQ(stored(QStringLiteral("staff")).RealName, QStringLiteral("Staff"));
 }
