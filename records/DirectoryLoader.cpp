@@ -5,12 +5,12 @@
 #include "common/core/GlobalMethods.h"
 #include "common/core/UniversalExtension.h"
 #include "common/core/UserMessages.h"
+#include "platform/core/SecretAttributes.h"
 #include "records/DirectoryOutputReader.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QMutex>
-#include <QRegularExpression>
 #include <QVarLengthArray>
 #include <QWaitCondition>
 
@@ -211,9 +211,7 @@ void showFailure(const DirectoryNode &node, qint32 status, const QString &output
 
 void reportMultiValued(const QString &key, const QList<PlistValue> &values)
 {
-    static const QRegularExpression secret(QStringLiteral("password|passwd|hash|shadow|hint"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    const bool masked = secret.match(key).hasMatch();
+    const bool masked = SecretAttributes::isSecret(key);
     QString text = QStringLiteral("<CFArray>{key = %1, count = %2, values = (\n").arg(key).arg(values.size());
     for (qsizetype i = 0; i < values.size(); ++i) {
         text += QStringLiteral("\t%1 : <%2>{contents = \"%3\"}\n")

@@ -6,6 +6,9 @@
 #include "platform/core/FolderItem.h"
 #include "records/EventLoopYield.h"
 
+#include <QCursor>
+#include <QGuiApplication>
+
 #include <algorithm>
 
 namespace ShareBatch {
@@ -29,9 +32,15 @@ QString helperPath()
 Result run(const QString &helper, const QDomDocument &document)
 {
     Result result;
-    result.code =
-        GlobalAuthorization::DoStandardAuthWithResult(QString(), result.output, false, false, false, false, helper,
-                                                      GlobalAuthorization::CommandDocumentArgumentsQVR(document));
+    const QStringList arguments = GlobalAuthorization::CommandDocumentArgumentsQVR(document);
+    // The window keeps painting and its timers run while the helper works;
+    // clicks and keys wait until the batch has ended.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    EventLoopYield::whileRunning([&] {
+        result.code = GlobalAuthorization::DoStandardAuthWithResult(QString(), result.output, false, false, false,
+                                                                    false, helper, arguments);
+    });
+    QGuiApplication::restoreOverrideCursor();
     GlobalAuthorization::ProcessQVRAuthHelperResultQVR(result.output, result.code);
     return result;
 }

@@ -25,7 +25,8 @@ struct Result
 QString helperPath();
 
 // Runs the document through the helper tool at helper: the authorization,
-// the run, the reading of its answer.
+// the run, the reading of its answer. Meanwhile the event loop turns for
+// paints and timers, user input waits, and the cursor shows the wait.
 Result run(const QString &helper, const QDomDocument &document);
 
 // Finds the helper and runs the document; nothing (header and "The helper

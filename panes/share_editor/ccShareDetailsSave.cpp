@@ -9,8 +9,6 @@
 #include "shell/CoreApplicationMsgBox.h"
 #include "shell/MainWindowAccess.h"
 
-#include <QDir>
-
 #include <algorithm>
 
 namespace {
@@ -40,11 +38,18 @@ QString refusal(const SharePointQVR &share)
 
 std::optional<SharePointQVR> ccShareDetails::ShareFromForm() const
 {
-    const QString path = txtSharePath()->toPlainText();
-    const FolderItem folder = QDir::isAbsolutePath(path) ? FolderItem(path) : FolderItem();
+    // A path through a symbolic link saves the folder it leads to.
+    const FolderItem folder = FolderAt(txtSharePath()->toPlainText());
     if (folder.isNull() || !folder.exists()) {
         tell(QStringLiteral("Failed to save this share as the share path was invalid.\n\n"
                             "Please relocate the path for this share and try again."));
+        return std::nullopt;
+    }
+    // The save gives the folder its owner, group and mode: a file would get them.
+    if (!folder.isDirectory()) {
+        tell(QStringLiteral("Failed to save this share as the share path was invalid.\n\n"
+                            "The path names a file, not a folder. Please relocate the path for this share and "
+                            "try again."));
         return std::nullopt;
     }
     if (popShareGroupPOSIX()->currentIndex() < 0) {
@@ -116,7 +121,10 @@ void ccShareDetails::btnSaveSharePoint_Action()
     SharePointQVR shown = m_shown;
     shown.SharePointGroupUUID.clear();
     shown.SharePointGroupUUIDs.clear();
-    if (const FolderItem folder(shown.DirectoryPath); folder.exists()) {
+    // Written back on the folder itself, not on a symbolic link to it (the
+    // tools refuse one).
+    if (const FolderItem folder = FolderAt(shown.DirectoryPath); !folder.isNull()) {
+        shown.DirectoryPath = folder.path();
         shown.Save_POSIXOwner = folder.ownerName();
         shown.Save_POSIXGroup = folder.groupName();
         shown.Save_POSIXPermissions = ShareBatch::modeText(folder.mode());

@@ -5,8 +5,11 @@
 #include "tests/panes/GuidlessDirectory.h"
 #include "tests/panes/UndoEveryTextControl.h"
 #include "tests/support/BatchDocument.h"
+#include "tests/support/QueuedClick.h"
 #include "tests/support/ScriptedBundle.h"
 
+#include <QFile>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTimer>
@@ -160,6 +163,83 @@ TEST_F(GroupsTest, PickerOffersByModeSkipsRecordsPresentAndCancelChangesNothing)
     EXPECT_EQ(picker(), nullptr);
 }
 
+// Whether a picked record is present already: a row stands for the record
+// that its tag names by GUID, full name or any short name (letter case
+// ignored, groups before users), and a row just added counts for the records
+// picked after it.
+TEST_F(GroupsTest, ThePickerFindsRowsByAnyNameOfTheirRecordGroupsFirst)
+{
+    // A group whose full name is a user's short name; a group and a user of
+    // one short name.
+    runDscl({QStringLiteral("localhost"), QStringLiteral("-create"), QStringLiteral("/Local/Default/Groups/lcgroup"),
+             QStringLiteral("RealName"), QStringLiteral("lchen")});
+    runDscl({QStringLiteral("localhost"), QStringLiteral("-create"), QStringLiteral("/Local/Default/Groups/acme"),
+             QStringLiteral("RealName"), QStringLiteral("Acme Group")});
+    runDscl({QStringLiteral("localhost"), QStringLiteral("-create"), QStringLiteral("/Local/Default/Users/acme"),
+             QStringLiteral("RealName"), QStringLiteral("Acme User")});
+    pane()->LoadGroupList(QString());
+    clickGroup(QStringLiteral("Staff"));
+    ccGroupDetails *details = editor();
+    struct Case
+    {
+        const char *name;
+        int tab;
+        UtilityButtonBar *add;
+        SidebarListbox *list;
+        QStringList rows;
+        QStringList picked;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"a short name in another case",
+         1,
+         details->btnAddGroup(),
+         details->lstGroupMembership(),
+         {QStringLiteral("ADMIN")},
+         {QStringLiteral("Administrators"), QStringLiteral("Lee Chen")},
+         {QStringLiteral("ADMIN"), QStringLiteral("lchen")}},
+        {"a full name",
+         1,
+         details->btnAddGroup(),
+         details->lstGroupMembership(),
+         {QStringLiteral("Jamie Morgan")},
+         {QStringLiteral("Jamie Morgan")},
+         {QStringLiteral("Jamie Morgan")}},
+        {"a group's full name before a user's short name",
+         1,
+         details->btnAddGroup(),
+         details->lstGroupMembership(),
+         {QStringLiteral("lchen")},
+         {QStringLiteral("Lee Chen")},
+         {QStringLiteral("lchen"), QStringLiteral("lchen")}},
+        {"a row just added",
+         1,
+         details->btnAddGroup(),
+         details->lstGroupMembership(),
+         {},
+         {QStringLiteral("Acme Group"), QStringLiteral("Acme User")},
+         {QStringLiteral("acme")}},
+        {"a GUID in another case",
+         3,
+         details->btnAddMember(),
+         details->lstMembers(),
+         {JamieGUID.toLower()},
+         {QStringLiteral("Jamie Morgan"), QStringLiteral("Staff")},
+         {JamieGUID.toLower(), StaffGUID}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        details->ConfigureForGroup(stored(QStringLiteral("staff")));
+        details->grpShareDetails()->setCurrentIndex(c.tab);
+        c.list->DeleteAllRows();
+        for (const QString &tag : c.rows)
+            c.list->AddRowSmartQVR(tag, false, tag, {}, 0);
+        QTest::mouseClick(c.add, Qt::LeftButton);
+        pick(c.picked);
+        EXPECT_EQ(tags(c.list), c.expected);
+    }
+}
+
 TEST_F(GroupsTest, ClosingTheMainWindowClosesAnOpenPicker)
 {
     clickGroup(QStringLiteral("Staff"));
@@ -308,6 +388,62 @@ TEST_F(GroupsTest, ACommandFailingMidBatchLeavesTheEarlierOnesAppliedAndTellsIts
     EXPECT_EQ(staff.RealName, QStringLiteral("Crew"));
     EXPECT_EQ(staff.SMBSID, QString());
     EXPECT_EQ(staff.GroupMembership, QStringList{QStringLiteral("root")}) << "no list was touched";
+}
+
+// While a save's batch runs, the window's timers run (and it paints) under a
+// wait cursor, but a click made meanwhile waits until the save has ended.
+TEST_F(GroupsTest, ASaveKeepsTimersRunningAndHoldsClicksBackUntilItEnds)
+{
+    // The batch's first dscl command waits until the test lets it go (30 s at
+    // most, which only bounds a hang); the loads' readings pass straight on.
+    ScriptedBundle bundle;
+    const QString started = bundle.root() + QStringLiteral("/started");
+    const QString released = bundle.root() + QStringLiteral("/released");
+    const QByteArray real = Bundle::path(QStringLiteral("Platform/bin/dscl")).toUtf8();
+    bundle.addTool(QStringLiteral("dscl"), "if [ \"$1\" = localhost ] && [ ! -e '" + released.toUtf8() +
+                                               "' ]; then\n"
+                                               "  touch '" +
+                                               started.toUtf8() +
+                                               "'\n"
+                                               "  n=0\n"
+                                               "  while [ ! -e '" +
+                                               released.toUtf8() +
+                                               "' ] && [ $n -lt 600 ]; do sleep 0.05; n=$((n+1)); done\n"
+                                               "  touch '" +
+                                               released.toUtf8() + "'\nfi\nexec '" + real + "' \"$@\"");
+    window->ChangeTitle(2, false, false); // the groups page, where a click can land
+    clickGroup(QStringLiteral("Staff"));
+    editor()->txtRealName()->selectAll();
+    QTest::keyClicks(editor()->txtRealName(), QStringLiteral("Crew"));
+
+    QWidget *target = editor()->txtRealName();
+    const PressCounter clicks(target);
+    bool firedDuringBatch = false;
+    Qt::CursorShape cursor = Qt::ArrowCursor;
+    QTimer timer;
+    timer.setInterval(0);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (!QFile::exists(started) || QFile::exists(released))
+            return;
+        firedDuringBatch = true;
+        cursor = QGuiApplication::overrideCursor() ? QGuiApplication::overrideCursor()->shape() : Qt::ArrowCursor;
+        queueClick(target);
+        QFile(released).open(QIODevice::WriteOnly);
+    });
+    timer.start();
+    {
+        const BundleOverride inBundle(bundle.root());
+        QTest::mouseClick(editor()->btnSaveUser(), Qt::LeftButton);
+    }
+    timer.stop();
+
+    EXPECT_TRUE(firedDuringBatch) << "the timer ran while the batch ran";
+    EXPECT_EQ(cursor, Qt::WaitCursor);
+    EXPECT_EQ(clicks.presses, 0) << "the click waited for the save";
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(recorder.shown.isEmpty()) << recorder.shown.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(stored(QStringLiteral("staff")).RealName, QStringLiteral("Crew"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return clicks.presses == 1; }, 30000)) << "then it arrives";
 }
 
 TEST_F(GroupsTest, SwitchingToTheGroupsPageWhileTheShareListLoadsLeavesBothLoaded)

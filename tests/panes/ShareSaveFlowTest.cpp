@@ -4,6 +4,7 @@
 #include "tests/panes/SharePointsFixture.h"
 
 #include "common/PreferenceKeys.h"
+#include "platform/core/AccountNames.h"
 #include "platform/core/FakeAuthorization.h"
 #include "platform/core/FolderItem.h"
 #include "shell/CoreApplicationMsgBox.h"
@@ -14,11 +15,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <functional>
 
@@ -171,8 +176,21 @@ TEST_F(ShareSaveFlow, FailedTestsReportTheFirstAndWriteNothing)
                "<key>uid</key><array><string>777</string></array></dict></plist>\n");
     user.close();
 
+    // A file outside the root, and a link inside it that leads there.
+    QTemporaryDir outside;
+    const QString file = outside.path() + QStringLiteral("/notes.txt");
+    QFile notes(file);
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.close();
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0640), 0);
+    const QString fileLink = sharedPath + QStringLiteral("/notes link");
+    ASSERT_TRUE(QFile::link(file, fileLink));
+
     const QString invalidPath = QStringLiteral("Failed to save this share as the share path was invalid.\n\n"
                                                "Please relocate the path for this share and try again.");
+    const QString notAFolder =
+        QStringLiteral("Failed to save this share as the share path was invalid.\n\n"
+                       "The path names a file, not a folder. Please relocate the path for this share and try again.");
     const QString noMac = QStringLiteral("Failed to save this share as no Macintosh share name was specified.");
     struct Case
     {
@@ -183,6 +201,14 @@ TEST_F(ShareSaveFlow, FailedTestsReportTheFirstAndWriteNothing)
     const Case cases[] = {
         {"empty path", [this] { editor()->txtSharePath()->SetText(QString()); }, invalidPath},
         {"missing path", [this] { editor()->txtSharePath()->SetText(QStringLiteral("/no/such")); }, invalidPath},
+        {"a link leading nowhere",
+         [this] {
+             ASSERT_TRUE(QFile::link(QStringLiteral("/no/such"), sharedPath + QStringLiteral("/dangling")));
+             editor()->txtSharePath()->SetText(sharedPath + QStringLiteral("/dangling"));
+         },
+         invalidPath},
+        {"a file outside the root", [&] { editor()->txtSharePath()->SetText(file); }, notAFolder},
+        {"a link to that file", [&] { editor()->txtSharePath()->SetText(fileLink); }, notAFolder},
         {"no group, no owner",
          [this] {
              editor()->popShareGroupPOSIX()->setCurrentIndex(-1);
@@ -232,6 +258,77 @@ TEST_F(ShareSaveFlow, FailedTestsReportTheFirstAndWriteNothing)
         EXPECT_EQ(directory(), before);
         EXPECT_TRUE(editor()->btnSaveSharePoint()->isEnabled());
         EXPECT_EQ(editor()->txtShareNameMacintosh()->text(), macName);
+    }
+    EXPECT_EQ(FolderItem(file).mode(), 0640) << "the file was left alone";
+    EXPECT_EQ(FolderItem(file).ownerId(), ::geteuid());
+}
+
+// A path through a symbolic link, stored or typed, stands for the folder it
+// leads to: the form shows that folder's owner, group and mode, and Save
+// writes the folder and the share point whole, with the folder's own path;
+// the link stays as it is.
+TEST_F(ShareSaveFlow, APathThroughALinkShowsAndSavesTheFolderItLeadsTo)
+{
+    const QString target = system.path(QStringLiteral("/Users/Shared/Target"));
+    ASSERT_TRUE(QDir().mkpath(target));
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0750), 0);
+    uid_t lchen = 0;
+    gid_t staff = 0;
+    QString error;
+    ASSERT_TRUE(AccountNames::userId(QStringLiteral("lchen"), &lchen, &error)) << error.toStdString();
+    ASSERT_TRUE(AccountNames::groupId(QStringLiteral("staff"), &staff, &error)) << error.toStdString();
+    ASSERT_EQ(::chown(QFile::encodeName(target).constData(), lchen, staff), 0);
+    const QString link = system.path(QStringLiteral("/Users/Shared/Link"));
+    ASSERT_TRUE(QFile::link(target, link));
+    const QString folder = QFileInfo(target).canonicalFilePath();
+
+    struct Case
+    {
+        const char *name;
+        std::function<void()> show;
+        QString record;
+    };
+    const Case cases[] = {
+        {"stored",
+         [&] {
+             for (const auto &[attribute, value] :
+                  {std::pair{"directory_path", link}, std::pair{"afp_name", QStringLiteral("Linked")},
+                   std::pair{"smb_name", QStringLiteral("Linked")}, std::pair{"ftp_name", QStringLiteral("Linked")}})
+                 ASSERT_EQ(dscl({QStringLiteral("localhost"), QStringLiteral("-create"),
+                                 QStringLiteral("/Local/Default/SharePoints/Linked"), QLatin1String(attribute), value}),
+                           0);
+             pane->LoadShareList(QStringLiteral("Linked"));
+         },
+         QStringLiteral("Linked")},
+        {"typed",
+         [&] {
+             pane->LoadShareList(SharedFolder);
+             editor()->txtSharePath()->SetText(link);
+         },
+         SharedFolder},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.show();
+        ASSERT_EQ(shownRecord(), c.record);
+        EXPECT_EQ(editor()->lblPOSIX()->text(), QStringLiteral("750"));
+        EXPECT_EQ(editor()->popShareOwnerPOSIX()->currentData().toString(), QStringLiteral("lchen"));
+        EXPECT_EQ(editor()->popShareGroupPOSIX()->currentData().toString(), QStringLiteral("staff"));
+        typeInto(editor()->txtShareNameMacintosh(), QStringLiteral("Linked Files"));
+        recorder.shown.clear();
+        clickSave();
+
+        EXPECT_TRUE(recorder.shown.isEmpty()) << recorder.shown.join(QLatin1Char('\n')).toStdString();
+        const std::optional<SharePointQVR> saved = record(c.record);
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->DirectoryPath, folder);
+        EXPECT_EQ(saved->AFPName, QStringLiteral("Linked Files"));
+        ASSERT_EQ(saved->SharePointGroupUUIDs.size(), 1);
+        EXPECT_TRUE(groupExists(saved->SharePointGroupUUID));
+        EXPECT_EQ(FolderItem(target).mode(), 0750);
+        EXPECT_EQ(FolderItem(target).ownerName(), QStringLiteral("lchen"));
+        EXPECT_TRUE(FolderItem(link).isSymbolicLink());
+        EXPECT_EQ(selectedName(), c.record);
     }
 }
 
@@ -311,7 +408,10 @@ TEST_F(ShareSaveFlow, AddSharesTheChosenFolderUnderAFreeName)
                 dialog->reject();
                 return;
             }
-            dialog->selectFile(path);
+            // Typed as the user would: selectFile is ignored while the name field has the focus.
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            name->setText(path);
             static_cast<QDialog *>(dialog)->accept();
         });
         QTest::mouseClick(pane->btnAddShare(), Qt::LeftButton, {}, QPoint(5, 5));
