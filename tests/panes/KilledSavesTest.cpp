@@ -4,6 +4,7 @@
 // at each command of a batch in turn. Whatever the moment, a share point
 // stays whole with its share group, or as it was; a user never loses its
 // authorities; and two programs saving one record leave one save's values.
+#include "panes/group_editor/GroupSave.h"
 #include "panes/user_editor/UserSave.h"
 #include "platform/core/FolderLock.h"
 #include "records/ShareSave.h"
@@ -189,8 +190,10 @@ TEST(SaveRunner, Run)
     // What the program shows, read before the go of the test.
     QList<SharePointQVR> shares;
     QList<UserQVR> users;
+    QList<GroupQVR> groups;
     ASSERT_TRUE(SharePointQVR::LoadShareArrayQVR(shares));
     ASSERT_TRUE(UserQVR::LoadUserArrayQVR(users));
+    ASSERT_TRUE(GroupQVR::LoadGroupArrayQVR(groups));
     writeText(folder + QStringLiteral("/ready-") + value, "");
     const QString go = folder + QStringLiteral("/go");
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(go); }, kWaitLimit));
@@ -208,7 +211,7 @@ TEST(SaveRunner, Run)
         edited.Save_POSIXGroup = QStringLiteral("staff");
         edited.Save_POSIXPermissions = QStringLiteral("700");
         saved = !ShareSave::replace(*shown, edited).recordName.isEmpty();
-    } else {
+    } else if (kind == QLatin1String("user")) {
         const auto shown =
             std::find_if(users.cbegin(), users.cend(), [](const UserQVR &u) { return u.RecordName() == "jmorgan"; });
         ASSERT_NE(shown, users.cend());
@@ -227,6 +230,20 @@ TEST(SaveRunner, Run)
             .defaultLanguage = shown->defaultLanguage,
             .shownDigest = shown->Digest};
         const std::optional<ShareBatch::Result> result = UserSave::run(QStringLiteral("jmorgan"), form);
+        saved = result && result->code == 0;
+        if (result && result->code != 0)
+            recorder.shown.append(result->output);
+    } else {
+        const auto shown =
+            std::find_if(groups.cbegin(), groups.cend(), [](const GroupQVR &g) { return g.RecordName() == "staff"; });
+        ASSERT_NE(shown, groups.cend());
+        const GroupSave::Form form{.realName = shown->RealName,
+                                   .smbSID = shown->SMBSID,
+                                   .groupMembership = shown->GroupMembership,
+                                   .nestedGroups = shown->NestedGroups,
+                                   .groupMembers = {value + QStringLiteral(";1"), value + QStringLiteral(";2")},
+                                   .shownDigest = shown->Digest};
+        const std::optional<ShareBatch::Result> result = GroupSave::run(QStringLiteral("staff"), form);
         saved = result && result->code == 0;
         if (result && result->code != 0)
             recorder.shown.append(result->output);
@@ -372,6 +389,7 @@ TEST_F(KilledSaves, TwoProgramsSavingOneRecordLeaveOneSavesValues)
     const std::pair<const char *, const char *> jobs[][2] = {
         {{"share", "First"}, {"share", "Second"}},
         {{"user", "First"}, {"user", "Second"}},
+        {{"group", "First"}, {"group", "Second"}},
     };
     startOver();
     for (const auto &pair : jobs) {
@@ -412,12 +430,14 @@ TEST_F(KilledSaves, TwoProgramsSavingOneRecordLeaveOneSavesValues)
             EXPECT_TRUE(std::any_of(all.cbegin(), all.cend(), [&](const GroupQVR &g) {
                 return g.GenerateUID == saved->SharePointGroupUUID;
             })) << "the saved share point's group exists";
-        } else {
+        } else if (QLatin1String(pair[0].first) == QLatin1String("user")) {
             for (const UserQVR &u : users()) {
                 if (u.RecordName() == QLatin1String("jmorgan")) {
                     EXPECT_EQ(u.AuthenticationAuthority, QStringList({winner + ";1", winner + ";2"}));
                 }
             }
+        } else {
+            EXPECT_EQ(group(QStringLiteral("staff"))->GroupMembers, QStringList({winner + ";1", winner + ";2"}));
         }
     }
 }

@@ -16,8 +16,8 @@ constexpr char Tool[] = "dscl";
 constexpr int DirectoryError = 56;
 constexpr int UsageError = 64;
 constexpr char Usage[] =
-    "usage: dscl [-plist] localhost|. -read|-readall|-list|-create|-append|-delete path [attribute [value ...]]\n"
-    "       dscl localhost|. -replace path [attribute value ...]";
+    "usage: dscl [-plist] localhost|. -read|-readall|-list|-create|-append|-delete|-replace path [attribute [value "
+    "...]]";
 
 using Attributes = QMap<QString, QStringList>; // shown name -> values, sorted
 
