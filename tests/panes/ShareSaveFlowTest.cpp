@@ -322,6 +322,9 @@ TEST_F(ShareSaveFlow, AddSharesTheChosenFolderUnderAFreeName)
                 dialog->reject();
                 return;
             }
+            // The dialog leaves a name field that has the focus as typed.
+            if (QWidget *focused = dialog->focusWidget())
+                focused->clearFocus();
             dialog->selectFile(path);
             static_cast<QDialog *>(dialog)->accept();
         });
