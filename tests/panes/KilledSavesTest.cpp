@@ -154,7 +154,10 @@ protected:
         environment.insert(QStringLiteral("FERROLIN_TEST_RUNNER_BUNDLE"), bundle);
         environment.insert(QStringLiteral("FERROLIN_TEST_RUNNER_FOLDER"), folder);
         runner->setProcessEnvironment(environment);
-        runner->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // Its error output comes to a pipe of this process, closed once it
+        // has ended: the helper, which writes its log there, must not end
+        // with it.
+        runner->setProcessChannelMode(QProcess::SeparateChannels);
         runner->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=SaveRunner.Run")});
         EXPECT_TRUE(runner->waitForStarted(kWaitLimit));
         return runner;
