@@ -61,8 +61,8 @@ qint32 App::run(const QStringList &arguments)
     }
 
     // One batch at a time: what a check found still holds when the commands
-    // run, and two batches never interleave their commands.
-    // A root that does not exist holds nothing the lock would guard.
+    // run, and two batches never interleave their commands. (A root that
+    // does not exist holds nothing the lock would guard.)
     const FolderLock lock(SystemRoot::root(), LOCK_EX);
     if (!lock.held())
         CommandLog::write(QStringLiteral("The system root %1 could not be locked.").arg(SystemRoot::root()));
