@@ -12,6 +12,7 @@ namespace GroupSave {
 QDomDocument batch(const QString &recordPath, const Form &form)
 {
     QDomDocument document = GlobalAuthorization::CreateQVRAuthHelperCommandXML();
+    ShareBatch::appendUnchangedCheck(document, recordPath, form.shownDigest);
     ShareBatch::appendDscl(document, {QStringLiteral("-create"), recordPath});
     ShareBatch::appendDscl(document,
                            {QStringLiteral("-create"), recordPath, QStringLiteral("RealName"), form.realName});
@@ -48,7 +49,9 @@ std::optional<ShareBatch::Result> run(const QString &recordName, const Form &for
         return std::nullopt;
     }
     const QDomDocument document = batch(QString::fromLatin1(ShareBatch::kGroupsNode) + recordName, form);
-    return ShareBatch::runWithHelper(QString::fromLatin1(FailureHeader), document);
+    return ShareBatch::plainWhenChanged(
+        ShareBatch::runWithHelper(QString::fromLatin1(FailureHeader), document),
+        QStringLiteral("This group was changed by someone else. Reload and try again."));
 }
 
 } // namespace GroupSave

@@ -116,7 +116,8 @@ void ccGroupDetails::btnSaveUser_Action()
                                .smbSID = txtSMBSID()->text(),
                                .groupMembership = rowTags(lstGroupMembership()),
                                .nestedGroups = rowTags(lstNestedGroups()),
-                               .groupMembers = rowTags(lstMembers())};
+                               .groupMembers = rowTags(lstMembers()),
+                               .shownDigest = SourceGroupRef->Digest};
     const GroupQVR group = *SourceGroupRef;
     const std::optional<ShareBatch::Result> result = GroupSave::run(group.RecordName(), form);
     if (!result)

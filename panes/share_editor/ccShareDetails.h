@@ -193,10 +193,6 @@ private:
     // The share point the form describes, or none after the message of the
     // first failed test (nothing written).
     std::optional<SharePointQVR> ShareFromForm() const;
-    // Writes back the share point shown when its replacement failed after
-    // its removal; the name written, or "" (both outcomes are told).
-    QString WriteBackShown(const SharePointQVR &shown);
-    bool ShownRecordPresent() const;
     void ReloadShareList(const QString &selectName);
 
     bool assigningValues = false;

@@ -77,6 +77,7 @@ bool check(const UserQVR &user, const Form &form)
 QDomDocument batch(const QString &recordPath, const Form &form)
 {
     QDomDocument document = GlobalAuthorization::CreateQVRAuthHelperCommandXML();
+    ShareBatch::appendUnchangedCheck(document, recordPath, form.shownDigest);
     ShareBatch::appendDscl(document, {QStringLiteral("-create"), recordPath});
     ShareBatch::appendDsclList(document, recordPath, QStringLiteral("AuthenticationAuthority"),
                                form.authenticationAuthority);
@@ -101,7 +102,8 @@ QDomDocument batch(const QString &recordPath, const Form &form)
 std::optional<ShareBatch::Result> run(const QString &recordName, const Form &form)
 {
     const QDomDocument document = batch(QString::fromLatin1(ShareBatch::kUsersNode) + recordName, form);
-    return ShareBatch::runWithHelper(QString::fromLatin1(FailureHeader), document);
+    return ShareBatch::plainWhenChanged(ShareBatch::runWithHelper(QString::fromLatin1(FailureHeader), document),
+                                        QStringLiteral("This user was changed by someone else. Reload and try again."));
 }
 
 } // namespace UserSave

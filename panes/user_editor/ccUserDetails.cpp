@@ -170,7 +170,8 @@ void ccUserDetails::btnSaveUser_Action()
                         .authenticationHint = txtAuthenticationHint()->text(),
                         .smbRID = cmbSMBRID()->currentText(),
                         .smbSID = txtSMBSID()->text(),
-                        .defaultLanguage = txtDefaultLanguage()->text()};
+                        .defaultLanguage = txtDefaultLanguage()->text(),
+                        .shownDigest = user.Digest};
     if (!UserSave::check(user, form))
         return;
     dropBlankRows(lstAuthenticationAuthority());

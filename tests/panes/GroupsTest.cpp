@@ -329,19 +329,17 @@ TEST(GroupSaveBatch, ListsAreDeletedThenRecreatedRowByRowAndTheSIDOnlyWhenSet)
     };
     const Case cases[] = {
         {"lists empty, no SID",
-         {"Staff", "", {}, {}, {}},
+         {"Staff", "", {}, {}, {}, {}},
          {dscl({"-delete", p, "GroupMembership"}), dscl({"-delete", p, "NestedGroups"}),
           dscl({"-delete", p, "GroupMembers"})}},
-        {"one member and a SID",
-         {"Staff", "S-1", {}, {}, {"G1"}},
+        {"one member and a SID: each list in one step",
+         {"Staff", "S-1", {}, {}, {"G1"}, {}},
          {dscl({"-create", p, "SMBSID", "S-1"}), dscl({"-delete", p, "GroupMembership"}),
-          dscl({"-delete", p, "NestedGroups"}), dscl({"-delete", p, "GroupMembers"}),
-          dscl({"-create", p, "GroupMembers"}), dscl({"-append", p, "GroupMembers", "G1"})}},
+          dscl({"-delete", p, "NestedGroups"}), dscl({"-create", p, "GroupMembers", "G1"})}},
         {"a tag twice is written twice",
-         {"Staff", "", {"root", "root"}, {}, {}},
-         {dscl({"-delete", p, "GroupMembership"}), dscl({"-create", p, "GroupMembership"}),
-          dscl({"-append", p, "GroupMembership", "root"}), dscl({"-append", p, "GroupMembership", "root"}),
-          dscl({"-delete", p, "NestedGroups"}), dscl({"-delete", p, "GroupMembers"})}},
+         {"Staff", "", {"root", "root"}, {}, {}, {}},
+         {dscl({"-create", p, "GroupMembership", "root", "root"}), dscl({"-delete", p, "NestedGroups"}),
+          dscl({"-delete", p, "GroupMembers"})}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -367,9 +367,10 @@ TEST_F(ShareSaveFlow, CancelledRemovalChangesNothingAndAsksOnce)
     EXPECT_TRUE(editor()->btnSaveSharePoint()->isEnabled());
 }
 
-TEST_F(ShareSaveFlow, CreationFailedAfterTheRemovalWritesTheShownShareBack)
+TEST_F(ShareSaveFlow, FailedSaveIsTakenBackByTheHelper)
 {
     const QString ownerBefore = FolderItem(sharedPath).ownerName();
+    const QByteArray before = directory();
     typeInto(editor()->txtShareNameMacintosh(), QStringLiteral("Team Files"));
     editor()->chkFileEveryoneWritePOSIX()->click(); // chmod runs before chown refuses
     // An owner row that no account has: the chown stand-in refuses it.
@@ -377,21 +378,31 @@ TEST_F(ShareSaveFlow, CreationFailedAfterTheRemovalWritesTheShownShareBack)
     choose(editor()->popShareOwnerPOSIX(), QStringLiteral("nosuchuser"));
     clickSave();
 
-    ASSERT_EQ(recorder.shown.size(), 2) << recorder.shown.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(recorder.shown.at(0).startsWith(QStringLiteral("Failed to save this share.\n\n")));
-    EXPECT_TRUE(recorder.shown.at(1).startsWith(QStringLiteral("The share \"Shared Folder\" was written back")));
-    const std::optional<SharePointQVR> back = record(SharedFolder);
-    ASSERT_TRUE(back);
-    EXPECT_EQ(back->AFPName, SharedFolder);
-    EXPECT_TRUE(back->SMBGuestAccess);
-    EXPECT_EQ(back->SMBCreateMask, 644);
-    EXPECT_EQ(back->SMBDirectoryMask, 755);
-    EXPECT_EQ(back->DirectoryPath, sharedPath);
-    EXPECT_TRUE(groupExists(back->SharePointGroupUUID));
+    ASSERT_EQ(recorder.shown.size(), 1) << recorder.shown.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(
+        recorder.shown.at(0).startsWith(QStringLiteral("Failed to save this share.\n\nCommand: /usr/sbin/chown")))
+        << recorder.shown.at(0).toStdString();
+    EXPECT_EQ(directory(), before) << "the share point and the groups are as they were";
     EXPECT_EQ(sharedMode(), 0775u);
     EXPECT_EQ(FolderItem(sharedPath).ownerName(), ownerBefore);
     EXPECT_EQ(selectedName(), SharedFolder);
     EXPECT_EQ(editor()->txtShareNameMacintosh()->text(), SharedFolder);
+}
+
+TEST_F(ShareSaveFlow, ARecordChangedSinceItWasShownIsNotOverwritten)
+{
+    // Another program changes the share point after the editor showed it.
+    ASSERT_EQ(dscl({QStringLiteral("localhost"), QStringLiteral("-create"),
+                    QStringLiteral("/Local/Default/SharePoints/") + SharedFolder, QStringLiteral("afp_name"),
+                    QStringLiteral("Theirs")}),
+              0);
+    const QByteArray before = directory();
+    typeInto(editor()->txtShareNameMacintosh(), QStringLiteral("Mine"));
+    clickSave();
+    EXPECT_EQ(recorder.shown, QStringList({QStringLiteral("Failed to save this share.\n\nThis share was changed by "
+                                                          "someone else. Reload and try again.\n\nError Code: -105")}));
+    EXPECT_EQ(directory(), before) << "nothing was written";
+    EXPECT_EQ(editor()->txtShareNameMacintosh()->text(), QStringLiteral("Mine")) << "the form keeps the edit";
 }
 
 TEST_F(ShareSaveFlow, AddSharesTheChosenFolderUnderAFreeName)

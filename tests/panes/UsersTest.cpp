@@ -510,7 +510,8 @@ TEST(UserSaveBatch, FollowsTheFormRowByRowAndWritesOptionalValuesOnlyWhenSet)
                               .authenticationHint = QString(),
                               .smbRID = rid,
                               .smbSID = sid,
-                              .defaultLanguage = language};
+                              .defaultLanguage = language,
+                              .shownDigest = {}};
     };
     const Case cases[] = {
         {"guest off, lists and optional values empty", form(false, {}, {}, {}, {}, {}),
@@ -520,18 +521,16 @@ TEST(UserSaveBatch, FollowsTheFormRowByRowAndWritesOptionalValuesOnlyWhenSet)
                                  dscl({"-delete", p, "SMBSID"})}},
         {"guest on, rows in order, values set (blanks and edges kept)",
          form(true, {"admin", "staff"}, {" ;edge; ", ";ShadowHash;"}, "1004", " ", "fr"),
-         QList<BatchCommand>{dscl({"-create", p}), dscl({"-delete", p, "AuthenticationAuthority"}),
-                             dscl({"-create", p, "AuthenticationAuthority"}),
-                             dscl({"-append", p, "AuthenticationAuthority", " ;edge; "}),
-                             dscl({"-append", p, "AuthenticationAuthority", ";ShadowHash;"})} +
+         // Each list in one step: the record never goes without it.
+         QList<BatchCommand>{dscl({"-create", p}),
+                             dscl({"-create", p, "AuthenticationAuthority", " ;edge; ", ";ShadowHash;"})} +
              values("") +
-             QList<BatchCommand>{
-                 dscl({"-delete", p, "GroupMembership"}), dscl({"-create", p, "GroupMembership"}),
-                 dscl({"-append", p, "GroupMembership", "admin"}), dscl({"-append", p, "GroupMembership", "staff"}),
-                 dscl({"-delete", p, "_defaultLanguage"}), dscl({"-create", p, "_defaultLanguage", "fr"}),
-                 dscl({"-delete", p, "_guest"}), dscl({"-create", p, "_guest", "1"}), dscl({"-delete", p, "SMBRID"}),
-                 dscl({"-create", p, "SMBRID", "1004"}), dscl({"-delete", p, "SMBSID"}),
-                 dscl({"-create", p, "SMBSID", " "})}},
+             QList<BatchCommand>{dscl({"-create", p, "GroupMembership", "admin", "staff"}),
+                                 dscl({"-delete", p, "_defaultLanguage"}),
+                                 dscl({"-create", p, "_defaultLanguage", "fr"}), dscl({"-delete", p, "_guest"}),
+                                 dscl({"-create", p, "_guest", "1"}), dscl({"-delete", p, "SMBRID"}),
+                                 dscl({"-create", p, "SMBRID", "1004"}), dscl({"-delete", p, "SMBSID"}),
+                                 dscl({"-create", p, "SMBSID", " "})}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
