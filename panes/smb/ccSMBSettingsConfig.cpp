@@ -189,7 +189,7 @@ QString checkValue(const char *field, const char *key, const QString &value, For
 // The tag of the popup's selected row as text; "" for no selection.
 QString selectedTag(const PopupMenuQVR &popup)
 {
-    return popup.currentIndex() == -1 ? QString() : popup.currentData().toString();
+    return popup.currentData().toString();
 }
 
 // The popup's rows anew, the stored value's row selected; a value no row is

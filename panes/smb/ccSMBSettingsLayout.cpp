@@ -234,7 +234,8 @@ constexpr ControlRow Rows[] = {
     // replace the caption the combo box puts in its text.
     entry("cmbDOSCodePage", ControlTable::ComboBox, {162, 147, 105, 20}, General, 11,
           {on<&QComboBox::currentIndexChanged, &Pane::cmbDOSCodePage_Change>,
-           on<&ComboBoxUndo::TextChanged, &Pane::ReportChange>, on<&QComboBox::activated, &Pane::cmbDOSCodePage_Change>}),
+           on<&ComboBoxUndo::TextChanged, &Pane::ReportChange>,
+           on<&QComboBox::activated, &Pane::cmbDOSCodePage_Change>}),
     caption(7, {162, 128, 105, 14}, General, 7, "DOS Code Page"),
     help(20, {500, 151, 186, 14}, General, 15, "1 = Minimal; 10 = Maximum", false),
     help(27, {182, 62, 504, 28}, WINS, 2,

@@ -23,10 +23,10 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QLineEdit>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QProcess>
 #include <QTest>
 
@@ -601,10 +601,10 @@ TEST_F(SMBConfig, ValuesSmbConfCannotHoldAreRefusedOrFailTheSynchronisation)
     const Case cases[] = {
         {"a workgroup over 15 characters", "txtWorkgroup", "Workgroup", "Workgroup", "workgroup", "ACCOUNTINGOFFICE"},
         {"a workgroup with brackets", "txtWorkgroup", "Workgroup", "Workgroup", "workgroup", "[SALES]"},
-        {"\"%\" in the description", "txtServerDescription", "Server Description", "ServerDescription",
-         "server string", "100% Mac"},
-        {"a trailing backslash in the description", "txtServerDescription", "Server Description",
-         "ServerDescription", "server string", "Demo\\"},
+        {"\"%\" in the description", "txtServerDescription", "Server Description", "ServerDescription", "server string",
+         "100% Mac"},
+        {"a trailing backslash in the description", "txtServerDescription", "Server Description", "ServerDescription",
+         "server string", "Demo\\"},
         {"a leading blank in the description", "txtServerDescription", "Server Description", "ServerDescription",
          "server string", " Demo"},
         {"a scope with spaces", "txtNetBIOSScope", "NetBIOS Scope", "NetBIOSScope", "netbios scope", "my scope"},
@@ -646,9 +646,9 @@ TEST_F(SMBConfig, ValuesSmbConfCannotHoldAreRefusedOrFailTheSynchronisation)
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), before);
 
-        const auto [written, complaint] = run(
-            "defaults", {QStringLiteral("write"), system.path(QLatin1String(SettingsDomain)), QLatin1String(c.key),
-                         QStringLiteral("-string"), QLatin1String(c.value)});
+        const auto [written, complaint] =
+            run("defaults", {QStringLiteral("write"), system.path(QLatin1String(SettingsDomain)), QLatin1String(c.key),
+                             QStringLiteral("-string"), QLatin1String(c.value)});
         ASSERT_EQ(written, 0) << complaint.toStdString();
         const auto [status, message] = run("synchronize-preferences", {});
         EXPECT_NE(status, 0);

@@ -61,8 +61,9 @@ TEST_F(ShareEditorFixture, FormStartsEmptyWithItsCaptionsAndTheAccessListHidden)
     EXPECT_EQ(pane->popShareOwnerPOSIX()->count(), 0);
     EXPECT_EQ(pane->popShareOwnerPOSIX()->currentIndex(), -1);
     // A name takes at most 255 typed characters; the record name has no limit.
-    for (const auto &[field, limit] : {std::pair(pane->txtShareNameMacintosh(), 255), std::pair(pane->txtShareNameFTP(), 255),
-                                       std::pair(pane->txtFirstRecordName(), 257)}) {
+    for (const auto &[field, limit] :
+         {std::pair(pane->txtShareNameMacintosh(), 255), std::pair(pane->txtShareNameFTP(), 255),
+          std::pair(pane->txtFirstRecordName(), 257)}) {
         field->setText(QString(255, u'n'));
         field->end(false);
         QTest::keyClicks(field, QStringLiteral("nn"));

@@ -174,7 +174,8 @@ TEST_F(StoredValues, LongerThanAFieldTakesStayWholeAndTypingStaysLimited)
         editElsewhereAndApply(row.pane);
         ASSERT_EQ(recorder.shown.size(), 1);
         EXPECT_TRUE(recorder.shown.first().startsWith(QStringLiteral("Failed to save the config.\n\n")));
-        EXPECT_TRUE(recorder.shown.first().contains(QLatin1String(row.refusal))) << recorder.shown.first().toStdString();
+        EXPECT_TRUE(recorder.shown.first().contains(QLatin1String(row.refusal)))
+            << recorder.shown.first().toStdString();
         EXPECT_EQ(script->dialogs, 0) << "no password was asked";
         EXPECT_EQ(script->executions.size(), runs) << "nothing ran";
         EXPECT_EQ(read(row.domain).toXml(), before);
@@ -217,11 +218,21 @@ struct EditedList
 TEST_F(StoredValues, AnEditorOpenWhenItsListIsRefilledClosesAndWritesNothing)
 {
     const EditedList cases[] = {
-        {"WINS, reload", Smb, SmbSettings, "WINSServerAddressList", {"10.0.0.1"}, {"10.0.0.1", "10.0.0.2", "10.0.0.3"},
+        {"WINS, reload",
+         Smb,
+         SmbSettings,
+         "WINSServerAddressList",
+         {"10.0.0.1"},
+         {"10.0.0.1", "10.0.0.2", "10.0.0.3"},
          true},
         {"WINS, save", Smb, SmbSettings, "WINSServerAddressList", {"10.0.0.1"}, {}, false},
-        {"UAMs, reload", Afp, AfpClient, "afp_disabled_uams", {"Cleartxt Passwrd"},
-         {"Cleartxt Passwrd", "DHCAST128", "Recon1"}, true},
+        {"UAMs, reload",
+         Afp,
+         AfpClient,
+         "afp_disabled_uams",
+         {"Cleartxt Passwrd"},
+         {"Cleartxt Passwrd", "DHCAST128", "Recon1"},
+         true},
         {"UAMs, save", Afp, AfpClient, "afp_disabled_uams", {"Cleartxt Passwrd"}, {}, false},
     };
     const auto strings = [](const QStringList &texts) {
@@ -232,7 +243,8 @@ TEST_F(StoredValues, AnEditorOpenWhenItsListIsRefilledClosesAndWritesNothing)
     };
     for (const EditedList &c : cases) {
         SCOPED_TRACE(c.name);
-        SidebarListbox *list = c.pane == Smb ? pane.lstWINSServerAddressList() : afp.lstSharingClient_afp_disabled_uams();
+        SidebarListbox *list =
+            c.pane == Smb ? pane.lstWINSServerAddressList() : afp.lstSharingClient_afp_disabled_uams();
         UtilityButtonBar *add = c.pane == Smb ? pane.btnWINSAddAddress() : afp.btnWINSAddAddress();
         store(c.domain, {{QLatin1String(c.key), strings(c.atFirst)}});
         load(c.pane);

@@ -26,9 +26,9 @@ struct TextSetting
 };
 
 constexpr TextSetting TextSettings[] = {
-    {"Workgroup", "workgroup"},         {"NetBIOSName", "netbios name"},   {"ServerDescription", "server string"},
-    {"MaxClients", "max smbd processes"}, {"LoggingLevel", "log level"},   {"KerberosRealm", "realm"},
-    {"NetBIOSScope", "netbios scope"},  {"PasswordServer", "password server"},
+    {"Workgroup", "workgroup"},           {"NetBIOSName", "netbios name"},       {"ServerDescription", "server string"},
+    {"MaxClients", "max smbd processes"}, {"LoggingLevel", "log level"},         {"KerberosRealm", "realm"},
+    {"NetBIOSScope", "netbios scope"},    {"PasswordServer", "password server"},
 };
 
 // Whether a setting was left out: the tool then fails.
@@ -51,8 +51,8 @@ QVariant variantOf(const PlistValue &value)
 QString warnLeftOut(const char *key, const QString &value, const QString &why)
 {
     leftOut = true;
-    ToolSupport::fail(Tool,
-                      QStringLiteral("%1 left out: \"%2\": %3").arg(QLatin1String(key), ToolSupport::printable(value), why));
+    ToolSupport::fail(
+        Tool, QStringLiteral("%1 left out: \"%2\": %3").arg(QLatin1String(key), ToolSupport::printable(value), why));
     return {};
 }
 
@@ -140,7 +140,8 @@ QString listLines(const PlistValue &settings)
         lines += SambaConfig::line(QStringLiteral("disable spoolss"), yesNo(!printing));
     }
     if (settings.contains(QStringLiteral("DOSCodePage"))) {
-        const QString codePage = held("DOSCodePage", variantOf(settings.value(QStringLiteral("DOSCodePage"))).toString());
+        const QString codePage =
+            held("DOSCodePage", variantOf(settings.value(QStringLiteral("DOSCodePage"))).toString());
         if (!codePage.isEmpty())
             lines += SambaConfig::line(QStringLiteral("dos charset"), QStringLiteral("CP") + codePage);
     }
