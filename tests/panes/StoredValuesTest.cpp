@@ -10,6 +10,8 @@
 #include "panes/smb/ccSMBSettings.h"
 #include "tests/panes/SettingsSaveFixture.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QPointer>
 
 #include <functional>
@@ -182,8 +184,9 @@ TEST_F(StoredValues, LongerThanAFieldTakesStayWholeAndTypingStaysLimited)
         write(row.domain, original);
     }
 
-    // Typing stays limited: at the end of the long value nothing more goes
-    // in, a shorter value grows to the limit only, and a deletion is taken.
+    // Typing and pasting stay limited: at the end of the long value nothing
+    // more goes in, a shorter value grows to the limit only, and a deletion
+    // is taken.
     for (const Limited &row : LimitedFields) {
         SCOPED_TRACE(row.key);
         TextFieldUndo *entry = field(row);
@@ -200,6 +203,12 @@ TEST_F(StoredValues, LongerThanAFieldTakesStayWholeAndTypingStaysLimited)
         entry->selectAll();
         QTest::keyClicks(entry, QString(row.limit + 2, u'1'));
         EXPECT_EQ(entry->text(), QString(row.limit, u'1'));
+        entry->clear();
+        for (const int length : {row.limit + 1, row.limit}) {
+            QGuiApplication::clipboard()->setText(QString(length, u'2'));
+            QTest::keySequence(entry, QKeySequence::Paste);
+        }
+        EXPECT_EQ(entry->text(), QString(row.limit, u'2')) << "a paste past the limit is refused, one within it taken";
     }
 }
 
