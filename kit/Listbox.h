@@ -206,7 +206,9 @@ public:
     // change is written into the cell at once and reported by
     // CellTextChange; Return, Enter (one line) and the editor losing the
     // focus end editing with cellAction; Escape puts back the text the cell
-    // had and ends editing. Other cells open nothing.
+    // had and ends editing. Other cells open nothing. Adding, removing or
+    // emptying rows that moves or removes the edited row closes the editor
+    // and writes nothing more: what was typed stays where it went.
     void EditCell(qint32 row, qint32 column);
     // The open editor, null when none.
     QWidget *ActiveCellEditor() const { return m_editor; }
@@ -318,6 +320,10 @@ private:
     void syncHeading();
     void clickHeading(qint32 column);
     void endEditing(bool keep);
+    // Closes the editor when its row is first or below: rows from first on
+    // are about to move or go.
+    void closeEditorFrom(qint32 first);
+    void closeEditor();
     // Sets every row's selection at once: Change runs once when any changed.
     void setSelection(const std::function<bool(qint32)> &selected);
     void paintDisclosure(QPainter &painter, const Row &folder, qint32 height);

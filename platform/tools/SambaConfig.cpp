@@ -5,30 +5,11 @@
 
 #include <QFile>
 
-#include <algorithm>
-
 namespace SambaConfig {
 
 QString folder()
 {
     return SystemRoot::path(QStringLiteral("/var/db/samba"));
-}
-
-bool usable(const QString &value, QString *problem)
-{
-    if (value.isEmpty())
-        *problem = QStringLiteral("it is empty");
-    else if (std::any_of(value.begin(), value.end(), [](QChar c) { return c.category() == QChar::Other_Control; }))
-        *problem = QStringLiteral("it holds a control character");
-    else if (value.contains(QLatin1Char('%')))
-        *problem = QStringLiteral("it holds \"%\"");
-    else if (value.endsWith(QLatin1Char('\\')))
-        *problem = QStringLiteral("it ends with a backslash, which joins the next line to it");
-    else if (value != value.trimmed())
-        *problem = QStringLiteral("it begins or ends with blanks");
-    else
-        return true;
-    return false;
 }
 
 QString line(const QString &parameter, const QString &value)
