@@ -4,6 +4,7 @@
 #include "common/FolderItemSupport.h"
 #include "common/core/UserMessages.h"
 #include "platform/core/FolderItem.h"
+#include "records/EventLoopYield.h"
 
 #include <QCursor>
 #include <QGuiApplication>
