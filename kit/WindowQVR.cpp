@@ -357,8 +357,7 @@ void WindowQVR::AttachAsSheet(QWidget *parent)
         return;
     // Over its window: centred across it, the top at the top of its client
     // area, where a sheet comes out below the title bar.
-    const QRect area = owner->geometry();
-    move(owner->frameGeometry().center().x() - frameGeometry().width() / 2, area.top());
+    move(owner->frameGeometry().center().x() - frameGeometry().width() / 2, owner->geometry().top());
 }
 
 void WindowQVR::ShowModal()
