@@ -569,8 +569,19 @@ void Listbox::SetListIndex(qint32 r)
             changed = true;
         }
     }
+    if (r != -1)
+        scrollIntoView(r);
     if (changed)
         selectionChanged();
+}
+
+void Listbox::scrollIntoView(qint32 r)
+{
+    const qint32 visible = std::max(VisibleRowCount(), 1);
+    if (r < m_scrollPosition)
+        SetScrollPosition(r);
+    else if (r >= m_scrollPosition + visible)
+        SetScrollPosition(r - visible + 1);
 }
 
 void Listbox::setListIndexQuietly(qint32 r)

@@ -140,7 +140,8 @@ public:
     void SetSelected(qint32 row, bool selected);
     // The lowest selected row, -1 for none.
     qint32 ListIndex() const;
-    // Selects that row alone; -1 clears the selection.
+    // Selects that row alone and scrolls the fewest rows that show it
+    // whole; -1 clears the selection.
     void SetListIndex(qint32 row);
     qint32 SelCount() const;
     qint32 SelectionType() const { return m_selectionType; }
@@ -311,6 +312,8 @@ private:
     void rowsChanged(qint32 first);
     // Runs Change after the set of selected rows has changed.
     void selectionChanged();
+    // Scrolls the fewest rows that show the row whole.
+    void scrollIntoView(qint32 row);
     void press(QMouseEvent *event);
     // A move with the button held: a row drag once past the start distance,
     // else mouseDrag. The release ends a reorder drag.

@@ -145,6 +145,32 @@ TEST_F(MakerMenuTest, AnotherCopyOfTheProgramIsNotChecked)
     EXPECT_EQ(makerItems(menuMain::Instance().BuildBar(&window)), QStringList({"Ferrolin"}));
 }
 
+// Installed, the program runs from lib/ferrolin: its own item takes the name
+// from its bundle information, and the folder's name only when that has none.
+TEST_F(MakerMenuTest, TheRunningProgramIsNamedByItsBundleInformation)
+{
+    const QString installed = m_scratch.path() + QStringLiteral("/lib/ferrolin");
+    m_bundle.reset();
+    m_bundle = std::make_unique<BundleOverride>(installed);
+    hasPreferences({"com.vorleksw.Ferrolin"});
+    for (const auto &[bundleName, caption] : {std::pair{"Ferrolin", "Ferrolin *"}, {"", "ferrolin *"}}) {
+        PlistValue info = PlistValue::dictionary();
+        info.insert(QStringLiteral("CFBundleIdentifier"),
+                    PlistValue::fromString(QStringLiteral("com.vorleksw.Ferrolin")));
+        if (*bundleName)
+            info.insert(QStringLiteral("CFBundleName"), PlistValue::fromString(QLatin1String(bundleName)));
+        QDir().mkpath(installed);
+        QFile file(installed + QStringLiteral("/Info.plist"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(info.toXml());
+        file.close();
+        menuMain::Instance().ResetTable();
+        Startup::StandardInitialize_CreateVorlekMenu();
+        WindowQVR window;
+        EXPECT_EQ(makerItems(menuMain::Instance().BuildBar(&window)), QStringList{QLatin1String(caption)});
+    }
+}
+
 TEST_F(MakerMenuTest, WithoutAMatchTheBarKeepsItsFiveMenus)
 {
     install(QStringLiteral("Stranger"), QStringLiteral("com.example.stranger"));
