@@ -194,11 +194,13 @@ TEST(SystemProfile, AHangingProfilerIsStoppedAtTheLimitAndWhatItWroteCounts)
     const qint32 limit = BugReporter::ProfilerTimeLimitMs();
     EXPECT_EQ(limit, 60000);
     BugReporter::SetProfilerTimeLimitMs(500);
-    // The limits' clock stands still until the mark is there, then reads a
-    // moment before the limit once and the limit from then on.
+    // The limits' clock reads 0 when the run starts (its first reading) and
+    // until the mark is there, then a moment before the limit once and the
+    // limit from then on, whichever came first, the start or the mark.
+    int reads = 0;
     int readsAfterMark = 0;
     ToolProcess::SetClock([&] {
-        if (!QFile::exists(written))
+        if (reads++ == 0 || !QFile::exists(written))
             return qint64(0);
         return ++readsAfterMark == 1 ? qint64(499) : qint64(500);
     });

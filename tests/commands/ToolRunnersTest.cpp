@@ -164,12 +164,14 @@ TEST_F(ToolRunners, PipeReadingRunnerServesAWorkerThread)
 TEST_F(ToolRunners, ALimitStopsOnlyTheToolAndKeepsWhatItWrote)
 {
     // The tool leaves a mark once it has written; the limits are reached
-    // only then, the time limit on a clock that stands still until the mark
-    // is there, so how fast the tool starts does not matter.
+    // only then, the time limit on a clock that reads 0 when the run starts
+    // (its first reading) and until the mark is there, so how fast the tool
+    // starts does not matter.
     const QString mark = bundle.root() + QStringLiteral("/written");
     bundle.addTool(QStringLiteral("system_profiler"), "echo partial\n: > '" + mark.toUtf8() + "'\nexec sleep 30");
     const auto marked = [mark] { return QFileInfo::exists(mark); };
-    ToolProcess::SetClock([marked] { return marked() ? qint64(300) : qint64(0); });
+    int reads = 0;
+    ToolProcess::SetClock([&] { return reads++ == 0 || !marked() ? qint64(0) : qint64(300); });
     struct Row
     {
         const char *name;
@@ -182,6 +184,7 @@ TEST_F(ToolRunners, ALimitStopsOnlyTheToolAndKeepsWhatItWrote)
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         QFile::remove(mark);
+        reads = 0;
         QString output;
         EXPECT_EQ(NSTaskQVR::Run(QStringLiteral("/usr/sbin/system_profiler"), {}, output, true, row.limits), 9)
             << "killed, not ended";
