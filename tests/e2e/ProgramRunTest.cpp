@@ -32,12 +32,18 @@ protected:
         QString program = Bundle::path(QStringLiteral("Ferrolin"));
         QStringList all = arguments;
         const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+        // The display's authority file: in a folder of the test's own, as
+        // xvfb-run's own temporary folder sometimes cannot be removed on a
+        // busy machine, and the run then ends with 5.
+        QTemporaryDir authority;
         if (!xvfb.isEmpty()) {
             environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
             // Test processes that start at the same moment look for a free
             // display from different numbers.
             const QString first = QString::number(100 + QCoreApplication::applicationPid() % 4000);
             all = QStringList{QStringLiteral("-a"),
+                              QStringLiteral("-f"),
+                              authority.filePath(QStringLiteral("Xauthority")),
                               QStringLiteral("-n"),
                               first,
                               QStringLiteral("-s"),
