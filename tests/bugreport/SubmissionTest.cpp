@@ -17,6 +17,7 @@
 #include "tests/support/ScriptedBundle.h"
 #include "tests/support/TempSystem.h"
 #include "tests/support/TestPrinters.h"
+#include "tests/support/TypedFileName.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -481,10 +482,7 @@ TEST_F(Submission, SaveReportWritesTheShortReportTwoLineEndsAndTheCrashLog)
     QString proposed;
     const ModalDialogAnswer<QFileDialog> dialogAnswer([&](QFileDialog *dialog) {
         proposed = QFileInfo(dialog->selectedFiles().value(0)).fileName();
-        // Typed as the user would: selectFile is ignored while the name field has the focus.
-        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        ASSERT_NE(name, nullptr);
-        name->setText(target);
+        TypeFileName(dialog, target);
         static_cast<QDialog *>(dialog)->accept();
     });
     report.form->btnSaveReport()->click();

@@ -4,6 +4,7 @@
 #include "common/core/DebugLog.h"
 #include "tests/panes/ShareEditorFixture.h"
 #include "tests/support/ModalDialogAnswer.h"
+#include "tests/support/TypedFileName.h"
 
 #include <QClipboard>
 #include <QFileDialog>
@@ -196,10 +197,7 @@ TEST_F(ShareEditorFixture, ChooserSetsTheChosenFoldersFullPath)
         EXPECT_EQ(dialog->fileMode(), QFileDialog::Directory);
         EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
         EXPECT_EQ(dialog->windowModality(), Qt::ApplicationModal);
-        // Typed as the user would: selectFile is ignored while the name field has the focus.
-        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        ASSERT_NE(name, nullptr);
-        name->setText(folder);
+        TypeFileName(dialog, folder);
         static_cast<QDialog *>(dialog)->accept();
     });
     EXPECT_EQ(pane->txtSharePath()->toPlainText(), QFileInfo(folder).canonicalFilePath());

@@ -10,6 +10,7 @@
 #include "shell/MainWindowAccess.h"
 #include "tests/support/AuthorizationScope.h"
 #include "tests/support/ModalDialogAnswer.h"
+#include "tests/support/TypedFileName.h"
 
 #include <QDir>
 #include <QFile>
@@ -311,7 +312,7 @@ TEST_F(ShareSaveFlow, AddSharesTheChosenFolderUnderAFreeName)
                 dialog->reject();
                 return;
             }
-            dialog->selectFile(path);
+            TypeFileName(dialog, path);
             static_cast<QDialog *>(dialog)->accept();
         });
         QTest::mouseClick(pane->btnAddShare(), Qt::LeftButton, {}, QPoint(5, 5));
