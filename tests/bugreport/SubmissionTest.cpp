@@ -325,9 +325,7 @@ TEST_F(Submission, CancelInThePreviewPostsNothing)
     ReportPreview *preview = report.submit();
     ASSERT_NE(preview, nullptr);
     QTest::keyClick(preview, Qt::Key_Escape);
-    QTest::qWait(100);
-    EXPECT_EQ(report.page(), 0);
-    EXPECT_FALSE(report.form->IsReporting());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return report.page() == 0 && !report.form->IsReporting(); }, 30000));
     EXPECT_TRUE(server.bodies.isEmpty());
 }
 
