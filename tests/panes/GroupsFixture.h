@@ -61,7 +61,6 @@ protected:
     static void clickRow(SidebarListbox *list, qint32 row, Qt::KeyboardModifiers modifiers = {})
     {
         EXPECT_GE(row, 0);
-        // A list on a tab just shown gets its size at a later turn.
         const QPoint at = rowPoint(list, row);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, at);
     }
