@@ -1,12 +1,12 @@
 #include "bugreport/SystemProfile.h"
 #include "common/core/RuntimeException.h"
+#include "platform/core/ToolProcess.h"
 #include "tests/support/Recorders.h"
 #include "tests/support/ScriptedBundle.h"
 #include "tests/support/TempSystem.h"
 #include "tests/support/TestPrinters.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QNetworkInterface>
 #include <QRegularExpression>
@@ -209,15 +209,26 @@ TEST(SystemProfile, AHangingProfilerIsStoppedAtTheLimitAndWhatItWroteCounts)
     ScriptedBundle bundle;
     BundleOverride useBundle(bundle.root());
     QFile::remove(system.path(QStringLiteral("/private/var/log/system.log")));
-    bundle.addTool(QStringLiteral("system_profiler"), "echo 'Hardware Overview'\nexec sleep 30");
+    // The profiler leaves a mark once it has written, then hangs.
+    const QString written = bundle.root() + QStringLiteral("/written");
+    bundle.addTool(QStringLiteral("system_profiler"),
+                   "echo 'Hardware Overview'\n: > '" + written.toUtf8() + "'\nexec sleep 30");
     const qint32 limit = BugReporter::ProfilerTimeLimitMs();
     EXPECT_EQ(limit, 60000);
     BugReporter::SetProfilerTimeLimitMs(500);
-    QElapsedTimer clock;
-    clock.start();
+    // The limits' clock reads 0 when the run starts (its first reading) and
+    // until the mark is there, then a moment before the limit once and the
+    // limit from then on, whichever came first, the start or the mark.
+    int reads = 0;
+    int readsAfterMark = 0;
+    ToolProcess::SetClock([&] {
+        if (reads++ == 0 || !QFile::exists(written))
+            return qint64(0);
+        return ++readsAfterMark == 1 ? qint64(499) : qint64(500);
+    });
     const QString report = BugReporter::GetSystemProfile(true);
+    ToolProcess::SetClock({});
     BugReporter::SetProfilerTimeLimitMs(limit);
-    EXPECT_LT(clock.elapsed(), 10000);
-    EXPECT_GE(clock.elapsed(), 450);
+    EXPECT_EQ(readsAfterMark, 2) << "not stopped before the limit, stopped at it";
     EXPECT_EQ(detailsOf(report), QStringLiteral("\n===> Apple System Profiler <===\nHardware Overview\n"));
 }

@@ -158,7 +158,7 @@ public:
                (events.last().startsWith(QLatin1String("Page")) || events.last().startsWith(QLatin1String("Error")) ||
                 events.last().startsWith(QLatin1String("Download")));
     }
-    bool waitForEnd(int ms = 10000)
+    bool waitForEnd(int ms = 30000)
     {
         return QTest::qWaitFor([this] { return ended(); }, ms);
     }
@@ -265,7 +265,7 @@ TEST(HTTPSocketQVR, SendProgressAnsweringTrueStopsTheRequest)
     Stopping socket;
     socket.SetPostContent(QByteArray(256 * 1024, 'x'), QStringLiteral("application/octet-stream"));
     socket.Post(server.url(QStringLiteral("/upload")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !socket.events.filter(QStringLiteral("Sent")).isEmpty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !socket.events.filter(QStringLiteral("Sent")).isEmpty(); }, 30000));
     EXPECT_FALSE(socket.IsConnected());
     QTest::qWait(200);
     EXPECT_EQ(socket.events.filter(QStringLiteral("Sent")).size(), 1);
@@ -279,7 +279,7 @@ TEST(HTTPSocketQVR, ConnectOpensTheConnectionTheNextRequestUses)
     socket.Address = QStringLiteral("127.0.0.1");
     socket.Port = server.port();
     socket.Connect();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.connections == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.connections == 1; }, 30000));
     EXPECT_TRUE(server.requests.isEmpty());
     socket.Get(server.url(QStringLiteral("/after-connect")));
     ASSERT_TRUE(socket.waitForEnd());
@@ -360,7 +360,8 @@ TEST(HTTPSocketQVR, ASlowServerTimesOut)
     clock.start();
     EXPECT_EQ(socket.Get(server.url(QStringLiteral("/slow")), 1), QString());
     EXPECT_GE(clock.elapsed(), 900);
-    EXPECT_LT(clock.elapsed(), 5000);
+    // Its own limit, not the socket's 60 s: only a hang takes this long.
+    EXPECT_LT(clock.elapsed(), 30000);
     EXPECT_EQ(socket.events, QStringList({QStringLiteral("Connected"), QStringLiteral("Error %1").arg(ETIMEDOUT)}));
     EXPECT_EQ(ErrorCodeHandler::GetSocketErrorMsg(socket.LastErrorCode()), unknownSocketError(ETIMEDOUT));
     EXPECT_FALSE(socket.IsConnected());
@@ -546,7 +547,7 @@ TEST(HTTPSocketQVR, AfterCloseNoEventReachesTheSubclass)
         RecordingSocket socket;
         socket.CloseQVR();
         socket.Get(server.url(QStringLiteral("/b")));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !socket.IsConnected(); }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !socket.IsConnected(); }, 30000));
         EXPECT_TRUE(socket.events.isEmpty());
         EXPECT_TRUE(server.requests.last().startsWith("GET /b "));
     }

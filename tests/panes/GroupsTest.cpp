@@ -86,7 +86,7 @@ TEST_F(GroupsTest, RowsResolveToGroupsBeforeUsersAndKeepWhatSaveWrites)
     // Showing the tabs keeps what the rows hold.
     for (int tab : {1, 2, 3, 0}) {
         editor()->grpShareDetails()->setCurrentIndex(tab);
-        QTest::qWait(10);
+        QApplication::processEvents();
     }
     // GroupMembership keeps the short names; GroupMembers the GUIDs.
     EXPECT_EQ(texts(editor()->lstGroupMembership()),

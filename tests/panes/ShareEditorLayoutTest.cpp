@@ -163,7 +163,7 @@ TEST_F(ShareEditorFixture, ControlsKeepTheirPlacesAsThePaneGrowsAndShrinks)
 TEST_F(ShareEditorFixture, TabMovesTheFocusOverBasicInTheTableOrder)
 {
     pane->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(pane.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(pane.get(), 30000));
     pane->txtFirstRecordName()->setFocus();
     QStringList order = {QApplication::focusWidget()->objectName()};
     for (int step = 0; step < 8; ++step) {

@@ -11,6 +11,7 @@
 #include "shell/MainWindowAccess.h"
 #include "tests/support/AuthorizationScope.h"
 #include "tests/support/ModalDialogAnswer.h"
+#include "tests/support/TypedFileName.h"
 
 #include <QDir>
 #include <QFile>
@@ -419,10 +420,7 @@ TEST_F(ShareSaveFlow, AddSharesTheChosenFolderUnderAFreeName)
                 dialog->reject();
                 return;
             }
-            // Typed as the user would: selectFile is ignored while the name field has the focus.
-            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-            ASSERT_NE(name, nullptr);
-            name->setText(path);
+            TypeFileName(dialog, path);
             static_cast<QDialog *>(dialog)->accept();
         });
         QTest::mouseClick(pane->btnAddShare(), Qt::LeftButton, {}, QPoint(5, 5));

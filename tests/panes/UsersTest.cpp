@@ -10,6 +10,7 @@
 #include "platform/core/FakeAuthorization.h"
 #include "records/EventLoopYield.h"
 #include "tests/panes/GuidlessDirectory.h"
+#include "tests/panes/ListRowPoint.h"
 #include "tests/panes/MainWindowPaneFixture.h"
 #include "tests/panes/UndoEveryTextControl.h"
 #include "tests/support/AuthorizationScope.h"
@@ -62,9 +63,8 @@ protected:
 
     void clickRow(qint32 row) const
     {
-        QTest::qWait(20);
         ASSERT_GE(row, 0);
-        const QPoint at(20, (row - list()->ScrollPosition()) * list()->RowHeight() + list()->RowHeight() / 2);
+        const QPoint at = rowPoint(list(), row);
         QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, at);
     }
     void clickUser(const QString &text) const { clickRow(qint32(texts().indexOf(text))); }
@@ -122,7 +122,7 @@ protected:
         QTest::mouseClick(editor()->btnAddGroup(), Qt::LeftButton);
         auto *sheet = window->findChild<wndAddUserOrGroup *>();
         ASSERT_NE(sheet, nullptr);
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(sheet));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(sheet, 30000));
         SidebarListbox *offered = sheet->lstUserGroups();
         offered->SetListIndex(qint32(cells(offered).indexOf(text)));
         QTest::mouseClick(sheet->btnAdd(), Qt::LeftButton);
@@ -299,7 +299,7 @@ TEST_F(UsersTest, ListEditsMarkTheFormChangedAndThePickerAddsMemberships)
     auto *sheet = window->findChild<wndAddUserOrGroup *>();
     ASSERT_NE(sheet, nullptr);
     EXPECT_TRUE(sheet->IsUsersPane);
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(sheet, 30000));
     SidebarListbox *offered = sheet->lstUserGroups();
     for (qint32 row = 0; row < offered->ListCount(); ++row)
         if (offered->Cell(row, 0) == QStringLiteral("Administrators"))

@@ -3,7 +3,6 @@
 #include "tests/support/TempSystem.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -250,22 +249,23 @@ TEST(FileTools, AParentFolderSwappedForALinkNeverLeadsOutside)
     ASSERT_TRUE(QDir().mkpath(box));
     writeFile(box + "/victim", "inside", 0600);
     QTemporaryDir sources;
-    int runs = 0;
+    int swaps = 0;
     {
         const FolderSwapper swapper(box, outside.path());
-        QElapsedTimer clock;
-        clock.start();
-        for (; runs < 60 && clock.elapsed() < 3000; ++runs) {
-            const QString source = sources.path() + QString("/new%1").arg(runs);
+        // A fixed number of rounds, however long each one takes; the swapper
+        // runs all the while.
+        for (int round = 0; round < 30; ++round) {
+            const QString source = sources.path() + QString("/new%1").arg(round);
             writeFile(source, "replaced", 0600);
             ToolRun::run("chmod", {"777", box + "/victim"});
             if (mayChangeOwners())
                 ToolRun::run("chown", {"501:20", box + "/victim"});
             ToolRun::run("mv", {"-f", source, box + "/victim"});
         }
+        swaps = swapper.swaps();
     }
     const struct stat after = statOf(victim);
-    EXPECT_GT(runs, 10);
+    EXPECT_GT(swaps, 0) << "the folder was a link while the tools ran";
     EXPECT_EQ(after.st_mode & 07777, 0600u);
     EXPECT_EQ(after.st_uid, before.st_uid);
     EXPECT_EQ(after.st_gid, before.st_gid);
@@ -302,12 +302,11 @@ TEST(FileTools, AMovedFileIsTheOneThatWasCheckedNeverALink)
             std::this_thread::yield();
         }
     });
-    QElapsedTimer clock;
-    clock.start();
     int moved = 0;
-    // Under load the swapper may win many rounds in a row: go on (for a
-    // bounded time) until at least one move went through.
-    for (int i = 0; (i < 150 && clock.elapsed() < 3000) || (moved == 0 && clock.elapsed() < 10000); ++i) {
+    // The swapper may win many rounds in a row: after the fixed rounds, go
+    // on (for a bounded number of rounds) until at least one move went
+    // through.
+    for (int i = 0; i < 150 || (moved == 0 && i < 3000); ++i) {
         if (ToolRun::run("mv", {"-f", source, target}).status == 0)
             ++moved;
         ASSERT_FALSE(QFileInfo(target).isSymLink()) << "after run " << i << ", " << moved << " moved";

@@ -27,13 +27,17 @@ public:
         ::rename(m_kept.constData(), m_folder.constData());
     }
 
+    // How many times the folder was a link so far.
+    int swaps() const { return m_swaps; }
+
 private:
     void run()
     {
         while (!m_stop) {
             if (::rename(m_folder.constData(), m_kept.constData()) != 0)
                 continue;
-            ::symlink(m_elsewhere.constData(), m_folder.constData());
+            if (::symlink(m_elsewhere.constData(), m_folder.constData()) == 0)
+                ++m_swaps;
             std::this_thread::yield();
             ::unlink(m_folder.constData());
             ::rename(m_kept.constData(), m_folder.constData());
@@ -42,5 +46,6 @@ private:
 
     QByteArray m_folder, m_kept, m_elsewhere;
     std::atomic<bool> m_stop{false};
+    std::atomic<int> m_swaps{0};
     std::thread m_thread;
 };

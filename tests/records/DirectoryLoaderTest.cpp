@@ -4,8 +4,10 @@
 #include "records/UserQVR.h"
 #include "tests/records/CannedOutput.h"
 #include "tests/support/Recorders.h"
+#include "tests/support/ScriptedBundle.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -384,25 +386,37 @@ TEST(RecordLoader, PhotoFromHexText)
 
 TEST(RecordLoader, SecondLoadDuringALoadWaitsForIt)
 {
-    // Enough records that the load lets the event loop turn at least once.
-    QList<PlistValue> many;
-    for (int i = 0; i < 20000; ++i)
-        many.append(record({{"dsAttrTypeStandard:RecordName", {QStringLiteral("share%1").arg(i)}},
+    QList<PlistValue> some;
+    for (int i = 0; i < 3; ++i)
+        some.append(record({{"dsAttrTypeStandard:RecordName", {QStringLiteral("share%1").arg(i)}},
                             {"dsAttrTypeNative:afp_name", {QStringLiteral("Share %1").arg(i)}}}));
-    const QByteArray output = text(many);
+    const QByteArray output = text(some);
+    // The first load's dscl answers only once the second load has been asked
+    // for and waits.
+    ScriptedBundle bundle;
+    const QString go = bundle.root() + QStringLiteral("/go");
+    const QString answer = bundle.root() + QStringLiteral("/answer");
+    QFile answerFile(answer);
+    ASSERT_TRUE(answerFile.open(QIODevice::WriteOnly));
+    answerFile.write(output);
+    answerFile.close();
+    bundle.addTool(QStringLiteral("dscl"),
+                   "until [ -e '" + go.toUtf8() + "' ]; do sleep 0.01; done\ncat '" + answer.toUtf8() + "'");
+    const BundleOverride useBundle(bundle.root());
 
     bool askedWhileReading = false;
     bool innerResult = false;
     QList<SharePointQVR> inner(1);
     QTimer::singleShot(0, [&] {
         askedWhileReading = DirectoryLoader::busy();
+        QTimer::singleShot(0, [go] { QFile(go).open(QIODevice::WriteOnly); });
         innerResult = SharePointQVR::LoadShareArrayQVR(inner, 0, output);
     });
     QList<SharePointQVR> shares;
-    ASSERT_TRUE(SharePointQVR::LoadShareArrayQVR(shares, 0, output));
-    EXPECT_EQ(shares.size(), 20000);
+    ASSERT_TRUE(SharePointQVR::LoadShareArrayQVR(shares));
+    EXPECT_EQ(shares.size(), 3);
     ASSERT_TRUE(askedWhileReading) << "the second load was asked for while the first one read";
     EXPECT_TRUE(innerResult) << "it waited, then ran";
-    EXPECT_EQ(inner.size(), 20001);
+    EXPECT_EQ(inner.size(), 4);
     EXPECT_FALSE(DirectoryLoader::busy());
 }

@@ -371,16 +371,28 @@ TEST_F(ShareSave, GroupsAreReadOnceBeforeTheOnlyBatch)
 
 TEST_F(ShareSave, SaveAskedForDuringALoadRunsAfterIt)
 {
-    // The first reading of the groups takes a second.
+    // The first reading of the groups goes on only once the save has been
+    // asked for and waits.
     ScriptedBundle bundle;
-    passThrough(bundle, "/Local/Default/Groups", "  if [ $n = 1 ]; then sleep 1; fi");
+    const QString started = bundle.root() + QStringLiteral("/started");
+    const QString go = bundle.root() + QStringLiteral("/go");
+    passThrough(bundle, "/Local/Default/Groups",
+                "  if [ $n = 1 ]; then : > '" + started.toUtf8() + "'; until [ -e '" + go.toUtf8() +
+                    "' ]; do sleep 0.01; done; fi");
     BundleOverride override(bundle.root());
     bool askedWhileReading = false;
     QString saved;
-    QTimer::singleShot(200, [&] {
+    QTimer ask;
+    QObject::connect(&ask, &QTimer::timeout, [&] {
+        if (!QFile::exists(started))
+            return;
+        ask.stop();
         askedWhileReading = DirectoryLoader::busy();
+        // The reading ends at the save's first turn of the event loop.
+        QTimer::singleShot(0, [go] { QFile(go).open(QIODevice::WriteOnly); });
         saved = SharePointQVR::SaveNewShareQVR(newShare());
     });
+    ask.start(5);
     QList<GroupQVR> loaded;
     EXPECT_TRUE(GroupQVR::LoadGroupArrayQVR(loaded));
     EXPECT_FALSE(loaded.isEmpty());
@@ -393,11 +405,14 @@ TEST_F(ShareSave, SaveAskedForDuringALoadRunsAfterIt)
 
 TEST_F(ShareSave, PreferencesWrittenDuringLoadsStayWithTheMainThread)
 {
-    // Each reading of the share points takes a while; meanwhile the main
-    // thread keeps writing the preferences store, the debugging switch
-    // included, which the loads' threads must not read.
+    // Each reading of the share points goes on only after the main thread
+    // has written the preferences store, the debugging switch included,
+    // three times more; the loads' threads must not read it.
     ScriptedBundle bundle;
-    passThrough(bundle, "/Local/Default/SharePoints", "  sleep 0.1");
+    const QString turned = bundle.root() + QStringLiteral("/written");
+    const QByteArray mark = "'" + turned.toUtf8() + "'";
+    passThrough(bundle, "/Local/Default/SharePoints",
+                "  for i in 1 2 3; do rm -f " + mark + "; until [ -e " + mark + " ]; do sleep 0.01; done; done");
     BundleOverride override(bundle.root());
     int written = 0;
     QTimer writer;
@@ -407,6 +422,7 @@ TEST_F(ShareSave, PreferencesWrittenDuringLoadsStayWithTheMainThread)
         CorePreferences::SetPrefsValue(PreferenceKeys::ShowDebugMenu, written % 2 == 0, false);
         CorePreferences::SetPrefsValue(QStringLiteral("StressCounter"), double(written), false);
         CorePreferences::Synchronize();
+        QFile(turned).open(QIODevice::WriteOnly);
     });
     writer.start();
     constexpr int kLoads = 10;

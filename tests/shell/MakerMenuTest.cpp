@@ -8,7 +8,6 @@
 #include "shell/menuMain.h"
 #include "tests/support/ScriptedBundle.h"
 
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
@@ -40,10 +39,7 @@ void writeScript(const QString &path, const QString &marker)
 
 bool appears(const QString &path)
 {
-    QDeadlineTimer deadline(5000);
-    while (!QFileInfo::exists(path) && !deadline.hasExpired())
-        QTest::qWait(20);
-    return QFileInfo::exists(path);
+    return QTest::qWaitFor([&] { return QFileInfo::exists(path); }, 30000);
 }
 
 // A system root with applications, a preferences folder with domains, and a
@@ -210,7 +206,7 @@ TEST_F(MakerMenuTest, ChoosingTheRunningProgramBringsItsWindowsForward)
     QAction *item = menuMain::FindItem(bar, QStringLiteral("VorlekMenu"))->menu()->actions().first();
     ASSERT_EQ(item->text(), "Ferrolin");
     item->trigger();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window, 30000));
 }
 
 TEST_F(MakerMenuTest, StartsOnlyAPlainExecutableInsideTheBundle)

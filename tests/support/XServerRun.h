@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/XvfbRun.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QProcess>
@@ -33,14 +35,11 @@ inline void RunCurrentTestInChild()
                                .arg(QString::fromUtf8(test->test_suite_name()), QString::fromUtf8(test->name()));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QLatin1String(ChildVariable), QStringLiteral("1"));
-    // Test processes that start at the same moment look for a free display
-    // from different numbers.
-    const QString firstDisplay = QString::number(100 + QCoreApplication::applicationPid() % 4000);
+    QTemporaryDir authority;
     QProcess child;
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(xvfb, {QStringLiteral("-a"), QStringLiteral("-n"), firstDisplay, QStringLiteral("-s"),
-                       QStringLiteral("-screen 0 1600x1200x24"), QCoreApplication::applicationFilePath(), filter});
+    child.start(xvfb, XvfbRunArguments(authority, QCoreApplication::applicationFilePath(), {filter}));
     if (!child.waitForFinished(240000)) {
         child.kill();
         child.waitForFinished();

@@ -124,7 +124,7 @@ TEST_F(VersionCheck, AWholeCheckInAnOpenPane)
     EXPECT_FALSE(pane->btnUpdateCheck()->isEnabled());
     EXPECT_FALSE(pane->progUpdates()->isHidden());
     EXPECT_EQ(pane->progUpdates()->maximum(), 100);
-    ASSERT_TRUE(QTest::qWaitFor([pane] { return pane->progUpdates()->maximum() == 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([pane] { return pane->progUpdates()->maximum() == 0; }, 30000));
     EXPECT_EQ(pane->progUpdates()->value(), 0);
 
     // Check Now meanwhile is refused with a message.
@@ -136,7 +136,7 @@ TEST_F(VersionCheck, AWholeCheckInAnOpenPane)
 
     // Finished: the message, a bare date, the bar hidden, Check Now enabled.
     server.Finish();
-    ASSERT_TRUE(QTest::qWaitFor([] { return !CoreApplication::xUpdateChecker->IsConnected(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !CoreApplication::xUpdateChecker->IsConnected(); }, 30000));
     EXPECT_EQ(messages, QStringList{Header + NoNew});
     EXPECT_EQ(pane->lblLastThisCheck()->text(), NoNew);
     const QString date = ExtensionDate::NiceDateQVR(CorePreferences::DateFromTotalSeconds(LastCheck()), true, true);

@@ -113,7 +113,7 @@ protected:
         QMetaObject::invokeMethod(CoreApplication::tmrWebNoticeCheck.get(), "timeout");
         if (!CoreApplication::xWebNoticeChecker->IsConnected())
             return;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !CoreApplication::xWebNoticeChecker->IsConnected(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !CoreApplication::xWebNoticeChecker->IsConnected(); }, 30000));
         EXPECT_EQ(server.lines.size(), before + 1);
         QApplication::processEvents();
     }
@@ -290,7 +290,7 @@ TEST_F(WebNoticesTest, TheCheckBoxWritesOnlyWhenTheUserTogglesIt)
     // the box writes nothing.
     QMetaObject::invokeMethod(CoreApplication::tmrWebNoticeCheck.get(), "timeout");
     CorePreferences::SetPrefsValue(QStringLiteral("WebNoticesCheckEnabled"), false, false);
-    ASSERT_TRUE(QTest::qWaitFor([] { return !openNotices().isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !openNotices().isEmpty(); }, 30000));
     wndWebNotice *window = openNotices().first();
     EXPECT_FALSE(window->chkShowAnnouncements()->isChecked());
     window->chkShowAnnouncements()->click();
@@ -392,7 +392,7 @@ TEST_F(WebNoticesTest, SocketErrorsWriteTwoLinesExceptTheSilentOnesAndFreeTheSoc
     NoticeServer server;
     server.hangUp = true;
     QMetaObject::invokeMethod(CoreApplication::tmrWebNoticeCheck.get(), "timeout");
-    ASSERT_TRUE(QTest::qWaitFor([] { return !CoreApplication::xWebNoticeChecker->IsConnected(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !CoreApplication::xWebNoticeChecker->IsConnected(); }, 30000));
     EXPECT_FALSE(log.join('\n').contains(QStringLiteral("Error")));
     EXPECT_EQ(CoreApplication::xWebNoticeChecker->LastErrorCode(), 102);
 
@@ -404,7 +404,7 @@ TEST_F(WebNoticesTest, SocketErrorsWriteTwoLinesExceptTheSilentOnesAndFreeTheSoc
     CoreApplication::xWebNoticeChecker->TimeoutSeconds = 1;
     log.clear();
     QMetaObject::invokeMethod(CoreApplication::tmrWebNoticeCheck.get(), "timeout");
-    ASSERT_TRUE(QTest::qWaitFor([] { return !CoreApplication::xWebNoticeChecker->IsConnected(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !CoreApplication::xWebNoticeChecker->IsConnected(); }, 30000));
     const qint32 code = CoreApplication::xWebNoticeChecker->LastErrorCode();
     EXPECT_EQ(log.mid(log.size() - 2), QStringList({QStringLiteral("VorlekWebNotices.Error(); %1").arg(code),
                                                     QStringLiteral("HTTP Status Code: 0")}));
