@@ -13,6 +13,7 @@
 #include "common/WindowPrefs.h"
 #include "common/core/DebugLog.h"
 #include "common/core/GlobalMethods.h"
+#include "kit/CheckedMenuItemStyle.h"
 #include "kit/UrlOpener.h"
 #include "kit/WindowOrder.h"
 #include "kit/WindowQVR.h"
@@ -79,6 +80,9 @@ App::App(int &argc, char **argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Ferrolin"));
     setApplicationVersion(BuildInfo::Version());
+    // The style chosen for the program (Qt's default unless one is asked
+    // for), with check marks on checked menu items that carry a picture.
+    setStyle(new CheckedMenuItemStyle(style()->name()));
     setQuitOnLastWindowClosed(false);
     std::set_terminate(terminateWithReport);
     GlobalMethods::SetForceQuit([this] { Quit(1); });

@@ -19,8 +19,10 @@ namespace {
 
 // Time for the pane switch to end and the window to paint.
 constexpr int SettleMilliseconds = 700;
-// The longest a run waits for the start-up's requests before it quits.
-constexpr int RequestWaitMilliseconds = 10000;
+// The longest a run waits for the start-up's requests before it quits. Each
+// request ends on its own time-out; this only bounds a hang, so a slow
+// machine or server still gets its answer stored.
+constexpr int RequestWaitMilliseconds = 120000;
 
 const QStringList Windows = {QStringLiteral("main"), QStringLiteral("preferences"), QStringLiteral("about"),
                              QStringLiteral("warning"), QStringLiteral("setup")};
@@ -76,7 +78,7 @@ bool requestRuns()
 }
 
 // Quits once the start-up's update check and notice poll have been answered
-// or have failed (waiting a few seconds at most), so that what they store is
+// or have failed, so that what they store is
 // in the state saved at the quit.
 void quitAfterRequests(App &app)
 {

@@ -123,6 +123,7 @@ void wndSuggestUpgrade::ShowModal()
     QEventLoop loop;
     connect(this, &WindowQVR::windowClosed, &loop, &QEventLoop::quit);
     connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
+    CenterOnFrontScreen();
     Show(true);
     loop.exec();
 }

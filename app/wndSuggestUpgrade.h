@@ -25,7 +25,8 @@ public:
     QPushButton *btnQuit() const;
     QPushButton *btnSubmitReport() const;
 
-    // Shows the window modally; returns when it has closed.
+    // Shows the window modally, centred on the screen; returns when it has
+    // closed.
     void ShowModal();
 
     // How Quit ends the process (tests): by default at once, with the code.

@@ -3,9 +3,7 @@
 #include "bugreport/ccBugReporter.h"
 #include "shell/menuMain.h"
 
-#include <QApplication>
 #include <QMenuBar>
-#include <QScreen>
 
 BugReporterWindow::BugReporterWindow(Kind kind)
 {
@@ -32,15 +30,4 @@ BugReporterWindow::BugReporterWindow(Kind kind)
 ccBugReporter *BugReporterWindow::myBugReporter() const
 {
     return findChild<ccBugReporter *>(QStringLiteral("myBugReporter"));
-}
-
-void BugReporterWindow::CenterOnFrontScreen()
-{
-    const QWidget *front = QApplication::activeWindow();
-    const QScreen *screen = front ? front->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    QRect frame = frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    move(frame.topLeft());
 }

@@ -19,9 +19,4 @@ public:
     explicit BugReporterWindow(Kind kind);
 
     ccBugReporter *myBugReporter() const;
-
-private:
-    // Centred on the screen of the frontmost window (the main screen when
-    // there is none), as it opens.
-    void CenterOnFrontScreen();
 };

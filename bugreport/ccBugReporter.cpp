@@ -111,6 +111,9 @@ constexpr const char *kBoldLabels[] = {"lblBigBoldInfo", "Label2", "Label3", "La
 const QString kReportPath = QStringLiteral("/support/autocrashreporter.php?method=post");
 const QString kNoMessage = QStringLiteral("No information from the user provided.");
 const QString kFailed = QStringLiteral("Report failed to be submitted!");
+// The most of a failed reply's text the message shows: enough for any
+// message of the server, little enough to lay out at once.
+constexpr qsizetype kShownReplyCharacters = 4000;
 
 template <class T> T *child(const QWidget *form, const char *name)
 {
@@ -467,7 +470,9 @@ void ccBugReporter::sktReport_PageReceived(const QString &content)
     const QRegularExpressionMatch first = successToken().match(content);
     if (!first.hasMatch()) {
         panMain()->setCurrentIndex(0);
-        showMessage(kFailed + QStringLiteral("\n\n") + content);
+        const bool cut = content.size() > kShownReplyCharacters;
+        showMessage(kFailed + QStringLiteral("\n\n") + content.left(kShownReplyCharacters) +
+                    (cut ? QStringLiteral("\u2026") : QString()));
         return;
     }
     const QRegularExpressionMatch next = successToken().match(content, first.capturedEnd());

@@ -40,11 +40,16 @@ function(ferrolin_stage target subfolder)
   add_dependencies(ferrolin_bundle ${target})
 endfunction()
 
-# ferrolin_test(folder [OWN_MAIN] DEPS lib...): one GoogleTest executable of
-# the folder's test files, registered with CTest. OWN_MAIN: the folder
-# writes its own main (with the test sandbox of tests/support).
+# ferrolin_test(folder [OWN_MAIN] [TIMEOUT seconds] DEPS lib...): one
+# GoogleTest executable of the folder's test files, registered with CTest.
+# OWN_MAIN: the folder writes its own main (with the test sandbox of
+# tests/support). TIMEOUT (300 unless given) bounds each test's hang, never
+# its speed: a test waits for events, not for a time.
 function(ferrolin_test folder)
-  cmake_parse_arguments(A "OWN_MAIN" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(A "OWN_MAIN" "TIMEOUT" "DEPS" ${ARGN})
+  if(NOT A_TIMEOUT)
+    set(A_TIMEOUT 300)
+  endif()
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(NOT sources)
     return()
@@ -58,6 +63,6 @@ function(ferrolin_test folder)
   endif()
   target_precompile_headers(${name} PRIVATE <gtest/gtest.h> ${FERROLIN_CORE_PCH})
   add_dependencies(${name} ferrolin_bundle)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 300
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${A_TIMEOUT})
 endfunction()

@@ -57,6 +57,42 @@ qint32 obtainRights(Authorization &auth)
     return auth.authorized() ? 0 : auth.lastError();
 }
 
+// One command element at the end of list; false when a text holds a NUL.
+bool appendCommand(QDomDocument &document, QDomNode list, bool failOnError, const QString &toolPath,
+                   const QStringList &arguments)
+{
+    const bool nul = toolPath.contains(QChar(0)) || std::any_of(arguments.begin(), arguments.end(),
+                                                                [](const QString &a) { return a.contains(QChar(0)); });
+    QDomElement command = document.createElement(QStringLiteral("command"));
+    list.appendChild(command);
+    XMLExtension::SetString(command, QStringLiteral("tool_path"), toolPath, true);
+    XMLExtension::SetBoolean(command, QStringLiteral("fail_on_error"), failOnError);
+    QDomElement values = document.createElement(QStringLiteral("arguments"));
+    command.appendChild(values);
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        QDomElement item = document.createElement(QStringLiteral("Item") + QString::number(i));
+        values.appendChild(item);
+        XMLExtension::SetString(item, QStringLiteral("value"), arguments[i], true);
+    }
+    return !nul;
+}
+
+// The document's section of that name, made when it has none: the checks
+// before the commands, the roll-back after them.
+QDomElement section(QDomDocument &document, const QString &name)
+{
+    QDomElement root = document.documentElement();
+    QDomElement found = root.firstChildElement(name);
+    if (!found.isNull())
+        return found;
+    found = document.createElement(name);
+    if (name == QLatin1String("checks"))
+        root.insertBefore(found, root.firstChildElement(QStringLiteral("commands")));
+    else
+        root.appendChild(found);
+    return found;
+}
+
 } // namespace
 
 namespace GlobalAuthorization {
@@ -76,21 +112,8 @@ QDomDocument CreateQVRAuthHelperCommandXML()
 bool AppendQVRAuthHelperCmdQVR(QDomDocument &document, bool failOnError, const QString &toolPath,
                                const QStringList &arguments)
 {
-    const bool nul = toolPath.contains(QChar(0)) || std::any_of(arguments.begin(), arguments.end(),
-                                                                [](const QString &a) { return a.contains(QChar(0)); });
-    QDomNode commands = XMLData(document.firstChild()).GetNode(QStringLiteral("commands"));
-    QDomElement command = document.createElement(QStringLiteral("command"));
-    commands.appendChild(command);
-    XMLExtension::SetString(command, QStringLiteral("tool_path"), toolPath, true);
-    XMLExtension::SetBoolean(command, QStringLiteral("fail_on_error"), failOnError);
-    QDomElement list = document.createElement(QStringLiteral("arguments"));
-    command.appendChild(list);
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        QDomElement item = document.createElement(QStringLiteral("Item") + QString::number(i));
-        list.appendChild(item);
-        XMLExtension::SetString(item, QStringLiteral("value"), arguments[i], true);
-    }
-    return !nul;
+    return appendCommand(document, XMLData(document.firstChild()).GetNode(QStringLiteral("commands")), failOnError,
+                         toolPath, arguments);
 }
 
 QStringList CommandDocumentArgumentsQVR(const QDomDocument &document)
@@ -157,6 +180,20 @@ void ProcessQVRAuthHelperResultQVR(QString &output, qint32 &code)
         code = -1;
         output = fieldAfter(output, QStringLiteral("Fatal Error: ")).trimmed();
     }
+}
+
+bool AppendQVRAuthHelperRollbackCmdQVR(QDomDocument &document, const QString &toolPath, const QStringList &arguments)
+{
+    return appendCommand(document, section(document, QStringLiteral("rollback")), false, toolPath, arguments);
+}
+
+bool AppendQVRAuthHelperCheckQVR(QDomDocument &document, const QString &recordPath, const QByteArray &digest)
+{
+    QDomElement check = document.createElement(QStringLiteral("check"));
+    section(document, QStringLiteral("checks")).appendChild(check);
+    XMLExtension::SetString(check, QStringLiteral("record_path"), recordPath, true);
+    XMLExtension::SetString(check, QStringLiteral("digest"), QString::fromLatin1(digest), true);
+    return !recordPath.contains(QChar(0));
 }
 
 } // namespace GlobalAuthorization

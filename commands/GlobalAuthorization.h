@@ -62,4 +62,20 @@ qint32 DoStandardAuthWithResult(const QString &title, QString &output, bool flag
 // Line ends become "\n".
 void ProcessQVRAuthHelperResultQVR(QString &output, qint32 &code);
 
+// A command of the document's roll-back: what the helper tool runs, every
+// command of it in order whatever fails, when a command of the batch that
+// stops it on failure fails. The helper owns the roll-back, so it happens
+// even when the program has gone meanwhile. Same NUL rule as above.
+bool AppendQVRAuthHelperRollbackCmdQVR(QDomDocument &document, const QString &toolPath, const QStringList &arguments);
+
+// A check that the helper tool makes, holding its batch lock, before any
+// command runs: the directory record at recordPath ("/Local/Default/…/name")
+// must print as it did when the program read it (digest: its RecordDigest).
+// When it does not, or cannot be read, nothing runs and the answer is a
+// command error with the code RecordChangedCode. False for a NUL in the path.
+bool AppendQVRAuthHelperCheckQVR(QDomDocument &document, const QString &recordPath, const QByteArray &digest);
+
+// The code of a batch refused by a check.
+inline constexpr qint32 RecordChangedCode = -105;
+
 } // namespace GlobalAuthorization

@@ -68,21 +68,27 @@ struct HTTPSocketQVR::Transfer
     QByteArray body;
     qint64 received = 0;
     QStringDecoder decoder{QStringDecoder::Utf8};
+    qint64 maximumBody = 0;
     bool synchronous = false;
     bool connectedRaised = false;
     bool headersRaised = false;
-    bool timedOut = false;
     bool ended = false;
+    // Why the socket itself stopped the reply (a time-out, a body too
+    // large): the code its Error reports; 0 while it has not.
+    qint32 stopCode = 0;
     // The synchronous forms' results.
     QString page;
     bool written = false;
 };
 
 HTTPSocketQVR::HTTPSocketQVR(QObject *parent)
-    : QObject(parent), m_manager(new QNetworkAccessManager(this)), m_idleTimer(new QTimer(this))
+    : QObject(parent), m_manager(new QNetworkAccessManager(this)), m_idleTimer(new QTimer(this)),
+      m_deadlineTimer(new QTimer(this))
 {
-    m_idleTimer->setSingleShot(true);
-    connect(m_idleTimer, &QTimer::timeout, this, &HTTPSocketQVR::onIdleTimeout);
+    for (QTimer *timer : {m_idleTimer, m_deadlineTimer}) {
+        timer->setSingleShot(true);
+        connect(timer, &QTimer::timeout, this, [this] { stop(ETIMEDOUT); });
+    }
     m_manager->setProxy(QNetworkProxy::NoProxy);
     connect(m_manager, &QNetworkAccessManager::authenticationRequired, this, &HTTPSocketQVR::onAuthentication);
 }
@@ -207,6 +213,7 @@ void HTTPSocketQVR::start(const QByteArray &verb, const QString &url, const Fold
     m_transfer->url = url;
     m_transfer->file = file;
     m_transfer->synchronous = synchronous;
+    m_transfer->maximumBody = MaximumBodyBytes;
 
     QNetworkRequest request{QUrl(url)};
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
@@ -242,6 +249,8 @@ void HTTPSocketQVR::start(const QByteArray &verb, const QString &url, const Fold
     connect(reply, &QNetworkReply::finished, this, &HTTPSocketQVR::onFinished);
     if (!synchronous && TimeoutSeconds > 0)
         m_idleTimer->start(std::chrono::seconds(TimeoutSeconds));
+    if (!synchronous && DeadlineSeconds > 0)
+        m_deadlineTimer->start(std::chrono::seconds(DeadlineSeconds));
 }
 
 bool HTTPSocketQVR::wait(qint32 timeoutSeconds)
@@ -253,7 +262,7 @@ bool HTTPSocketQVR::wait(qint32 timeoutSeconds)
         QTimer timer;
         timer.setSingleShot(true);
         connect(&timer, &QTimer::timeout, this, [transfer] {
-            transfer->timedOut = true;
+            transfer->stopCode = ETIMEDOUT;
             if (transfer->reply)
                 transfer->reply->abort();
         });
@@ -268,6 +277,7 @@ bool HTTPSocketQVR::wait(qint32 timeoutSeconds)
 void HTTPSocketQVR::abandon()
 {
     m_idleTimer->stop();
+    m_deadlineTimer->stop();
     if (!m_transfer)
         return;
     if (QNetworkReply *reply = m_transfer->reply) {
@@ -306,8 +316,13 @@ void HTTPSocketQVR::onMetaData()
 {
     QNetworkReply *reply = m_transfer->reply;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (m_transfer->headersRaised || !status.isValid())
+    if (m_transfer->headersRaised || m_transfer->stopCode != 0 || !status.isValid())
         return;
+    // A body announced too large is not waited for.
+    if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > m_transfer->maximumBody) {
+        stop(EMSGSIZE);
+        return;
+    }
     m_transfer->headersRaised = true;
     if (m_idleTimer->isActive())
         m_idleTimer->start();
@@ -318,12 +333,17 @@ void HTTPSocketQVR::onMetaData()
 void HTTPSocketQVR::onReadyRead()
 {
     QNetworkReply *reply = m_transfer->reply;
-    if (!reply->isOpen()) // aborted
+    if (!reply->isOpen() || m_transfer->stopCode != 0) // aborted
         return;
     const QByteArray data = reply->readAll();
     if (data.isEmpty())
         return;
     m_transfer->received += data.size();
+    if (m_transfer->received > m_transfer->maximumBody) {
+        // Stopping may start the next request at once: nothing of this one is touched after it.
+        stop(EMSGSIZE);
+        return;
+    }
     if (m_idleTimer->isActive())
         m_idleTimer->start();
     if (m_transfer->output)
@@ -359,6 +379,7 @@ void HTTPSocketQVR::onFinished()
     QNetworkReply *reply = transfer.reply;
     transfer.ended = true;
     m_idleTimer->stop();
+    m_deadlineTimer->stop();
     reply->deleteLater();
 
     // A status means the server answered: its page is delivered whatever the
@@ -367,10 +388,10 @@ void HTTPSocketQVR::onFinished()
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const bool answered = status.isValid() && (reply->error() == QNetworkReply::NoError ||
                                                reply->error() >= QNetworkReply::ContentAccessDenied);
-    if (!answered || transfer.timedOut) {
+    if (!answered || transfer.stopCode != 0) {
         if (transfer.output)
             transfer.output->cancelWriting();
-        fail(transfer.timedOut ? ETIMEDOUT : socketErrorCode(reply->error()));
+        fail(transfer.stopCode != 0 ? transfer.stopCode : socketErrorCode(reply->error()));
         return;
     }
     const qint32 httpStatus = status.toInt();
@@ -390,12 +411,12 @@ void HTTPSocketQVR::onFinished()
         PageReceived(transfer.url, httpStatus, headers, transfer.page);
 }
 
-void HTTPSocketQVR::onIdleTimeout()
+void HTTPSocketQVR::stop(qint32 code)
 {
-    // The abort finishes the reply, which then reports the time-out.
+    // The abort finishes the reply, which then reports the code.
     if (!m_transfer || m_transfer->ended || !m_transfer->reply)
         return;
-    m_transfer->timedOut = true;
+    m_transfer->stopCode = code;
     m_transfer->reply->abort();
 }
 

@@ -32,7 +32,9 @@ class QTimer;
 // and the system's own error numbers for a refused connection
 // (ECONNREFUSED) and a time-out (ETIMEDOUT); other failures of the HTTP
 // layer are 1000 plus the QNetworkReply::NetworkError number. Redirects are
-// not followed: a 301 or 302 is a page like any other.
+// not followed: a 301 or 302 is a page like any other. A reply whose body
+// grows past MaximumBodyBytes ends with Error(EMSGSIZE), one that is still
+// running after DeadlineSeconds with Error(ETIMEDOUT).
 class HTTPSocketQVR : public QObject
 {
     Q_OBJECT
@@ -62,6 +64,14 @@ public:
     // ends with Error(ETIMEDOUT); 0 waits for ever. Read when a request
     // starts.
     qint32 TimeoutSeconds = 60;
+    // Seconds an asynchronous request may take in all, however steadily its
+    // answer trickles in, before it ends with Error(ETIMEDOUT); 0 waits for
+    // ever. Read when a request starts.
+    qint32 DeadlineSeconds = 300;
+    // The largest body a reply may have, announced or received, page or
+    // file; a larger one ends the request with Error(EMSGSIZE). Read when a
+    // request starts.
+    qint64 MaximumBodyBytes = 1024 * 1024;
     // Synchronous requests: they wait, with the event loop running, at most
     // timeoutSeconds (0: no limit). They raise the events of an
     // asynchronous request but PageReceived and DownloadComplete; the page
@@ -137,11 +147,12 @@ private:
     void onUploadProgress(qint64 sent, qint64 total);
     void onFinished();
     void fail(qint32 code);
-    void onIdleTimeout();
+    void stop(qint32 code);
     bool passesEvents() const { return !m_willBeDestroyed; }
 
     QNetworkAccessManager *m_manager;
     QTimer *m_idleTimer;
+    QTimer *m_deadlineTimer;
     std::shared_ptr<Transfer> m_transfer;
     Headers m_requestHeaders;
     QByteArray m_postContent;

@@ -4,8 +4,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QString argument = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
-    QList<CommandBatch::Command> commands;
-    if (CommandBatch::read(argument, &commands))
-        CommandBatch::firstWithNul(commands);
+    CommandBatch::Batch batch;
+    if (CommandBatch::read(argument, &batch))
+        CommandBatch::firstWithNul(batch);
     return 0;
 }

@@ -1,12 +1,16 @@
 #include "helper_tool/App.h"
 
-#include "helper_tool/CommandBatch.h"
+#include "common/core/RecordDigest.h"
 #include "helper_tool/CommandLog.h"
+#include "platform/core/FolderLock.h"
+#include "platform/core/SystemRoot.h"
 #include "platform/core/ToolProcess.h"
 #include "platform/core/ToolResolver.h"
 
 #include <cstdio>
 #include <exception>
+
+#include <sys/file.h>
 
 namespace {
 
@@ -46,27 +50,74 @@ qint32 App::run(const QStringList &arguments)
     if (kept.size() > 1)
         return Answer("Fatal Error: Invalid argument count.", InvalidArgumentCount);
 
-    QList<CommandBatch::Command> batch;
+    CommandBatch::Batch batch;
     if (!CommandBatch::read(kept.first(), &batch))
         return Answer("Fatal Error: No commands specified", NoCommands);
     if (const qsizetype position = CommandBatch::firstWithNul(batch)) {
-        return Answer("Fatal Error: Invalid command document: command " + QByteArray::number(position) +
-                          " holds a NUL character in its tool path or an argument.",
-                      NoCommands);
+        const QByteArray where = position < 0 ? QByteArray("a check holds a NUL character in its record path.")
+                                              : "command " + QByteArray::number(position) +
+                                                    " holds a NUL character in its tool path or an argument.";
+        return Answer("Fatal Error: Invalid command document: " + where, NoCommands);
     }
-    for (const CommandBatch::Command &command : std::as_const(batch)) {
+
+    // One batch at a time: what a check found still holds when the commands
+    // run, and two batches never interleave their commands. (A root that
+    // does not exist holds nothing the lock would guard.)
+    const FolderLock lock(SystemRoot::root(), LOCK_EX);
+    if (!lock.held())
+        CommandLog::write(QStringLiteral("The system root %1 could not be locked.").arg(SystemRoot::root()));
+    for (const CommandBatch::Check &check : std::as_const(batch.checks)) {
+        if (const std::optional<QByteArray> failure = failedCheck(check))
+            return Answer(*failure, RecordChanged);
+    }
+    std::optional<QByteArray> failure;
+    qint32 status = 0;
+    for (const CommandBatch::Command &command : std::as_const(batch.commands)) {
         if (!ToolResolver::resolve(command.toolPath, command.arguments)) {
-            return Answer("Fatal Error: Helper tool '" + command.toolPath.toUtf8() +
-                              "' could not be found on this system.",
-                          ToolNotFound);
+            failure = "Fatal Error: Helper tool '" + command.toolPath.toUtf8() + "' could not be found on this system.";
+            status = ToolNotFound;
+            break;
         }
         QByteArray output;
-        const qint32 status = TaskExecQVR(command.toolPath, command.arguments, output, true);
-        if (status != 0 && command.failOnError)
-            return Answer(commandErrorText(status, CommandLog::describe(command.toolPath, command.arguments), output),
-                          status);
+        status = TaskExecQVR(command.toolPath, command.arguments, output, true);
+        if (status != 0 && command.failOnError) {
+            failure = commandErrorText(status, CommandLog::describe(command.toolPath, command.arguments), output);
+            break;
+        }
     }
-    return 0;
+    if (!failure)
+        return 0;
+    rollBack(batch.rollback);
+    return Answer(*failure, status);
+}
+
+std::optional<QByteArray> App::failedCheck(const CommandBatch::Check &check)
+{
+    const QString dscl = QStringLiteral("/usr/bin/dscl");
+    const QStringList arguments{QStringLiteral("-plist"), QStringLiteral("localhost"), QStringLiteral("-read"),
+                                check.recordPath};
+    QByteArray output;
+    const qint32 status =
+        ToolResolver::resolve(dscl, arguments) ? TaskExecQVR(dscl, arguments, output, false) : qint32(ToolNotFound);
+    if (status == 0 && RecordDigest::ofPrintedRecord(output) == check.digest)
+        return std::nullopt;
+    const QByteArray reason =
+        status == 0 ? "The record " + check.recordPath.toUtf8() + " was changed since it was read; nothing was run."
+                    : output;
+    return commandErrorText(RecordChanged, CommandLog::describe(dscl, arguments), reason);
+}
+
+void App::rollBack(const QList<CommandBatch::Command> &commands)
+{
+    for (const CommandBatch::Command &command : commands) {
+        if (!ToolResolver::resolve(command.toolPath, command.arguments)) {
+            CommandLog::write(QStringLiteral("Roll-back: helper tool '%1' could not be found.").arg(command.toolPath));
+            continue;
+        }
+        QByteArray output;
+        if (const qint32 status = TaskExecQVR(command.toolPath, command.arguments, output, true))
+            CommandLog::write(QStringLiteral("Roll-back: status %1: %2").arg(status).arg(QString::fromUtf8(output)));
+    }
 }
 
 qint32 App::TaskExecQVR(const QString &toolPath, const QStringList &arguments, QByteArray &output, bool convert)

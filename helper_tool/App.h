@@ -1,13 +1,20 @@
 #pragma once
 
+#include "helper_tool/CommandBatch.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The helper tool's run: reads the command document given as its only
-// argument, runs its commands in order, stops at the first failing command
-// that asks for it, and answers with one text on standard output (nothing on
-// success) and its exit status.
+// argument, checks that the records it names are as the program read them,
+// runs its commands in order, stops at the first failing command that asks
+// for it (then runs the document's roll-back, every command of it, whatever
+// fails), and answers with one text on standard output (nothing on success)
+// and its exit status. Batches run one at a time, under an exclusive lock of
+// the system root's folder.
 class App
 {
 public:
@@ -18,6 +25,7 @@ public:
         InvalidArgumentCount = -102,
         NoCommands = -103, // also a document with a NUL in a tool path or argument
         ToolNotFound = -104,
+        RecordChanged = -105, // a checked record is not as the program read it
     };
     // What a command that cannot be started reports as its status: as the
     // shell's "cannot execute", never 0.
@@ -37,4 +45,8 @@ public:
 
 private:
     qint32 run(const QStringList &arguments);
+    // The command-error text when the record does not print as the check
+    // expects, or cannot be read; nothing when it does.
+    std::optional<QByteArray> failedCheck(const CommandBatch::Check &check);
+    void rollBack(const QList<CommandBatch::Command> &commands);
 };

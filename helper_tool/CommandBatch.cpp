@@ -42,26 +42,51 @@ CommandBatch::Command readCommand(const QDomNode &node)
     return result;
 }
 
+// The command elements among the children of list.
+QList<CommandBatch::Command> readCommands(const QDomNode &list)
+{
+    QList<CommandBatch::Command> commands;
+    forEachChild(list, [&commands](const QDomNode &child) {
+        if (child.nodeName().compare(QLatin1String("command"), Qt::CaseInsensitive) == 0)
+            commands.append(readCommand(child));
+    });
+    return commands;
+}
+
+bool holdsNul(const QString &text)
+{
+    return text.contains(QChar(0));
+}
+
 } // namespace
 
 namespace CommandBatch {
 
-bool read(const QString &argument, QList<Command> *commands)
+bool read(const QString &argument, Batch *batch)
 {
-    commands->clear();
-    const QDomNode list = loadDocument(argument).GetNode(QStringLiteral("commands"));
+    *batch = Batch();
+    const XMLData document = loadDocument(argument);
+    const QDomNode list = document.GetNode(QStringLiteral("commands"));
     if (list.isNull())
         return false;
-    forEachChild(list, [commands](const QDomNode &child) {
-        if (child.nodeName().compare(QLatin1String("command"), Qt::CaseInsensitive) == 0)
-            commands->append(readCommand(child));
+    forEachChild(document.GetNode(QStringLiteral("checks")), [batch](const QDomNode &child) {
+        if (child.nodeName().compare(QLatin1String("check"), Qt::CaseInsensitive) != 0)
+            return;
+        const XMLData check(child, XMLData::Flavour::HelperTool);
+        batch->checks.append({check.GetURLDecodedString(QStringLiteral("record_path"), {}, false),
+                              check.GetURLDecodedString(QStringLiteral("digest"), {}, false).toLatin1()});
     });
+    batch->commands = readCommands(list);
+    batch->rollback = readCommands(document.GetNode(QStringLiteral("rollback")));
     return true;
 }
 
-qsizetype firstWithNul(const QList<Command> &commands)
+qsizetype firstWithNul(const Batch &batch)
 {
-    const auto holdsNul = [](const QString &text) { return text.contains(QChar(0)); };
+    if (std::any_of(batch.checks.begin(), batch.checks.end(),
+                    [](const Check &check) { return holdsNul(check.recordPath); }))
+        return -1;
+    const QList<Command> commands = batch.commands + batch.rollback;
     for (qsizetype i = 0; i < commands.size(); ++i) {
         const Command &command = commands.at(i);
         if (holdsNul(command.toolPath) || std::any_of(command.arguments.begin(), command.arguments.end(), holdsNul))

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-// The commands of the helper tool's one argument, the URL-encoded command
-// document, read in one pass before any of them runs.
+// The helper tool's one argument, the URL-encoded command document, read in
+// one pass before anything runs. Besides its commands a document may hold,
+// before them, checks of directory records that must all hold before any
+// command runs, and, after them, a roll-back: the commands that take back
+// what the batch did when one of its commands stops it.
 namespace CommandBatch {
 
 struct Command
@@ -15,14 +19,32 @@ struct Command
     bool failOnError = false;
 };
 
-// False when the document has no commands element (an empty or unparsable
-// document included; a parse error is logged). Otherwise the command
-// elements of it in document order; other elements are passed over.
-bool read(const QString &argument, QList<Command> *commands);
+// A directory record (its dscl path) that must print as it did when the
+// program read it: its RecordDigest.
+struct Check
+{
+    QString recordPath;
+    QByteArray digest;
+};
 
-// The position (from 1) of the first command whose tool path or an argument
-// holds a NUL character, 0 when none does: the process interface would cut
-// such a text at the NUL and run another command than the document asks for.
-qsizetype firstWithNul(const QList<Command> &commands);
+struct Batch
+{
+    QList<Check> checks;
+    QList<Command> commands;
+    QList<Command> rollback;
+};
+
+// False when the document has no commands element (an empty or unparsable
+// document included; a parse error is logged). Otherwise the check, command
+// and roll-back command elements of it in document order; other elements
+// are passed over.
+bool read(const QString &argument, Batch *batch);
+
+// The position (from 1, counting the commands and then the roll-back) of
+// the first command whose tool path or an argument holds a NUL character,
+// -1 for a check whose record path holds one, 0 when none does: the process
+// interface would cut such a text at the NUL and act otherwise than the
+// document asks.
+qsizetype firstWithNul(const Batch &batch);
 
 } // namespace CommandBatch

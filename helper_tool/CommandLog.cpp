@@ -1,35 +1,10 @@
 #include "helper_tool/CommandLog.h"
 
-#include <algorithm>
+#include "platform/core/SecretAttributes.h"
+
 #include <cstdio>
-#include <iterator>
 
 namespace CommandLog {
-
-namespace {
-
-// Directory attributes whose values are secrets, by their standard and
-// native names.
-constexpr const char *kSecretAttributes[] = {
-    "Password", "passwd", "AuthenticationHint", "hint", "ShadowHashData", "HeimdalSRPKey", "KerberosKeys",
-};
-
-constexpr const char *kAttributePrefixes[] = {"dsAttrTypeStandard:", "dsAttrTypeNative:"};
-
-bool isSecretAttribute(QStringView argument)
-{
-    for (const char *prefix : kAttributePrefixes) {
-        if (argument.startsWith(QLatin1String(prefix), Qt::CaseInsensitive)) {
-            argument = argument.mid(qsizetype(std::char_traits<char>::length(prefix)));
-            break;
-        }
-    }
-    return std::any_of(std::begin(kSecretAttributes), std::end(kSecretAttributes), [&](const char *name) {
-        return argument.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
-    });
-}
-
-} // namespace
 
 QString describe(const QString &toolPath, const QStringList &arguments)
 {
@@ -37,7 +12,7 @@ QString describe(const QString &toolPath, const QStringList &arguments)
     bool secret = false;
     for (const QString &argument : arguments) {
         shown.append(secret ? QStringLiteral("********") : argument);
-        secret = secret || isSecretAttribute(argument);
+        secret = secret || SecretAttributes::isSecret(argument);
     }
     return toolPath + QLatin1Char(' ') + shown.join(QLatin1Char(' '));
 }

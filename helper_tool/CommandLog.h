@@ -9,10 +9,8 @@ namespace CommandLog {
 
 // The command line as it is logged and reported: the tool path, a space and
 // the arguments joined by single spaces. Once an argument is the name of a
-// secret directory attribute (Password, passwd, AuthenticationHint, hint,
-// ShadowHashData, HeimdalSRPKey or KerberosKeys; any letter case,
-// with or without the dsAttrTypeStandard: or dsAttrTypeNative: prefix), every
-// later argument of the command, its values, reads "********".
+// secret directory attribute (SecretAttributes), every later argument of the
+// command, its values, reads "********".
 QString describe(const QString &toolPath, const QStringList &arguments);
 
 // One line on standard error.

@@ -4,9 +4,12 @@
 #include "platform/core/SystemRoot.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 
 namespace {
@@ -36,12 +39,45 @@ QString configuredSystemRoot(QString *error)
         *error = QStringLiteral("%1 does not name an existing folder.").arg(QLatin1String(file));
         return {};
     }
+    if (!HelperEnvironment::checkSystemRoot(root, error))
+        return {};
     return root;
 }
 
 } // namespace
 
 namespace HelperEnvironment {
+
+bool checkSystemRoot(const QString &folder, QString *error, const QString &trusted)
+{
+    const QString top = QDir::cleanPath(trusted);
+    QString walked = QDir::cleanPath(folder);
+    if (walked != top && !walked.startsWith(top == QLatin1String("/") ? top : top + QLatin1Char('/'))) {
+        *error = QStringLiteral("The system root %1 does not lie in %2.").arg(folder, trusted);
+        return false;
+    }
+    for (;;) {
+        struct stat info;
+        QString problem;
+        if (::lstat(QFile::encodeName(walked).constData(), &info) != 0)
+            problem = QString::fromLocal8Bit(std::strerror(errno));
+        else if (S_ISLNK(info.st_mode))
+            problem = QStringLiteral("it is a symbolic link");
+        else if (!S_ISDIR(info.st_mode))
+            problem = QStringLiteral("it is not a folder");
+        else if (info.st_uid != 0)
+            problem = QStringLiteral("it does not belong to root");
+        else if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+            problem = QStringLiteral("others than root may write in it");
+        if (!problem.isEmpty()) {
+            *error = QStringLiteral("The system root %1 is not safe: %2: %3.").arg(folder, walked, problem);
+            return false;
+        }
+        if (walked == top)
+            return true;
+        walked = QFileInfo(walked).path();
+    }
+}
 
 bool prepare(QString *error)
 {

@@ -15,4 +15,12 @@ inline constexpr char kSystemRootFile[] = "/etc/ferrolin/system-root";
 // False with a message when the polkit set-up is incomplete or unsafe.
 bool prepare(QString *error);
 
+// The system root named in the configuration must be safe from everyone but
+// root: it and every folder above it, up to `trusted` ("/" unless a test
+// says otherwise), must be a real folder (no symbolic link), belong to root
+// and be writable neither by its group nor by others; otherwise someone
+// could swap it, or a folder in it, under the helper. False with a message
+// naming the first folder that fails.
+bool checkSystemRoot(const QString &folder, QString *error, const QString &trusted = QStringLiteral("/"));
+
 } // namespace HelperEnvironment

@@ -15,7 +15,19 @@
 
 ComboBoxUndo::ComboBoxUndo(QWidget *parent) : QComboBox(parent)
 {
-    setEditable(true);
+    // QComboBox picks the row whose text the entry holds when editing
+    // finishes (Return, focus loss) and raises activated for it; that pick
+    // is bracketed here, before and after QComboBox's own handler, so that
+    // RowChosen tells a row taken from the list from a text typed.
+    auto *entry = new QLineEdit(this);
+    entry->setPalette(palette());
+    connect(entry, &QLineEdit::editingFinished, this, [this] { m_editingFinishing = true; });
+    setLineEdit(entry);
+    connect(entry, &QLineEdit::editingFinished, this, [this] { m_editingFinishing = false; });
+    connect(this, &QComboBox::activated, this, [this](int index) {
+        if (!m_editingFinishing)
+            emit RowChosen(index);
+    });
     lineEdit()->installEventFilter(this);
     connect(this, &QComboBox::editTextChanged, this, [this] { Event_TextChanged(); });
     m_lastChangedText = currentText();

@@ -15,7 +15,8 @@ class QMenu;
 // reset), announced by a further TextChanged. Every change of the edit text
 // raises TextChanged at once. A right click (or the context-menu key) on its
 // entry shows its own menu: Undo, Cut, Copy, Paste, Delete, Select All and a
-// Speech submenu. A row chosen from the list is QComboBox's own signals'.
+// Speech submenu. A row chosen from the list (its popup, or the arrow keys)
+// raises RowChosen; a typed text that matches a row's does not.
 //
 // Events: the signals below, each raised through the protected Event_…
 // function of its name; MouseDown is answered by its hook (True takes the
@@ -45,6 +46,7 @@ signals:
     void LostFocus();
     void GotFocus();
     void TextChanged();
+    void RowChosen(int index);
 
 protected:
     virtual void Event_LostFocus() { emit LostFocus(); }
@@ -69,5 +71,6 @@ private:
     QStringList m_history;
     bool m_undoing = false;
     bool m_hasFocus = false;
+    bool m_editingFinishing = false;
     QString m_lastChangedText;
 };

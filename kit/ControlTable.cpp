@@ -2,6 +2,7 @@
 
 #include "kit/ComboBoxUndo.h"
 #include "kit/ControlFont.h"
+#include "kit/EntryValidator.h"
 #include "kit/SidebarListbox.h"
 #include "kit/TexturedButtonQVR.h"
 #include "kit/TriStateCheckBox.h"
@@ -11,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
@@ -45,15 +45,14 @@ void applyFont(QWidget *widget, const ControlRow &row)
                            row.bold);
 }
 
-// A mask of "#"s takes digits only; the limit caps the length.
+// A mask of "#"s takes digits only; the limit caps the length. Both hold
+// for what is typed, not for text set by code (QLineEdit's own maximum
+// length would cut a loaded value).
 void applyEntry(QLineEdit *field, const ControlRow &row)
 {
-    if (row.limit > 0)
-        field->setMaxLength(row.limit);
-    if (row.mask && *row.mask) {
-        static const QRegularExpression digits(QStringLiteral("[0-9]*"));
-        field->setValidator(new QRegularExpressionValidator(digits, field));
-    }
+    const bool digitsOnly = row.mask && *row.mask;
+    if (digitsOnly || row.limit > 0)
+        field->setValidator(new EntryValidator(field, digitsOnly, row.limit));
 }
 
 void applyList(QComboBox *box, const ControlRow &row)

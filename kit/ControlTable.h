@@ -83,7 +83,8 @@ struct ControlRow
     Qt::Alignment alignment = {}; // of a label's or text field's text; none: the kind's own
     bool multiline = false;       // a label's text wraps
     // A text field's mask: "#" per digit, so only digits are taken; none:
-    // any text. Its limit: at most that many characters; 0 none.
+    // any text. Its limit: at most that many characters; 0 none. Both hold
+    // for what a person types, not for text set by code (EntryValidator).
     const char *mask = nullptr;
     int limit = 0;
     List list = {};

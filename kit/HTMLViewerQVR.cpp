@@ -7,6 +7,7 @@
 #include "common/core/UserMessages.h"
 
 #include <QFile>
+#include <QImage>
 
 HTMLViewerQVR::HTMLViewerQVR(QWidget *parent) : QTextBrowser(parent)
 {
@@ -47,4 +48,24 @@ void HTMLViewerQVR::LoadTemporaryPageQVR(const QString &html)
     }
     m_pages.append(page);
     setSource(QUrl::fromLocalFile(page.path()), QTextDocument::HtmlResource);
+}
+
+void HTMLViewerQVR::doSetSource(const QUrl &name, QTextDocument::ResourceType type)
+{
+    m_source = name.adjusted(QUrl::RemoveFragment);
+    QTextBrowser::doSetSource(name, type);
+}
+
+QVariant HTMLViewerQVR::loadResource(int type, const QUrl &name)
+{
+    if (type == QTextDocument::HtmlResource && name.adjusted(QUrl::RemoveFragment) == m_source)
+        return QTextBrowser::loadResource(type, name);
+    // Neither nothing nor an image that fails to load: the document and its
+    // image handler would then read the named file themselves.
+    if (type == QTextDocument::ImageResource) {
+        QImage blank(1, 1, QImage::Format_ARGB32);
+        blank.fill(Qt::transparent);
+        return blank;
+    }
+    return QByteArray();
 }

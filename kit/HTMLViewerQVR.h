@@ -9,7 +9,10 @@
 // Shows HTML texts that the program holds: each page is written to a new
 // temporary file and loaded from there; every file it wrote is deleted when
 // the viewer goes (with its window). It follows no link itself: a clicked
-// link is raised as NewWindow for the window to handle.
+// link is raised as NewWindow for the window to handle. It reads nothing but
+// the pages the program sets as its source: images, style sheets and other
+// resources that a page names (absolute paths, file: URLs, names relative to
+// the page) come from text the program does not control, and are not loaded.
 class HTMLViewerQVR : public QTextBrowser
 {
     Q_OBJECT
@@ -29,7 +32,11 @@ signals:
 
 protected:
     virtual void Event_NewWindow(const QUrl &url) { emit NewWindow(url); }
+    void doSetSource(const QUrl &name, QTextDocument::ResourceType type) override;
+    QVariant loadResource(int type, const QUrl &name) override;
 
 private:
     QList<FolderItem> m_pages;
+    // The page the program set as the source last.
+    QUrl m_source;
 };

@@ -105,6 +105,7 @@ void Listbox::insertRow(qint32 index, const QString &text, bool folder, qint32 i
         index = m_expandingAt++;
         indent = m_expandingIndent;
     }
+    closeEditorFrom(index);
     Row r;
     r.cells.resize(1);
     r.cells[0].text = text;
@@ -149,6 +150,7 @@ void Listbox::InsertFolder(qint32 index, const QString &text, qint32 indent)
 void Listbox::RemoveRow(qint32 index)
 {
     const bool wasSelected = row(index).selected;
+    closeEditorFrom(index);
     m_rows.erase(m_rows.begin() + index);
     rowsChanged(index);
     if (wasSelected)
@@ -158,6 +160,7 @@ void Listbox::RemoveRow(qint32 index)
 void Listbox::DeleteAllRows()
 {
     const bool hadSelection = SelCount() > 0;
+    closeEditorFrom(0);
     m_rows.clear();
     m_lastIndex = -1;
     rowsChanged(0);
@@ -566,8 +569,19 @@ void Listbox::SetListIndex(qint32 r)
             changed = true;
         }
     }
+    if (r != -1)
+        scrollIntoView(r);
     if (changed)
         selectionChanged();
+}
+
+void Listbox::scrollIntoView(qint32 r)
+{
+    const qint32 visible = std::max(VisibleRowCount(), 1);
+    if (r < m_scrollPosition)
+        SetScrollPosition(r);
+    else if (r >= m_scrollPosition + visible)
+        SetScrollPosition(r - visible + 1);
 }
 
 void Listbox::setListIndexQuietly(qint32 r)

@@ -140,7 +140,8 @@ public:
     void SetSelected(qint32 row, bool selected);
     // The lowest selected row, -1 for none.
     qint32 ListIndex() const;
-    // Selects that row alone; -1 clears the selection.
+    // Selects that row alone and scrolls the fewest rows that show it
+    // whole; -1 clears the selection.
     void SetListIndex(qint32 row);
     qint32 SelCount() const;
     qint32 SelectionType() const { return m_selectionType; }
@@ -206,7 +207,9 @@ public:
     // change is written into the cell at once and reported by
     // CellTextChange; Return, Enter (one line) and the editor losing the
     // focus end editing with cellAction; Escape puts back the text the cell
-    // had and ends editing. Other cells open nothing.
+    // had and ends editing. Other cells open nothing. Adding, removing or
+    // emptying rows that moves or removes the edited row closes the editor
+    // and writes nothing more: what was typed stays where it went.
     void EditCell(qint32 row, qint32 column);
     // The open editor, null when none.
     QWidget *ActiveCellEditor() const { return m_editor; }
@@ -309,6 +312,8 @@ private:
     void rowsChanged(qint32 first);
     // Runs Change after the set of selected rows has changed.
     void selectionChanged();
+    // Scrolls the fewest rows that show the row whole.
+    void scrollIntoView(qint32 row);
     void press(QMouseEvent *event);
     // A move with the button held: a row drag once past the start distance,
     // else mouseDrag. The release ends a reorder drag.
@@ -318,6 +323,10 @@ private:
     void syncHeading();
     void clickHeading(qint32 column);
     void endEditing(bool keep);
+    // Closes the editor when its row is first or below: rows from first on
+    // are about to move or go.
+    void closeEditorFrom(qint32 first);
+    void closeEditor();
     // Sets every row's selection at once: Change runs once when any changed.
     void setSelection(const std::function<bool(qint32)> &selected);
     void paintDisclosure(QPainter &painter, const Row &folder, qint32 height);

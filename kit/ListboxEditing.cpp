@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include <utility>
+
 void Listbox::EditCell(qint32 r, qint32 column)
 {
     const qint32 type = CellType(r, column);
@@ -50,19 +52,35 @@ void Listbox::endEditing(bool keep)
 {
     if (!m_editor)
         return;
-    QWidget *editor = m_editor;
-    m_editor = nullptr;
+    closeEditor();
     if (!keep && m_editRow < ListCount() && m_editColumn < m_columnCount) {
         cellState(m_editRow, m_editColumn).text = m_editOriginal;
         emit CellTextChange(m_editRow, m_editColumn);
     }
-    editor->removeEventFilter(this);
-    editor->hide();
-    editor->deleteLater();
-    viewport()->update();
     setFocus(Qt::OtherFocusReason);
     if (m_editRow < ListCount() && m_editColumn < m_columnCount)
         cellAction(m_editRow, m_editColumn);
+}
+
+void Listbox::closeEditorFrom(qint32 first)
+{
+    if (!m_editor || m_editRow < first)
+        return;
+    const bool focused = m_editor->hasFocus();
+    closeEditor();
+    if (focused)
+        setFocus(Qt::OtherFocusReason);
+}
+
+void Listbox::closeEditor()
+{
+    QWidget *editor = std::exchange(m_editor, nullptr);
+    editor->removeEventFilter(this);
+    // No keystroke that reaches it before it goes writes into a cell.
+    editor->disconnect(this);
+    editor->hide();
+    editor->deleteLater();
+    viewport()->update();
 }
 
 bool Listbox::eventFilter(QObject *watched, QEvent *event)

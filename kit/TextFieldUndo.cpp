@@ -62,7 +62,9 @@ void TextFieldUndo::TextChangePass()
     for (const QLatin1String end : {QLatin1String("\r\n"), QLatin1String("\r"), QLatin1String("\n")}) {
         if (current.endsWith(end)) {
             setText(current.chopped(end.size()));
-            setCursorPosition(int(text().size()));
+            // The text shows from its start, as a text set by code does; the
+            // field shows its insertion point, so that goes to the start.
+            setCursorPosition(0);
             Event_Action();
             break;
         }

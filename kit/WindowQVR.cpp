@@ -32,6 +32,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScreen>
 #include <QWindowStateChangeEvent>
 
 #include <algorithm>
@@ -310,6 +311,10 @@ CrossToolbarQVR *WindowQVR::GetToolbarQVR() const
 void WindowQVR::Show(bool activate)
 {
     show();
+    // Also a window that was open already comes in front of the program's
+    // other windows and becomes the active one.
+    raise();
+    activateWindow();
     if (!activate)
         return;
     const PlistValue agent = BundleInfo::mainBundle().valueForInfoDictionaryKey(QStringLiteral("NSUIElement"));
@@ -332,17 +337,27 @@ void WindowQVR::ShowWithin(QWidget *parent)
 {
     if (HideFloatersWhenShowWithin)
         HideFloatingWindows();
-    setParent(parent ? parent->window() : nullptr, windowFlags());
-    setWindowModality(Qt::WindowModal);
+    AttachAsSheet(parent);
     show();
 }
 
 void WindowQVR::ShowModalWithin(QWidget *parent)
 {
     HideFloatingWindows();
-    setParent(parent ? parent->window() : nullptr, windowFlags());
-    setWindowModality(Qt::WindowModal);
+    AttachAsSheet(parent);
     showAndWaitUntilClosed();
+}
+
+void WindowQVR::AttachAsSheet(QWidget *parent)
+{
+    QWidget *owner = parent ? parent->window() : nullptr;
+    setParent(owner, windowFlags());
+    setWindowModality(Qt::WindowModal);
+    if (!owner)
+        return;
+    // Over its window: centred across it, the top at the top of its client
+    // area, where a sheet comes out below the title bar.
+    move(owner->frameGeometry().center().x() - frameGeometry().width() / 2, owner->geometry().top());
 }
 
 void WindowQVR::ShowModal()
@@ -615,6 +630,17 @@ void WindowQVR::PositioningComplete()
         DebugLog::write(QStringLiteral("WindowQVR.PositioningComplete"));
     PositioningCompleteEvent();
     emit positioningComplete();
+}
+
+void WindowQVR::CenterOnFrontScreen()
+{
+    const QWidget *front = QApplication::activeWindow();
+    const QScreen *screen = front && front->screen() ? front->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    move(frame.topLeft());
 }
 
 void WindowQVR::SetWindowCenterQVR()

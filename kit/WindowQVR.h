@@ -49,13 +49,15 @@ public:
     void OpenWindow();
     bool IsOpen() const { return m_open; }
 
-    // Shows the window; with activate, a program that runs without a Dock
-    // icon (Info.plist NSUIElement) brings all its windows to the front.
+    // Shows the window in front of the program's other windows and makes it
+    // the active one, also when it was open already; with activate, a
+    // program that runs without a Dock icon (Info.plist NSUIElement) brings
+    // all its windows to the front.
     void Show(bool activate);
-    // Shown as a sheet of parent's window (window-modal), with the floating
-    // windows hidden until it closes (by ShowWithin only while
-    // HideFloatersWhenShowWithin). ShowModalWithin returns when the window
-    // has closed (and is about to be deleted).
+    // Shown as a sheet of parent's window (window-modal, placed over it),
+    // with the floating windows hidden until it closes (by ShowWithin only
+    // while HideFloatersWhenShowWithin). ShowModalWithin returns when the
+    // window has closed (and is about to be deleted).
     void ShowModalWithin(QWidget *parent);
     void ShowWithin(QWidget *parent);
     // Shown application-modal: the other windows take no input until it has
@@ -89,6 +91,9 @@ public:
     void PositionWindowStrQVR(const QString &top, const QString &left, const QString &width, const QString &height);
     // Writes its debug line and raises the PositioningComplete event.
     void PositioningComplete();
+    // Centres the window on the screen of the active window, else on the
+    // main screen.
+    void CenterOnFrontScreen();
     // Moves the window to the upper middle of the main screen.
     void SetWindowCenterQVR();
     qint32 GetWindowFrameHeight() const;
@@ -189,6 +194,8 @@ private:
     void FixTopLeftQVR(UniversalExtension::WindowDimensionsQVR &dims) const;
     void FixWidthHeightQVR(UniversalExtension::WindowDimensionsQVR &dims);
     void HideFloatingWindows();
+    // Makes the window a window-modal sheet of parent's window, placed over it.
+    void AttachAsSheet(QWidget *parent);
     void showAndWaitUntilClosed();
     void RunCloseSteps();
     // Resizes the window, also while it is not resizable.

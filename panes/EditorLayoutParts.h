@@ -23,6 +23,23 @@ constexpr ControlRow OnPage(int page, ControlRow row)
     return row;
 }
 
+// The empty page's only control, "No … selected.": bold 24-point text
+// centred across the top of its label, which grows with the editor. All
+// three editors place it alike; only the label's height differs.
+constexpr ControlRow EmptyPageLabel(const char *caption, int height)
+{
+    return OnPage(1, {.name = "lblError",
+                      .make = ControlTable::Label,
+                      .rect = {20, 14, 422, height},
+                      .locks = AnchorLayout::LockAll,
+                      .caption = caption,
+                      .font = "System",
+                      .textSize = 24,
+                      .tabIndex = 0,
+                      .bold = true,
+                      .alignment = Qt::AlignHCenter | Qt::AlignTop});
+}
+
 // A textured button that does not erase its background.
 QWidget *SaveButton(QWidget *parent, const ControlRow &row);
 // A plain-text label whose text can be selected and copied.

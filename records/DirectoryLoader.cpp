@@ -3,14 +3,15 @@
 #include "commands/TaskExecQVR.h"
 #include "common/core/CoreFoundationExtension.h"
 #include "common/core/GlobalMethods.h"
+#include "common/core/RecordDigest.h"
 #include "common/core/UniversalExtension.h"
 #include "common/core/UserMessages.h"
+#include "platform/core/SecretAttributes.h"
 #include "records/DirectoryOutputReader.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QMutex>
-#include <QRegularExpression>
 #include <QVarLengthArray>
 #include <QWaitCondition>
 
@@ -77,13 +78,18 @@ QByteArray lowerCase(const char *key, QVarLengthArray<char, 96> &buffer)
     return QByteArray::fromRawData(buffer.constData(), length);
 }
 
-void readAttribute(const char *key, plist_t item, const DirectoryNode &node, RecordSink &sink)
+void readAttribute(const char *key, plist_t item, const DirectoryNode &node, RecordSink &sink, RecordDigest &digest)
 {
     if (plist_get_node_type(item) != PLIST_ARRAY)
         return;
     const uint32_t count = plist_array_get_size(item);
     if (count == 0)
         return;
+    QStringList texts;
+    for (const PlistValue &value : values(item, count))
+        texts.append(value.string());
+    digest.addAttribute(QString::fromUtf8(key), texts);
+    sink.addPrinted(QString::fromUtf8(key), texts);
     if (count > 1) {
         const QString name = QString::fromUtf8(key);
         if (reportsSeveralValues(node, name))
@@ -98,6 +104,7 @@ void readAttribute(const char *key, plist_t item, const DirectoryNode &node, Rec
 void readRecord(plist_t dictionary, const DirectoryNode &node, RecordSink &sink)
 {
     sink.beginRecord();
+    RecordDigest digest;
     plist_dict_iter it = nullptr;
     plist_dict_new_iter(dictionary, &it);
     for (;;) {
@@ -109,10 +116,11 @@ void readRecord(plist_t dictionary, const DirectoryNode &node, RecordSink &sink)
             break;
         }
         if (key)
-            readAttribute(key, item, node, sink);
+            readAttribute(key, item, node, sink, digest);
         free(key);
     }
     free(it);
+    sink.setDigest(digest.result());
 }
 
 // Whole numbers are what the directory stores; anything else is cut towards
@@ -211,9 +219,7 @@ void showFailure(const DirectoryNode &node, qint32 status, const QString &output
 
 void reportMultiValued(const QString &key, const QList<PlistValue> &values)
 {
-    static const QRegularExpression secret(QStringLiteral("password|passwd|hash|shadow|hint"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    const bool masked = secret.match(key).hasMatch();
+    const bool masked = SecretAttributes::isSecret(key);
     QString text = QStringLiteral("<CFArray>{key = %1, count = %2, values = (\n").arg(key).arg(values.size());
     for (qsizetype i = 0; i < values.size(); ++i) {
         text += QStringLiteral("\t%1 : <%2>{contents = \"%3\"}\n")

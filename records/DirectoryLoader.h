@@ -85,6 +85,12 @@ public:
             values.append(PlistValue::fromString(text));
         setField(row, values);
     }
+    // Every attribute of the record begun last that holds values, in the
+    // order printed, whether the table knows it or not.
+    virtual void addPrinted(const QString & /*key*/, const QStringList & /*texts*/) {}
+    // The fingerprint of the record begun last (RecordDigest), once all its
+    // attributes have been handed over.
+    virtual void setDigest(const QByteArray & /*digest*/) {}
     // Forgets the records handed over so far.
     virtual void discard() {}
 };
@@ -135,6 +141,16 @@ public:
     void expect(qsizetype count) override { records.reserve(records.size() + count); }
     void beginRecord() override { records.emplaceBack(); }
     void discard() override { records.clear(); }
+    void addPrinted(const QString &key, const QStringList &texts) override
+    {
+        if constexpr (requires(R & record) { record.Printed.append({key, texts}); })
+            records.last().Printed.append({key, texts});
+    }
+    void setDigest(const QByteArray &digest) override
+    {
+        if constexpr (requires(R & record) { record.Digest = digest; })
+            records.last().Digest = digest;
+    }
     qsizetype row(const QByteArray &lowerKey) const override { return m_table.row(lowerKey); }
     void setField(qsizetype row, const QList<PlistValue> &values) override
     {

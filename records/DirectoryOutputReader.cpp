@@ -1,5 +1,6 @@
 #include "records/DirectoryOutputReader.h"
 
+#include "common/core/RecordDigest.h"
 #include "records/DirectoryLoader.h"
 
 #include <QVarLengthArray>
@@ -168,10 +169,13 @@ bool readRecord(Cursor &cursor, DirectoryLoader::RecordSink &sink, const MultiVa
     QString key;
     QStringList values;
     QVarLengthArray<char, 96> buffer;
+    RecordDigest digest;
     for (;;) {
         cursor.skipSpace();
-        if (cursor.take("</dict>"))
+        if (cursor.take("</dict>")) {
+            sink.setDigest(digest.result());
             return true;
+        }
         if (!cursor.take("<key>") || !cursor.text(&key) || !cursor.take("</key>"))
             return false;
         cursor.skipSpace();
@@ -179,6 +183,8 @@ bool readRecord(Cursor &cursor, DirectoryLoader::RecordSink &sink, const MultiVa
             return false;
         if (values.isEmpty())
             continue;
+        digest.addAttribute(key, values);
+        sink.addPrinted(key, values);
         if (values.size() > 1)
             multiValued(key, values);
         const qsizetype row = sink.row(lowerCase(key, buffer));
@@ -222,6 +228,7 @@ bool read(QByteArrayView xml, DirectoryLoader::RecordSink &sink, const MultiValu
                 break;
             if (cursor.take("<dict/>")) {
                 sink.beginRecord();
+                sink.setDigest(RecordDigest().result());
                 continue;
             }
             if (!cursor.take("<dict>") || !readRecord(cursor, sink, multiValued))

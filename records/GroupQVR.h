@@ -25,6 +25,7 @@ public:
     QString SMBSID;
     QStringList Comments;
     QStringList NestedGroups; // generated UIDs of the nested groups
+    QByteArray Digest;        // the record as loaded (RecordDigest): what a save checks
 
     // The first short name, or "".
     QString RecordName() const;

@@ -6,6 +6,9 @@
 #include "platform/core/FolderItem.h"
 #include "records/EventLoopYield.h"
 
+#include <QCursor>
+#include <QGuiApplication>
+
 #include <algorithm>
 
 namespace ShareBatch {
@@ -29,9 +32,15 @@ QString helperPath()
 Result run(const QString &helper, const QDomDocument &document)
 {
     Result result;
-    result.code =
-        GlobalAuthorization::DoStandardAuthWithResult(QString(), result.output, false, false, false, false, helper,
-                                                      GlobalAuthorization::CommandDocumentArgumentsQVR(document));
+    const QStringList arguments = GlobalAuthorization::CommandDocumentArgumentsQVR(document);
+    // The window keeps painting and its timers run while the helper works;
+    // clicks and keys wait until the batch has ended.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    EventLoopYield::whileRunning([&] {
+        result.code = GlobalAuthorization::DoStandardAuthWithResult(QString(), result.output, false, false, false,
+                                                                    false, helper, arguments);
+    });
+    QGuiApplication::restoreOverrideCursor();
     GlobalAuthorization::ProcessQVRAuthHelperResultQVR(result.output, result.code);
     return result;
 }
@@ -44,6 +53,13 @@ std::optional<Result> runWithHelper(const QString &header, const QDomDocument &d
         return std::nullopt;
     }
     return run(helper, document);
+}
+
+std::optional<Result> plainWhenChanged(std::optional<Result> result, const QString &changed)
+{
+    if (result && result->code == GlobalAuthorization::RecordChangedCode)
+        result->output = changed;
+    return result;
 }
 
 bool neverRan(qint32 code)
@@ -108,39 +124,50 @@ std::optional<FolderState> folderState(const QString &path)
     return FolderState{folder.path(), usable(folder.ownerName()), usable(folder.groupName()), modeText(folder.mode())};
 }
 
+namespace {
+
+void append(QDomDocument &document, Part part, bool failOnError, const QString &tool, const QStringList &arguments)
+{
+    if (part == Part::Batch)
+        GlobalAuthorization::AppendQVRAuthHelperCmdQVR(document, failOnError, tool, arguments);
+    else
+        GlobalAuthorization::AppendQVRAuthHelperRollbackCmdQVR(document, tool, arguments);
+}
+
+} // namespace
+
 void appendFolderRestore(QDomDocument &document, const FolderState &state)
 {
     // chown first: it may clear the set-id bits that chmod then sets again.
     if (!state.owner.isEmpty() && !state.group.isEmpty())
-        GlobalAuthorization::AppendQVRAuthHelperCmdQVR(document, false, QStringLiteral("/usr/sbin/chown"),
-                                                       {state.owner + QLatin1Char(':') + state.group, state.path});
-    GlobalAuthorization::AppendQVRAuthHelperCmdQVR(document, false, QStringLiteral("/bin/chmod"),
-                                                   {state.mode, state.path});
+        append(document, Part::RollBack, false, QStringLiteral("/usr/sbin/chown"),
+               {state.owner + QLatin1Char(':') + state.group, state.path});
+    append(document, Part::RollBack, false, QStringLiteral("/bin/chmod"), {state.mode, state.path});
 }
 
-void appendSynchronizeShares(QDomDocument &document)
+void appendSynchronizeShares(QDomDocument &document, Part part)
 {
-    GlobalAuthorization::AppendQVRAuthHelperCmdQVR(
-        document, false, QStringLiteral("/usr/bin/sudo"),
-        {QStringLiteral("-u"), QStringLiteral("root"), QStringLiteral("/usr/libexec/samba/synchronize-shares")});
+    append(document, part, false, QStringLiteral("/usr/bin/sudo"),
+           {QStringLiteral("-u"), QStringLiteral("root"), QStringLiteral("/usr/libexec/samba/synchronize-shares")});
 }
 
-void appendDscl(QDomDocument &document, const QStringList &arguments)
+void appendDscl(QDomDocument &document, const QStringList &arguments, Part part)
 {
-    GlobalAuthorization::AppendQVRAuthHelperCmdQVR(document, true, QStringLiteral("/usr/bin/dscl"),
-                                                   QStringList{QStringLiteral("localhost")} + arguments);
+    append(document, part, true, QStringLiteral("/usr/bin/dscl"), QStringList{QStringLiteral("localhost")} + arguments);
 }
 
 void appendDsclList(QDomDocument &document, const QString &path, const QString &attribute, const QStringList &values)
 {
-    appendDscl(document, {QStringLiteral("-delete"), path, attribute});
     if (values.isEmpty())
-        return;
-    appendDscl(document, {QStringLiteral("-create"), path, attribute});
-    for (const QString &value : values) {
-        appendDscl(document, {QStringLiteral("-append"), path, attribute, value});
-        EventLoopYield::sliced();
-    }
+        appendDscl(document, {QStringLiteral("-delete"), path, attribute});
+    else
+        appendDscl(document, QStringList{QStringLiteral("-create"), path, attribute} + values);
+}
+
+void appendUnchangedCheck(QDomDocument &document, const QString &recordPath, const QByteArray &digest)
+{
+    if (!digest.isEmpty())
+        GlobalAuthorization::AppendQVRAuthHelperCheckQVR(document, recordPath, digest);
 }
 
 } // namespace ShareBatch

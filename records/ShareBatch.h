@@ -25,12 +25,17 @@ struct Result
 QString helperPath();
 
 // Runs the document through the helper tool at helper: the authorization,
-// the run, the reading of its answer.
+// the run, the reading of its answer. Meanwhile the event loop turns for
+// paints and timers, user input waits, and the cursor shows the wait.
 Result run(const QString &helper, const QDomDocument &document);
 
 // Finds the helper and runs the document; nothing (header and "The helper
 // tool 'fl_task' could not be found." shown) when the helper is missing.
 std::optional<Result> runWithHelper(const QString &header, const QDomDocument &document);
+
+// The result, its output replaced by changed when a check refused the batch
+// (the record was changed since it was shown).
+std::optional<Result> plainWhenChanged(std::optional<Result> result, const QString &changed);
 
 // Whether a failed batch ran none of its commands: the authorisation was
 // cancelled or refused, the helper could not be started or was not there.
@@ -68,18 +73,30 @@ struct FolderState
 // The folder's state now; none when it does not exist.
 std::optional<FolderState> folderState(const QString &path);
 
-// chown and chmod putting the folder back as it was, neither stopping the
-// batch when it fails (the folder may have gone meanwhile).
+// Where a command goes: the batch itself, or the roll-back that the helper
+// runs when a command of the batch fails (every roll-back command runs,
+// whatever fails).
+enum class Part { Batch, RollBack };
+
+// chown and chmod putting the folder back as it was, in the roll-back.
 void appendFolderRestore(QDomDocument &document, const FolderState &state);
 
-// The synchronisation of the SMB shares that ends every batch.
-void appendSynchronizeShares(QDomDocument &document);
+// The synchronisation of the SMB shares that ends every batch and roll-back;
+// its failure never stops one.
+void appendSynchronizeShares(QDomDocument &document, Part part = Part::Batch);
 
-// dscl localhost with the arguments, failure stopping the batch.
-void appendDscl(QDomDocument &document, const QStringList &arguments);
+// dscl localhost with the arguments; in the batch its failure stops it.
+void appendDscl(QDomDocument &document, const QStringList &arguments, Part part = Part::Batch);
 
-// A list attribute of the record at path rewritten: deleted, then, when
-// values has any, created and appended to once per value, in order.
+// A list attribute of the record at path rewritten in one step: created with
+// every value, in order, or deleted when values is empty. Written so, the
+// record never goes without the attribute, and two saves of it never merge
+// their values.
 void appendDsclList(QDomDocument &document, const QString &path, const QString &attribute, const QStringList &values);
+
+// The batch runs only while the record at recordPath is as it was loaded
+// (its digest); see GlobalAuthorization::AppendQVRAuthHelperCheckQVR. No
+// check for a record without a digest.
+void appendUnchangedCheck(QDomDocument &document, const QString &recordPath, const QByteArray &digest);
 
 } // namespace ShareBatch

@@ -49,6 +49,12 @@ public:
     // Every share group identifier the record holds, in directory order
     // (SharePointGroupUUID is the first); removal deletes all their groups.
     QStringList SharePointGroupUUIDs;
+    // The record as loaded (RecordDigest): what a save checks; empty for a
+    // share point not loaded from the directory.
+    QByteArray Digest;
+    // Every attribute of the record as loaded, as dscl printed it, in order:
+    // what puts the record back exactly when a save is taken back.
+    QList<std::pair<QString, QStringList>> Printed;
 
     // The local directory node that holds the share points.
     static const QString &NodePath();

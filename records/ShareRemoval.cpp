@@ -20,25 +20,6 @@ bool sameText(const QString &a, const QString &b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-// Collects the group deletions of one batch, each group once.
-class GroupDeletions
-{
-public:
-    GroupDeletions(QDomDocument &document) : m_document(document) {}
-
-    void add(const QString &name)
-    {
-        if (!ShareBatch::checkRecordName(name).isEmpty() || m_deleted.contains(name, Qt::CaseInsensitive))
-            return;
-        m_deleted.append(name);
-        ShareBatch::appendDscl(m_document, {QStringLiteral("-delete"), QLatin1String(ShareBatch::kGroupsNode) + name});
-    }
-
-private:
-    QDomDocument &m_document;
-    QStringList m_deleted;
-};
-
 bool isShareGroup(const QString &name)
 {
     return name.startsWith(QLatin1String("com.apple.sharepoint.group."), Qt::CaseInsensitive);
@@ -62,8 +43,37 @@ bool run(const QDomDocument &document)
 
 } // namespace
 
-bool remove(const QString &recordPath, const QString &shareGroupName,
-            const std::optional<ShareBatch::FolderState> &folder)
+QStringList shareGroupsOf(const QString &recordName, const QList<SharePointQVR> &shares, const QList<GroupQVR> &groups)
+{
+    const bool validName = ShareBatch::checkRecordName(recordName).isEmpty();
+    const auto removed = [&](const SharePointQVR &share) {
+        return validName && sameText(share.RecordName, recordName);
+    };
+    // A group that a share point which stays links is that share point's.
+    const auto linkedElsewhere = [&](const QString &id) {
+        return std::any_of(shares.cbegin(), shares.cend(), [&](const SharePointQVR &share) {
+            return !removed(share) && share.SharePointGroupUUIDs.contains(id, Qt::CaseInsensitive);
+        });
+    };
+    QStringList names;
+    for (const SharePointQVR &share : shares) {
+        if (!removed(share))
+            continue;
+        for (const QString &id : share.SharePointGroupUUIDs) {
+            if (id.isEmpty() || linkedElsewhere(id))
+                continue;
+            for (const GroupQVR &group : groups) {
+                const QString name = group.RecordName();
+                if (sameText(group.GenerateUID, id) && isShareGroup(name) &&
+                    ShareBatch::checkRecordName(name).isEmpty() && !names.contains(name, Qt::CaseInsensitive))
+                    names.append(name);
+            }
+        }
+    }
+    return names;
+}
+
+bool remove(const QString &recordPath)
 {
     QList<SharePointQVR> shares;
     if (!SharePointQVR::LoadShareArrayQVR(shares))
@@ -74,50 +84,16 @@ bool remove(const QString &recordPath, const QString &shareGroupName,
 
     const QString prefix = QLatin1String(ShareBatch::kSharePointsNode);
     const QString name = recordPath.startsWith(prefix) ? recordPath.mid(prefix.size()) : QString();
-    const bool validName = ShareBatch::checkRecordName(name).isEmpty();
-    const auto removed = [&](const SharePointQVR &share) { return validName && sameText(share.RecordName, name); };
-    // A group that a share point which stays links is that share point's.
-    const auto linkedElsewhere = [&](const QString &id) {
-        return std::any_of(shares.cbegin(), shares.cend(), [&](const SharePointQVR &share) {
-            return !removed(share) && share.SharePointGroupUUIDs.contains(id, Qt::CaseInsensitive);
-        });
-    };
-
     QDomDocument document = GlobalAuthorization::CreateQVRAuthHelperCommandXML();
-    if (folder)
-        ShareBatch::appendFolderRestore(document, *folder);
-    GroupDeletions deletions(document);
-    for (const SharePointQVR &share : std::as_const(shares)) {
-        if (!removed(share))
-            continue;
+    if (std::any_of(shares.cbegin(), shares.cend(), [&](const SharePointQVR &share) {
+            return ShareBatch::checkRecordName(name).isEmpty() && sameText(share.RecordName, name);
+        })) {
+        // The record first: a share point never links a group that is gone.
         ShareBatch::appendDscl(document, {QStringLiteral("-delete"), recordPath});
-        for (const QString &id : share.SharePointGroupUUIDs) {
-            if (id.isEmpty() || linkedElsewhere(id))
-                continue;
-            for (const GroupQVR &group : std::as_const(groups)) {
-                if (sameText(group.GenerateUID, id) && isShareGroup(group.RecordName()))
-                    deletions.add(group.RecordName());
-            }
-        }
+        for (const QString &group : shareGroupsOf(name, shares, groups))
+            ShareBatch::appendDscl(document,
+                                   {QStringLiteral("-delete"), QLatin1String(ShareBatch::kGroupsNode) + group});
     }
-    if (!shareGroupName.isEmpty()) {
-        for (const GroupQVR &group : std::as_const(groups)) {
-            if (group.RecordNames.contains(shareGroupName, Qt::CaseInsensitive))
-                deletions.add(group.RecordName());
-        }
-    }
-    ShareBatch::appendSynchronizeShares(document);
-    return run(document);
-}
-
-bool rollBack(const QString &recordPath, const QString &shareGroupName,
-              const std::optional<ShareBatch::FolderState> &folder)
-{
-    QDomDocument document = GlobalAuthorization::CreateQVRAuthHelperCommandXML();
-    if (folder)
-        ShareBatch::appendFolderRestore(document, *folder);
-    ShareBatch::appendDscl(document, {QStringLiteral("-delete"), recordPath});
-    GroupDeletions(document).add(shareGroupName);
     ShareBatch::appendSynchronizeShares(document);
     return run(document);
 }

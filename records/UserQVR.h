@@ -40,6 +40,7 @@ public:
     bool guest = false;
     QString SMBRID;
     QString SMBSID;
+    QByteArray Digest; // the record as loaded (RecordDigest): what a save checks
 
     // The first short name, or "".
     QString RecordName() const;

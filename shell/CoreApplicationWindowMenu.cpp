@@ -72,8 +72,6 @@ bool WindowArray_Action(QAction *item)
     if (window->IsMinimizedQVR())
         window->showNormal();
     window->Show(true);
-    window->raise();
-    window->activateWindow();
     return true;
 }
 

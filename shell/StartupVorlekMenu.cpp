@@ -1,5 +1,6 @@
 #include "shell/StartupVorlekMenu.h"
 
+#include "common/BundleInfo.h"
 #include "common/CFPreferences.h"
 #include "common/ExtensionGraphics.h"
 #include "common/FolderItemLocators.h"
@@ -24,13 +25,24 @@ struct Found
     menuMain::Item item;
 };
 
+// The application's file name without extension; the running program's
+// name from its bundle information, as the folder it runs from need not bear
+// its name (an installed copy runs from lib/ferrolin).
+QString applicationName(const FolderItem &application, bool running)
+{
+    const QString own = running
+                            ? BundleInfo(application).valueForInfoDictionaryKey(QStringLiteral("CFBundleName")).string()
+                            : QString();
+    return own.isEmpty() ? FolderItemExtension::FileNameWithoutExtension(application.name()) : own;
+}
+
 menuMain::Item makerItem(const FolderItem &application, const QString &bundleUID)
 {
-    // A file name is shown as it is: an "&" is no access key.
-    QString caption = FolderItemExtension::FileNameWithoutExtension(application.name());
-    caption.replace(QLatin1Char('&'), QLatin1String("&&"));
     const bool running =
         QFileInfo(application.path()).canonicalFilePath() == QFileInfo(Bundle::root()).canonicalFilePath();
+    // A name is shown as it is: an "&" is no access key.
+    QString caption = applicationName(application, running);
+    caption.replace(QLatin1Char('&'), QLatin1String("&&"));
     menuMain::Item item;
     item.caption = caption;
     item.autoEnable = true;

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 
@@ -41,6 +42,35 @@ QLabel *makeLabel(QWidget *parent, const QString &name, const QString &font, boo
     colours.setColor(QPalette::WindowText, Qt::black);
     label->setPalette(colours);
     return label;
+}
+
+// The text as the label shows it: a part that has no break point of its own
+// (a long share name) and is wider than the label gets one between every two
+// characters (a zero-width space), so that it wraps instead of being cut at
+// the label's edge.
+QString breakableAnywhere(const QString &text, const QLabel *label, qint32 width)
+{
+    const QFontMetrics metrics(label->font());
+    QString shown;
+    QTextBoundaryFinder lines(QTextBoundaryFinder::Line, text);
+    qsizetype start = 0;
+    for (qsizetype end = lines.toNextBoundary(); end != -1; end = lines.toNextBoundary()) {
+        const QString part = text.mid(start, end - start);
+        start = end;
+        if (metrics.horizontalAdvance(part.trimmed()) <= width) {
+            shown += part;
+            continue;
+        }
+        QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, part);
+        qsizetype from = 0;
+        for (qsizetype to = characters.toNextBoundary(); to != -1; to = characters.toNextBoundary()) {
+            if (from > 0)
+                shown += QChar(0x200B);
+            shown += part.mid(from, to - from);
+            from = to;
+        }
+    }
+    return shown;
 }
 
 } // namespace
@@ -95,13 +125,15 @@ qint32 ccMsgBox::Fill(const MsgBoxText &text, qint32 maxHeight)
     qint32 descriptionTop = HeaderRect.top();
     m_lblHeader->setVisible(!text.header.isEmpty());
     if (!text.header.isEmpty()) {
-        m_lblHeader->setText(text.header);
+        m_lblHeader->setText(breakableAnywhere(text.header, m_lblHeader, HeaderRect.width()));
         m_lblHeader->resize(HeaderRect.width(), HeaderRect.height());
         const qint32 height = ExtensionRectControl::GetBestHeightQVR(m_lblHeader);
         m_lblHeader->setGeometry(HeaderRect.left(), HeaderRect.top(), HeaderRect.width(), height);
         descriptionTop = HeaderRect.top() + height + HeaderGap;
     }
-    m_lblDescription->setText(text.description);
+    // The description's width beside the scroll bar, when it scrolls.
+    const qint32 besideBar = DescriptionRect.width() - m_scrDescription->verticalScrollBar()->sizeHint().width();
+    m_lblDescription->setText(breakableAnywhere(text.description, m_lblDescription, besideBar));
 
     const qint32 iconBottom = IconRect.top() + IconRect.height();
     const auto heightFor = [&](qint32 descriptionHeight) {
@@ -112,8 +144,7 @@ qint32 ccMsgBox::Fill(const MsgBoxText &text, qint32 maxHeight)
     const bool scrolls = maxHeight > 0 && heightFor(descriptionHeight) > maxHeight;
     m_scrDescription->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     if (scrolls) {
-        const qint32 barWidth = m_scrDescription->verticalScrollBar()->sizeHint().width();
-        PlaceDescription(descriptionTop, DescriptionRect.width() - barWidth);
+        PlaceDescription(descriptionTop, besideBar);
         descriptionHeight = std::max(maxHeight - descriptionTop - ButtonGap - ButtonRect.height() - BottomMargin, 0);
         m_scrDescription->setGeometry(DescriptionRect.left(), descriptionTop, DescriptionRect.width(),
                                       descriptionHeight);

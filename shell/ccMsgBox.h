@@ -10,8 +10,10 @@ struct MsgBoxText;
 
 // The body of every message window: the application icon, a bold header, a
 // description in the small system font and an OK button, designed at
-// 475 x 106. Both labels show plain text. The description sits in a scroll
-// area that shows a scroll bar only when the window would not fit its
+// 475 x 106. Both labels show plain text; a part of it without a break
+// point (a long name) that is wider than its label breaks anywhere (the
+// label's text holds zero-width spaces there). The description sits in a
+// scroll area that shows a scroll bar only when the window would not fit its
 // screen.
 class ccMsgBox : public ContainerQVR
 {

@@ -5,10 +5,10 @@
 #include "common/ExtensionDate.h"
 #include "common/PreferenceKeys.h"
 #include "common/core/GlobalMethods.h"
-#include "common/core/XMLExtension.h"
 #include "kit/HTMLViewerQVR.h"
 #include "shell/CoreApplicationMsgBox.h"
 #include "shell/GlobalLocalization.h"
+#include "updates/WebFeed.h"
 #include "updates/ccSoftwareUpdate.h"
 #include "updates/wndUpdateAvailable.h"
 
@@ -118,7 +118,7 @@ void VorlekUpdates::Error(qint32)
 QString VorlekUpdates::ParsePage(const QString &content)
 {
     QString result;
-    const XMLData root = XMLExtension::LoadXMLStr(content, false);
+    const XMLData root = WebFeed::Load(content);
     const XMLData product(root.Exists() ? root.GetNode(QStringLiteral("ferrolin")) : QDomNode());
     const QString version = product.GetRawString(QStringLiteral("version"), QString());
     if (!root.Exists()) {

@@ -4,9 +4,9 @@
 #include "common/GlobalMethodsDebugging.h"
 #include "common/core/DebugLog.h"
 #include "common/core/UniversalExtension.h"
-#include "common/core/XMLExtension.h"
 #include "kit/HTMLViewerQVR.h"
 #include "kit/WindowOrder.h"
+#include "updates/WebFeed.h"
 #include "updates/wndWebNotice.h"
 
 #include <QCheckBox>
@@ -87,7 +87,7 @@ void VorlekWebNotices::PageReceived(const QString &, qint32 httpStatus, const He
 {
     m_httpStatus = httpStatus;
     debugLine(QStringLiteral("VorlekWebNotices.PageReceived()"));
-    const XMLData feed = XMLExtension::LoadXMLStr(content, false);
+    const XMLData feed = WebFeed::Load(content);
     if (!feed.Exists()) {
         debugLine(QStringLiteral("VorlekWebNotices.PageReceived(); Web Notice XML could not be parsed."));
         return;

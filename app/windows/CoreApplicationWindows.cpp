@@ -7,9 +7,6 @@
 #include "kit/ShellServices.h"
 #include "kit/WindowOrder.h"
 
-#include <QApplication>
-#include <QScreen>
-
 #include <algorithm>
 
 namespace {
@@ -26,23 +23,9 @@ template <class T> T *openWindow()
     return nullptr;
 }
 
-// Centred on the screen that shows the frontmost window.
-void centreOnFrontScreen(QWidget *window)
-{
-    const QWidget *front = QApplication::activeWindow();
-    const QScreen *screen = front && front->screen() ? front->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    QRect frame = window->frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    window->move(frame.topLeft());
-}
-
 void bringForward(WindowQVR *window, bool bringAll)
 {
     window->Show(true);
-    window->raise();
-    window->activateWindow();
     if (bringAll)
         ShellServices::BringAllWindowsToFront();
 }
@@ -65,7 +48,7 @@ void ShowPreferencesWindow(bool bringAll)
     window->ccDebugSettings1()->LoadSettings();
     window->ConfigureControls();
     window->ChangeTitle(std::clamp(state.LastPanel, 0, window->panMain()->PanelCount() - 2), false);
-    centreOnFrontScreen(window);
+    window->CenterOnFrontScreen();
     bringForward(window, bringAll);
 }
 
@@ -77,7 +60,7 @@ void ShowAboutWindow(bool bringAll)
     }
     auto *window = new wndAbout;
     window->AnimationStyle(1);
-    centreOnFrontScreen(window);
+    window->CenterOnFrontScreen();
     bringForward(window, bringAll);
 }
 

@@ -24,6 +24,21 @@ int parseErrorCode(const QString &text)
     return int(reader.error());
 }
 
+// Whether a well-formed text nests its elements no deeper than maximumDepth.
+bool nestsWithin(const QString &text, int maximumDepth)
+{
+    QXmlStreamReader reader(text);
+    int depth = 0;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement && ++depth > maximumDepth)
+            return false;
+        if (token == QXmlStreamReader::EndElement)
+            --depth;
+    }
+    return !reader.hasError();
+}
+
 } // namespace
 
 bool SetString(QDomNode node, const QString &name, const QString &value, bool urlEncode)
@@ -61,6 +76,13 @@ XMLData LoadXMLStr(const QString &text, bool showError)
     if (first.isProcessingInstruction() && first.nodeName() == QLatin1String("xml"))
         first = first.nextSibling();
     return XMLData(first);
+}
+
+XMLData LoadBoundedXMLStr(const QString &text, qsizetype maximumLength, int maximumDepth)
+{
+    if (text.size() > maximumLength || !nestsWithin(text, maximumDepth))
+        return XMLData();
+    return LoadXMLStr(text, false);
 }
 
 } // namespace XMLExtension

@@ -22,4 +22,10 @@ bool SetBoolean(QDomNode node, const QString &name, bool value);
 // showError is set.
 XMLData LoadXMLStr(const QString &text, bool showError);
 
+// LoadXMLStr for a text from outside, without a message: a text longer than
+// maximumLength characters, or with elements nested deeper than
+// maximumDepth, counts as not well-formed. Both are checked while the text
+// is streamed, before any document is built.
+XMLData LoadBoundedXMLStr(const QString &text, qsizetype maximumLength, int maximumDepth);
+
 } // namespace XMLExtension

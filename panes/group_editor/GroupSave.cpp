@@ -2,12 +2,17 @@
 
 #include "commands/GlobalAuthorization.h"
 #include "common/core/UserMessages.h"
+#include "panes/settings/SettingsFile.h"
+
+#include <array>
+#include <utility>
 
 namespace GroupSave {
 
 QDomDocument batch(const QString &recordPath, const Form &form)
 {
     QDomDocument document = GlobalAuthorization::CreateQVRAuthHelperCommandXML();
+    ShareBatch::appendUnchangedCheck(document, recordPath, form.shownDigest);
     ShareBatch::appendDscl(document, {QStringLiteral("-create"), recordPath});
     ShareBatch::appendDscl(document,
                            {QStringLiteral("-create"), recordPath, QStringLiteral("RealName"), form.realName});
@@ -28,12 +33,25 @@ std::optional<ShareBatch::Result> run(const QString &recordName, const Form &for
                                   QStringLiteral("Enter a full record name and try again."));
         return std::nullopt;
     }
+    // A line end or tab would reach the directory as it is.
+    const std::array<std::pair<QString, QString>, 2> fields{{
+        {QStringLiteral("Full Name"), form.realName},
+        {QStringLiteral("Samba SID"), form.smbSID},
+    }};
+    for (const auto &[field, text] : fields) {
+        if (const QString refusal = SettingsFile::CheckText(field, text); !refusal.isEmpty()) {
+            UserMessages::ShowMessage(QString::fromLatin1(FailureHeader), refusal);
+            return std::nullopt;
+        }
+    }
     if (const QString reason = ShareBatch::checkRecordName(recordName); !reason.isEmpty()) {
         UserMessages::ShowMessage(QString::fromLatin1(FailureHeader), reason);
         return std::nullopt;
     }
     const QDomDocument document = batch(QString::fromLatin1(ShareBatch::kGroupsNode) + recordName, form);
-    return ShareBatch::runWithHelper(QString::fromLatin1(FailureHeader), document);
+    return ShareBatch::plainWhenChanged(
+        ShareBatch::runWithHelper(QString::fromLatin1(FailureHeader), document),
+        QStringLiteral("This group was changed by someone else. Reload and try again."));
 }
 
 } // namespace GroupSave

@@ -23,18 +23,24 @@ struct Form
     QStringList groupMembership;
     QStringList nestedGroups;
     QStringList groupMembers;
+    // The record as the editor showed it (GroupQVR::Digest): the save runs
+    // only while the directory still holds it so.
+    QByteArray shownDigest;
 };
 
-// The batch for the record at recordPath: the record and its full name
-// created, the Samba SID deleted and re-created when not empty, and each
-// list attribute deleted, then re-created with one -append per row when the
-// list has rows. Every command stops the batch when it fails.
+// The batch for the record at recordPath, run only while the record is as
+// shown: the record and its full name created, the Samba SID deleted and
+// re-created when not empty, and each list attribute written in one step
+// with its rows, or deleted when the list has none. Every command stops the
+// batch when it fails.
 QDomDocument batch(const QString &recordPath, const Form &form);
 
 // Checks the form and the record name, builds the batch, finds the helper
 // and runs it. Nothing (the reason shown, nothing run) when the full name is
-// empty, the record name cannot reach dscl or the helper is missing;
-// otherwise the batch's result.
+// empty, a field holds a control character, the record name cannot reach
+// dscl or the helper is missing; otherwise the batch's result (for a record
+// changed since it was shown, its code and the output "This group was changed
+// by someone else. Reload and try again.").
 std::optional<ShareBatch::Result> run(const QString &recordName, const Form &form);
 
 } // namespace GroupSave

@@ -19,9 +19,17 @@ PictureQVR stockPicture(bool group)
     return BundlePictures::pair(group ? QStringLiteral("picIconGroup") : QStringLiteral("picIconUser"));
 }
 
+// The tag of a row for entry, resolved to a record whose GUID is guid: the
+// entry as stored, or with byGUID that GUID. A record without a GUID keeps
+// the entry, so a save writes back what was stored, never an empty value.
+QString rowTag(const QString &entry, const QString &guid, bool byGUID)
+{
+    return byGUID && !guid.isEmpty() ? guid : entry;
+}
+
 // Fills a list with one row per entry: the record it names (its nice name
 // and icon), else the entry itself; the tag is the entry, or with byGUID the
-// resolved record's GUID.
+// resolved record's GUID when it has one.
 void fillList(SidebarListbox *list, const QStringList &entries, bool byGUID, bool stockGroup,
               const QList<const DirectoryRecordNames *> &groups, const QList<const DirectoryRecordNames *> &users)
 {
@@ -29,10 +37,11 @@ void fillList(SidebarListbox *list, const QStringList &entries, bool byGUID, boo
     for (const QString &entry : entries) {
         const DirectoryRecordNames *record = CoreEngine::FindUserOrGroupQVR(entry, groups, users);
         if (const auto *group = dynamic_cast<const GroupQVR *>(record))
-            list->AddRowSmartQVR(group->GetNiceName(), false, byGUID ? group->GenerateUID : entry, group->GetIcon(16),
-                                 0);
+            list->AddRowSmartQVR(group->GetNiceName(), false, rowTag(entry, group->GenerateUID, byGUID),
+                                 group->GetIcon(16), 0);
         else if (const auto *user = dynamic_cast<const UserQVR *>(record))
-            list->AddRowSmartQVR(user->GetNiceName(), false, byGUID ? user->GeneratedUID : entry, user->GetIcon(16), 0);
+            list->AddRowSmartQVR(user->GetNiceName(), false, rowTag(entry, user->GeneratedUID, byGUID),
+                                 user->GetIcon(16), 0);
         else
             list->AddRowSmartQVR(entry, false, entry, stockPicture(stockGroup), 0);
         EventLoopYield::sliced();
@@ -54,6 +63,11 @@ ccGroupDetails::ccGroupDetails(QWidget *parent) : ContainerQVR(parent)
 {
     resize(DesignSize);
     CreateControls();
+    // The empty page leaves no field history behind.
+    connect(panMain(), &QStackedWidget::currentChanged, this, [this](int page) {
+        if (page == 0)
+            ResetUndo();
+    });
 }
 
 void ccGroupDetails::ConfigureForGroup(const GroupQVR &group)
@@ -82,6 +96,8 @@ void ccGroupDetails::ConfigureForGroup(const GroupQVR &group)
     fillList(lstNestedGroups(), group.NestedGroups, true, true, groups, users);
     fillList(lstMembers(), group.GroupMembers, true, false, groups, users);
     SourceGroupRef = group;
+    // Undo starts from the group shown, never from a group shown before.
+    ResetUndo();
     assigningValues = wasAssigning;
 }
 
@@ -100,7 +116,8 @@ void ccGroupDetails::btnSaveUser_Action()
                                .smbSID = txtSMBSID()->text(),
                                .groupMembership = rowTags(lstGroupMembership()),
                                .nestedGroups = rowTags(lstNestedGroups()),
-                               .groupMembers = rowTags(lstMembers())};
+                               .groupMembers = rowTags(lstMembers()),
+                               .shownDigest = SourceGroupRef->Digest};
     const GroupQVR group = *SourceGroupRef;
     const std::optional<ShareBatch::Result> result = GroupSave::run(group.RecordName(), form);
     if (!result)

@@ -27,7 +27,8 @@
 // page 1 (0 with no selection).
 //
 // The list rows keep, as their tags, the values that Save writes: short
-// names in "Group Membership", GUIDs in the other two. The add buttons open
+// names in "Group Membership", GUIDs in the other two (an entry naming a
+// record without a GUID stays as stored). The add buttons open
 // the member picker on the main window; Backspace and Delete or the remove
 // buttons take the selected rows out. Every edit enables Save; filling the
 // form leaves it disabled. Save writes the whole group in one privileged
@@ -41,7 +42,8 @@ public:
     explicit ccGroupDetails(QWidget *parent = nullptr);
 
     // Shows the group, resolving each list entry against the groups pane's
-    // loaded records. Save is disabled afterwards.
+    // loaded records. Save is disabled afterwards, and the fields' undo
+    // starts from what is shown (so it does on the empty page).
     void ConfigureForGroup(const GroupQVR &group);
     // Enables Save.
     void RaiseHasChanged();

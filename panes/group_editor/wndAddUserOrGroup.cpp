@@ -1,6 +1,7 @@
 #include "panes/group_editor/wndAddUserOrGroup.h"
 
-#include "common/CoreEngineNameLookup.h"
+#include "common/DirectoryRecordNames.h"
+#include "kit/CaselessKey.h"
 #include "kit/ContainerQVR.h"
 #include "kit/ControlTable.h"
 #include "panes/group_editor/MemberPickerSource.h"
@@ -8,6 +9,9 @@
 #include "shell/MainWindowAccess.h"
 
 #include <QKeyEvent>
+
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -50,21 +54,75 @@ QString keyOf(const DirectoryRecordNames &record, qint32 mode)
     return record.GeneratedUIDForLookup();
 }
 
-// The keys that the rows of the target list stand for: every short name (mode
-// 0) or the GUID of each record a row's tag resolves to.
-QStringList presentKeys(SidebarListbox *target, qint32 mode, const QList<const DirectoryRecordNames *> &groups,
-                        const QList<const DirectoryRecordNames *> &users)
+// The records of the served pane by every name the record lookup matches
+// them by (GUID, full name, short names; letter case ignored): a name finds
+// what CoreEngine::FindUserOrGroupQVR finds, the first group so named, else
+// the first user.
+class RecordIndex
 {
-    QStringList keys;
-    for (qint32 row = 0; row < target->ListCount(); ++row) {
-        const DirectoryRecordNames *record =
-            CoreEngine::FindUserOrGroupQVR(target->RowTag(row).toString(), groups, users);
-        if (record)
-            keys += mode == 0 ? record->RecordNamesForLookup() : QStringList{record->GeneratedUIDForLookup()};
-        EventLoopYield::sliced();
+public:
+    RecordIndex(const QList<GroupQVR> &groups, const QList<UserQVR> &users)
+    {
+        add(groups, m_groups);
+        add(users, m_users);
     }
-    return keys;
-}
+
+    const DirectoryRecordNames *find(const QString &name) const
+    {
+        if (name.isEmpty())
+            return nullptr;
+        const CaselessKey::Key key = CaselessKey::of(name);
+        for (const Index *index : {&m_groups, &m_users}) {
+            if (const auto found = index->find(key); found != index->end())
+                return found->second;
+        }
+        return nullptr;
+    }
+
+private:
+    using Index = std::unordered_map<CaselessKey::Key, const DirectoryRecordNames *>;
+
+    template <class Record> static void add(const QList<Record> &records, Index &index)
+    {
+        for (const Record &record : records) {
+            QStringList names = record.RecordNamesForLookup();
+            names << record.GeneratedUIDForLookup() << record.RealNameForLookup();
+            for (const QString &name : std::as_const(names)) {
+                if (!name.isEmpty())
+                    index.emplace(CaselessKey::of(name), &record);
+            }
+        }
+    }
+
+    Index m_groups;
+    Index m_users;
+};
+
+// The keys that the rows of the target list stand for: every short name (mode
+// 0) or the GUID of each record a row's tag names. A row added counts at once.
+class PresentKeys
+{
+public:
+    PresentKeys(const RecordIndex &records, qint32 mode) : m_records(records), m_mode(mode) {}
+
+    void addRow(const QString &tag)
+    {
+        const DirectoryRecordNames *record = m_records.find(tag);
+        if (!record)
+            return;
+        const QStringList keys =
+            m_mode == 0 ? record->RecordNamesForLookup() : QStringList{record->GeneratedUIDForLookup()};
+        for (const QString &key : keys)
+            m_keys.insert(CaselessKey::of(key));
+    }
+
+    bool contains(const QString &key) const { return m_keys.count(CaselessKey::of(key)) > 0; }
+
+private:
+    const RecordIndex &m_records;
+    qint32 m_mode;
+    std::unordered_set<CaselessKey::Key> m_keys;
+};
 
 } // namespace
 
@@ -160,8 +218,16 @@ void wndAddUserOrGroup::btnAdd_Action()
         close();
         return;
     }
-    const QList<const DirectoryRecordNames *> groups = DirectoryRecordPointers(source->PickerGroups());
-    const QList<const DirectoryRecordNames *> users = DirectoryRecordPointers(source->PickerUsers());
+    // The pane's records as they are now, kept by this copy while the event
+    // loop turns.
+    const QList<GroupQVR> groups = source->PickerGroups();
+    const QList<UserQVR> users = source->PickerUsers();
+    const RecordIndex records(groups, users);
+    PresentKeys present(records, TheMode);
+    for (qint32 row = 0; row < target->ListCount(); ++row) {
+        present.addRow(target->RowTag(row).toString());
+        EventLoopYield::sliced();
+    }
     SidebarListbox *list = lstUserGroups();
     const qint32 count = list->ListCount();
     for (qint32 row = 0; row < count; ++row) {
@@ -172,10 +238,11 @@ void wndAddUserOrGroup::btnAdd_Action()
             tag >= 0 ? static_cast<const DirectoryRecordNames &>(m_groups.at(tag)) : m_users.at(-1 - tag);
         const QString key = keyOf(record, TheMode);
         // A row without its key would write an empty value.
-        if (!key.isEmpty() && !presentKeys(target, TheMode, groups, users).contains(key, Qt::CaseInsensitive)) {
+        if (!key.isEmpty() && !present.contains(key)) {
             const bool group = tag >= 0;
             target->AddRowSmartQVR(group ? m_groups.at(tag).GetNiceName() : m_users.at(-1 - tag).GetNiceName(), false,
                                    key, group ? m_groups.at(tag).GetIcon(16) : m_users.at(-1 - tag).GetIcon(16), 0);
+            present.addRow(key);
         }
         EventLoopYield::sliced();
     }

@@ -7,6 +7,7 @@
 #include "common/PreferenceKeys.h"
 #include "common/SystemPreferencePanes.h"
 #include "kit/CanvasQVR.h"
+#include "kit/CaselessKey.h"
 #include "kit/PopupMenuQVR.h"
 #include "kit/TextAreaUndo.h"
 #include "kit/TextFieldUndo.h"
@@ -19,9 +20,11 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace {
 
@@ -42,16 +45,16 @@ constexpr std::pair<const char *, const char *> CanvasPictures[] = {
 };
 
 // The rows of one popup: (text, short name) sorted by text ignoring case,
-// one per short name.
+// one per short name (letter case ignored), the first record's. A record
+// without a short name has no row: its empty tag could never be saved.
 template <class Record> QList<std::pair<QString, QString>> accountRows(const QList<Record> &records)
 {
     QList<std::pair<QString, QString>> rows;
-    QStringList names;
+    std::unordered_set<CaselessKey::Key> names;
     for (const Record &record : records) {
         const QString name = record.RecordName();
-        if (name.isEmpty() || names.contains(name))
+        if (name.isEmpty() || !names.insert(CaselessKey::of(name)).second)
             continue;
-        names.append(name);
         rows.append({record.RealName.isEmpty() ? name : record.RealName, name});
     }
     std::stable_sort(rows.begin(), rows.end(),
@@ -66,13 +69,6 @@ template <class Record> void fillPopup(PopupMenuQVR *popup, const QList<Record> 
         popup->AddRowWithTagQVR(text, name);
 }
 
-// The folder item of a path as the record or the path area holds it: none
-// for an empty or relative path.
-FolderItem folderAt(const QString &path)
-{
-    return QDir::isAbsolutePath(path) ? FolderItem(path) : FolderItem();
-}
-
 } // namespace
 
 ccShareDetails::ccShareDetails(QWidget *parent) : ContainerQVR(parent)
@@ -83,6 +79,11 @@ ccShareDetails::ccShareDetails(QWidget *parent) : ContainerQVR(parent)
     m_posix = new PermissionGrid(this, QStringLiteral("POSIX"), QStringLiteral("lblPOSIX"), changed);
     m_wcm = new PermissionGrid(this, QStringLiteral("WCM"), QStringLiteral("lblWCM"), changed);
     m_wdm = new PermissionGrid(this, QStringLiteral("WDM"), QStringLiteral("lblWDM"), changed);
+    // The empty page leaves no field history behind.
+    connect(panMain(), &QStackedWidget::currentChanged, this, [this](int page) {
+        if (page == 0)
+            ResetUndo();
+    });
 }
 
 // ---- showing a share point
@@ -101,7 +102,7 @@ void ccShareDetails::ConfigureForShare(const SharePointQVR &share)
     chkShareWindowsGuests()->setChecked(share.SMBGuestAccess);
     chkShareMacintosh()->setChecked(share.AFPShared);
     chkShareWindows()->setChecked(share.SMBShared);
-    ConfigureFileSettings(folderAt(share.DirectoryPath));
+    ConfigureFileSettings(FolderAt(share.DirectoryPath));
     // A stored mask that is no octal number leaves its grid clear.
     m_wcm->SetMode(PermissionGrid::ModeOfValue(share.SMBCreateMask).value_or(0));
     m_wdm->SetMode(PermissionGrid::ModeOfValue(share.SMBDirectoryMask).value_or(0));
@@ -110,6 +111,8 @@ void ccShareDetails::ConfigureForShare(const SharePointQVR &share)
     lblSharePointGroupUUID()->setText(share.SharePointGroupUUID);
     m_sharePointPath = QStringLiteral("/Local/Default/SharePoints/") + share.RecordName;
     m_shown = share;
+    // Undo starts from the share point shown, never from one shown before.
+    ResetUndo();
     assigningValues = wasAssigning;
 }
 
@@ -138,6 +141,12 @@ void ccShareDetails::ConfigureFileSettings(const FolderItem &folder)
         }
     }
     assigningValues = wasAssigning;
+}
+
+FolderItem ccShareDetails::FolderAt(const QString &path)
+{
+    const QString canonical = QDir::isAbsolutePath(path) ? QFileInfo(path).canonicalFilePath() : QString();
+    return canonical.isEmpty() ? FolderItem() : FolderItem(canonical);
 }
 
 void ccShareDetails::SelectAccount(PopupMenuQVR *popup, const QString &name)
@@ -200,7 +209,7 @@ void ccShareDetails::txtSharePath_TextChange()
         txtSharePath()->SetText(text);
         return;
     }
-    ConfigureFileSettings(folderAt(text));
+    ConfigureFileSettings(FolderAt(text));
     RaiseHasChanged();
 }
 

@@ -182,6 +182,10 @@ private:
     // Reads the folder (a null item for none) into the folder part of the
     // form: icon, owner, group and the POSIX grid. Save is left alone.
     void ConfigureFileSettings(const FolderItem &folder);
+    // The item a path names, symbolic links resolved to what they lead to, so
+    // that the form shows and saves the folder itself; a null item for an
+    // empty or relative path and for one that leads nowhere.
+    static FolderItem FolderAt(const QString &path);
     // Selects the row tagged name, appending one of that name when none is.
     void SelectAccount(PopupMenuQVR *popup, const QString &name);
     void RaiseHasChanged();
@@ -189,10 +193,6 @@ private:
     // The share point the form describes, or none after the message of the
     // first failed test (nothing written).
     std::optional<SharePointQVR> ShareFromForm() const;
-    // Writes back the share point shown when its replacement failed after
-    // its removal; the name written, or "" (both outcomes are told).
-    QString WriteBackShown(const SharePointQVR &shown);
-    bool ShownRecordPresent() const;
     void ReloadShareList(const QString &selectName);
 
     bool assigningValues = false;

@@ -6,10 +6,9 @@
 #include "panes/share_editor/ccShareDetails.h"
 #include "platform/core/FolderItem.h"
 #include "records/ShareBatch.h"
+#include "records/ShareSave.h"
 #include "shell/CoreApplicationMsgBox.h"
 #include "shell/MainWindowAccess.h"
-
-#include <QDir>
 
 #include <algorithm>
 
@@ -40,11 +39,18 @@ QString refusal(const SharePointQVR &share)
 
 std::optional<SharePointQVR> ccShareDetails::ShareFromForm() const
 {
-    const QString path = txtSharePath()->toPlainText();
-    const FolderItem folder = QDir::isAbsolutePath(path) ? FolderItem(path) : FolderItem();
+    // A path through a symbolic link saves the folder it leads to.
+    const FolderItem folder = FolderAt(txtSharePath()->toPlainText());
     if (folder.isNull() || !folder.exists()) {
         tell(QStringLiteral("Failed to save this share as the share path was invalid.\n\n"
                             "Please relocate the path for this share and try again."));
+        return std::nullopt;
+    }
+    // The save gives the folder its owner, group and mode: a file would get them.
+    if (!folder.isDirectory()) {
+        tell(QStringLiteral("Failed to save this share as the share path was invalid.\n\n"
+                            "The path names a file, not a folder. Please relocate the path for this share and "
+                            "try again."));
         return std::nullopt;
     }
     if (popShareGroupPOSIX()->currentIndex() < 0) {
@@ -110,52 +116,15 @@ void ccShareDetails::btnSaveSharePoint_Action()
     const std::optional<SharePointQVR> share = ShareFromForm();
     if (!share)
         return;
-
-    // The record shown, with what its folder holds now: what a failed
-    // creation writes back.
-    SharePointQVR shown = m_shown;
-    shown.SharePointGroupUUID.clear();
-    shown.SharePointGroupUUIDs.clear();
-    if (const FolderItem folder(shown.DirectoryPath); folder.exists()) {
-        shown.Save_POSIXOwner = folder.ownerName();
-        shown.Save_POSIXGroup = folder.groupName();
-        shown.Save_POSIXPermissions = ShareBatch::modeText(folder.mode());
-    }
-
-    // A removal that did not take place (cancelled, refused, failed) stops
-    // the save with the form as it is; one that failed yet deleted the
-    // record goes on to the write-back.
-    if (!SharePointQVR::RemoveShareQVR(m_sharePointPath) && ShownRecordPresent())
-        return;
-    QString saved = SharePointQVR::SaveNewShareQVR(*share);
-    if (saved.isEmpty())
-        saved = WriteBackShown(shown);
-    ReloadShareList(saved);
-}
-
-bool ccShareDetails::ShownRecordPresent() const
-{
-    QList<SharePointQVR> shares;
-    // A directory that cannot be read may still hold it.
-    if (!SharePointQVR::LoadShareArrayQVR(shares))
-        return true;
-    return std::any_of(shares.cbegin(), shares.cend(), [this](const SharePointQVR &share) {
-        return share.RecordName.compare(m_shown.RecordName, Qt::CaseInsensitive) == 0;
-    });
-}
-
-QString ccShareDetails::WriteBackShown(const SharePointQVR &shown)
-{
-    const QString restored = SharePointQVR::SaveNewShareQVR(shown);
-    if (restored.isEmpty())
-        tell(QStringLiteral("The share \"%1\" could not be written back.\n\n"
-                            "Its record is no longer in the directory; share its folder again to restore it.")
-                 .arg(shown.RecordName));
-    else
-        tell(QStringLiteral("The share \"%1\" was written back as it was.\n\n"
-                            "Your changes were not saved; its folder's owner, group and permissions are as before.")
-                 .arg(restored));
-    return restored;
+    // One batch puts the edited share point in place of the one shown; the
+    // helper takes all of it back when a command fails. A batch that never
+    // ran (cancelled, refused, the record changed meanwhile) leaves the form
+    // as it is.
+    const ShareSave::Replaced saved = ShareSave::replace(m_shown, *share);
+    if (!saved.recordName.isEmpty())
+        ReloadShareList(saved.recordName);
+    else if (saved.ran)
+        ReloadShareList(m_shown.RecordName);
 }
 
 void ccShareDetails::ReloadShareList(const QString &selectName)

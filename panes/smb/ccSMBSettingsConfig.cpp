@@ -15,6 +15,7 @@
 #include "panes/settings/SettingsReplacement.h"
 #include "panes/settings/SettingsSave.h"
 #include "platform/core/FolderItem.h"
+#include "platform/core/SambaSettings.h"
 #include "platform/core/SystemRoot.h"
 
 #include <QCheckBox>
@@ -41,6 +42,9 @@ constexpr char ServicesKey[] = "EnabledServices";
 
 using Pane = ccSMBSettings;
 
+// What a value must look like beyond what smb.conf can hold.
+enum class Form { Text, DottedQuad, Number };
+
 // The text fields, in the order a save writes them; field is the caption
 // that names the field in a refusal.
 struct TextSetting
@@ -48,7 +52,7 @@ struct TextSetting
     const char *key;
     TextFieldUndo *(Pane::*control)() const;
     const char *field;
-    bool dottedQuad = false;
+    Form form = Form::Text;
 };
 
 constexpr TextSetting TextSettings[] = {
@@ -57,7 +61,7 @@ constexpr TextSetting TextSettings[] = {
     {"ServerDescription", &Pane::txtServerDescription, "Server Description"},
     {"MaxClients", &Pane::txtMaxConnections, "Max Clients"},
     {"LoggingLevel", &Pane::txtLogLevel, "Log Level"},
-    {"PasswordServer", &Pane::txtPasswordServer, "Password Server IP", true},
+    {"PasswordServer", &Pane::txtPasswordServer, "Password Server IP", Form::DottedQuad},
     {"LocalKerberosRealm", &Pane::txtLocalKerberosRealm, "Local Kerberos Realm"},
     {"KerberosRealm", &Pane::txtKerberosRealm, "Kerberos Realm"},
     {"NetBIOSScope", &Pane::txtNetBIOSScope, "NetBIOS Scope"},
@@ -118,12 +122,13 @@ struct PopupSetting
     const char *key;
     PopupMenuQVR *(Pane::*control)() const;
     std::span<const PopupRow> rows;
+    const char *field;
 };
 
 constexpr PopupSetting PopupSettings[] = {
-    {"MasterBrowser", &Pane::popMasterBrowser, MasterBrowserRows},
-    {"NetBIOSNodeType", &Pane::popNetBIOSNodeType, NodeTypeRows},
-    {"ServerRole", &Pane::popServerRole, ServerRoleRows},
+    {"MasterBrowser", &Pane::popMasterBrowser, MasterBrowserRows, "Master Browser"},
+    {"NetBIOSNodeType", &Pane::popNetBIOSNodeType, NodeTypeRows, "NetBIOS Node Type"},
+    {"ServerRole", &Pane::popServerRole, ServerRoleRows, "Server Role"},
 };
 
 struct CodePage
@@ -163,14 +168,28 @@ bool isNumber(const QString &value)
     return digits.match(value).hasMatch();
 }
 
-// "" when the value may be written; else the line that refuses it.
-QString checkValue(const char *field, const QString &value, bool dottedQuad)
+// "" when the value may be written as the key's (an empty one is not
+// written); else the line that refuses it. The SMB preference
+// synchronisation would leave out of smb.conf what SambaSettings refuses.
+QString checkValue(const char *field, const char *key, const QString &value, Form form)
 {
-    QString refusal = SettingsFile::CheckText(text(field), value);
-    if (refusal.isEmpty() && dottedQuad && !value.isEmpty() && !isDottedQuad(value))
-        refusal =
-            QStringLiteral("The %1 \"%2\" is not an IPv4 address in dotted-quad notation.").arg(text(field), value);
-    return refusal;
+    const QString refusal = SettingsFile::CheckText(text(field), value);
+    if (!refusal.isEmpty() || value.isEmpty())
+        return refusal;
+    if (form == Form::DottedQuad && !isDottedQuad(value))
+        return QStringLiteral("The %1 \"%2\" is not an IPv4 address in dotted-quad notation.").arg(text(field), value);
+    if (form == Form::Number && !isNumber(value))
+        return QStringLiteral("The %1 \"%2\" is not a number.").arg(text(field), value);
+    const QString problem = SambaSettings::Problem(text(key), value);
+    if (!problem.isEmpty())
+        return QStringLiteral("The %1 \"%2\" cannot be saved: %3.").arg(text(field), value, problem);
+    return {};
+}
+
+// The tag of the popup's selected row as text; "" for no selection.
+QString selectedTag(const PopupMenuQVR &popup)
+{
+    return popup.currentData().toString();
 }
 
 // The popup's rows anew, the stored value's row selected; a value no row is
@@ -276,17 +295,18 @@ void ccSMBSettings::SaveSambaConfig()
 
 QString ccSMBSettings::RefusedValue() const
 {
-    const QString codePage = cmbDOSCodePage()->currentText();
-    QString refusal = checkValue(CodePageField, codePage, false);
-    if (refusal.isEmpty() && !codePage.isEmpty() && !isNumber(codePage))
-        refusal = QStringLiteral("The %1 \"%2\" is not a number.").arg(text(CodePageField), codePage);
+    QString refusal = checkValue(CodePageField, CodePageKey, cmbDOSCodePage()->currentText(), Form::Number);
+    for (const PopupSetting &popup : PopupSettings) {
+        if (refusal.isEmpty())
+            refusal = checkValue(popup.field, popup.key, selectedTag(*(this->*popup.control)()), Form::Text);
+    }
     for (const TextSetting &setting : TextSettings) {
         if (refusal.isEmpty())
-            refusal = checkValue(setting.field, (this->*setting.control)()->text(), setting.dottedQuad);
+            refusal = checkValue(setting.field, setting.key, (this->*setting.control)()->text(), setting.form);
     }
     const SidebarListbox *addresses = lstWINSServerAddressList();
     for (qint32 row = 0; row < addresses->ListCount() && refusal.isEmpty(); ++row)
-        refusal = checkValue(AddressField, addresses->Cell(row, 0), true);
+        refusal = checkValue(AddressField, AddressesKey, addresses->Cell(row, 0), Form::DottedQuad);
     return refusal;
 }
 
@@ -295,8 +315,7 @@ PlistValue ccSMBSettings::SettingsDictionary() const
     PlistValue settings = PlistValue::dictionary();
     CoreEngine::CFSetDictValueQVR(settings, cmbDOSCodePage(), text(CodePageKey));
     for (const PopupSetting &popup : PopupSettings) {
-        const PopupMenuQVR *control = (this->*popup.control)();
-        const QString tag = control->currentIndex() == -1 ? QString() : control->currentData().toString();
+        const QString tag = selectedTag(*(this->*popup.control)());
         if (!tag.isEmpty())
             settings.insert(text(popup.key), PlistValue::fromString(tag));
     }

@@ -230,9 +230,12 @@ constexpr ControlRow Rows[] = {
     caption(26, {162, 320, 526, 14}, Advanced, 12, "Server Role"),
 
     help(13, {162, 362, 526, 14}, Advanced, 14, "This option defines the role this server is playing in the network."),
+    // A row chosen again raises no index change, yet its number must
+    // replace the caption the combo box puts in its text.
     entry("cmbDOSCodePage", ControlTable::ComboBox, {162, 147, 105, 20}, General, 11,
           {on<&QComboBox::currentIndexChanged, &Pane::cmbDOSCodePage_Change>,
-           on<&ComboBoxUndo::TextChanged, &Pane::ReportChange>}),
+           on<&ComboBoxUndo::TextChanged, &Pane::ReportChange>,
+           on<&QComboBox::activated, &Pane::cmbDOSCodePage_Change>}),
     caption(7, {162, 128, 105, 14}, General, 7, "DOS Code Page"),
     help(20, {500, 151, 186, 14}, General, 15, "1 = Minimal; 10 = Maximum", false),
     help(27, {182, 62, 504, 28}, WINS, 2,

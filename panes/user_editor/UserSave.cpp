@@ -2,6 +2,7 @@
 
 #include "commands/GlobalAuthorization.h"
 #include "common/core/UserMessages.h"
+#include "panes/settings/SettingsFile.h"
 
 #include <array>
 #include <utility>
@@ -40,6 +41,23 @@ bool check(const UserQVR &user, const Form &form)
                                   QStringLiteral("Enter a full record name and try again."));
         return false;
     }
+    // A line end or tab would reach the directory as it is.
+    const std::array<std::pair<QString, QString>, 8> fields{{
+        {QStringLiteral("Full Name"), form.realName},
+        {QStringLiteral("User Shell"), form.userShell},
+        {QStringLiteral("Default Picture Path"), form.picturePath},
+        {QStringLiteral("Home Directory"), form.homeDirectory},
+        {QStringLiteral("Authentication Hint"), form.authenticationHint},
+        {QStringLiteral("Samba Relative Identifier (SMBRID)"), form.smbRID},
+        {QStringLiteral("Samba SID"), form.smbSID},
+        {QStringLiteral("Default Language"), form.defaultLanguage},
+    }};
+    for (const auto &[field, text] : fields) {
+        if (const QString refusal = SettingsFile::CheckText(field, text); !refusal.isEmpty()) {
+            UserMessages::ShowMessage(QString::fromLatin1(FailureHeader), refusal);
+            return false;
+        }
+    }
     if (form.guest) {
         if (const std::optional<UserQVR> guest = otherGuest(user.GeneratedUID)) {
             UserMessages::ShowMessage(
@@ -59,6 +77,7 @@ bool check(const UserQVR &user, const Form &form)
 QDomDocument batch(const QString &recordPath, const Form &form)
 {
     QDomDocument document = GlobalAuthorization::CreateQVRAuthHelperCommandXML();
+    ShareBatch::appendUnchangedCheck(document, recordPath, form.shownDigest);
     ShareBatch::appendDscl(document, {QStringLiteral("-create"), recordPath});
     ShareBatch::appendDsclList(document, recordPath, QStringLiteral("AuthenticationAuthority"),
                                form.authenticationAuthority);
@@ -83,7 +102,8 @@ QDomDocument batch(const QString &recordPath, const Form &form)
 std::optional<ShareBatch::Result> run(const QString &recordName, const Form &form)
 {
     const QDomDocument document = batch(QString::fromLatin1(ShareBatch::kUsersNode) + recordName, form);
-    return ShareBatch::runWithHelper(QString::fromLatin1(FailureHeader), document);
+    return ShareBatch::plainWhenChanged(ShareBatch::runWithHelper(QString::fromLatin1(FailureHeader), document),
+                                        QStringLiteral("This user was changed by someone else. Reload and try again."));
 }
 
 } // namespace UserSave

@@ -30,24 +30,33 @@ struct Form
     QString smbRID;
     QString smbSID;
     QString defaultLanguage;
+    // The record as the editor showed it (UserQVR::Digest): the save runs
+    // only while the directory still holds it so.
+    QByteArray shownDigest;
 };
 
 // Whether the form may be saved for user; when not, the reason has been
-// shown. The full name must not be empty; a guest account must be the only
+// shown. The full name must not be empty; no single-line field (full name,
+// shell, picture and home paths, hint, SMB RID and SID, default language)
+// may hold a control character; a guest account must be the only
 // one in the directory as it is read now (another user with the guest flag
 // stops the save; a failed read lets it pass); the record name must be one
 // that dscl may be given.
 bool check(const UserQVR &user, const Form &form);
 
-// The batch for the record at recordPath: the record created, its
-// authentication authorities and group memberships rewritten as lists, its
+// The batch for the record at recordPath, run only while the record is as
+// shown: the record created, its authentication authorities and group
+// memberships each rewritten in one step (so that the record never goes
+// without them, and two saves never merge them), its
 // hint, home folder, picture, primary group, full name and shell created
 // with their values (empty ones too), and the default language, guest flag,
 // SMB RID and SMB SID deleted and, when set, created again.
 QDomDocument batch(const QString &recordPath, const Form &form);
 
 // Builds the batch for the record named recordName, finds the helper and
-// runs it: nothing when the helper is missing (told), otherwise the result.
+// runs it: nothing when the helper is missing (told), otherwise the result;
+// for a record changed since it was shown, its code and the output "This
+// user was changed by someone else. Reload and try again."
 std::optional<ShareBatch::Result> run(const QString &recordName, const Form &form);
 
 } // namespace UserSave

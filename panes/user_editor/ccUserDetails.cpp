@@ -91,6 +91,11 @@ ccUserDetails::ccUserDetails(QWidget *parent) : ContainerQVR(parent)
 {
     resize(DesignSize);
     CreateControls();
+    // The empty page leaves no field history behind.
+    connect(panMain(), &QStackedWidget::currentChanged, this, [this](int page) {
+        if (page == 0)
+            ResetFieldHistories();
+    });
 }
 
 void ccUserDetails::ConfigureForUser(const UserQVR &user)
@@ -130,6 +135,17 @@ void ccUserDetails::ConfigureForUser(const UserQVR &user)
     lblModernUID()->setText(user.GeneratedUID);
     lblShortUsernames()->setText(user.RecordNames.join(QStringLiteral(", ")));
     SourceUserRef = user;
+    ResetFieldHistories();
+    assigningValues = wasAssigning;
+}
+
+void ccUserDetails::ResetFieldHistories()
+{
+    // The SMB RID box commits its text, which is no edit of the user, and
+    // then starts its history from it.
+    const bool wasAssigning = std::exchange(assigningValues, true);
+    cmbSMBRID()->ForceCheckTextChanged();
+    ResetUndo();
     assigningValues = wasAssigning;
 }
 
@@ -154,7 +170,8 @@ void ccUserDetails::btnSaveUser_Action()
                         .authenticationHint = txtAuthenticationHint()->text(),
                         .smbRID = cmbSMBRID()->currentText(),
                         .smbSID = txtSMBSID()->text(),
-                        .defaultLanguage = txtDefaultLanguage()->text()};
+                        .defaultLanguage = txtDefaultLanguage()->text(),
+                        .shownDigest = user.Digest};
     if (!UserSave::check(user, form))
         return;
     dropBlankRows(lstAuthenticationAuthority());

@@ -43,7 +43,8 @@ public:
 
     // Shows the user and selects its primary group; a primary group ID that
     // no row has gets a row of its own, and the user's own SMB RID a row
-    // when no row has that text. Save is disabled afterwards.
+    // when no row has that text. Save is disabled afterwards, and the
+    // fields' undo starts from what is shown (so it does on the empty page).
     void ConfigureForUser(const UserQVR &user);
     // Enables Save.
     void RaiseHasChanged();
@@ -133,6 +134,10 @@ private:
     void lstAuthenticationAuthority_Change();
     // Removes the selected rows of the list, from the last; Save when any.
     void RemoveSelectedRows(SidebarListbox *list);
+    // Clears every field's undo history, the SMB RID box's text committed as
+    // it stands: Undo never brings back another user's text, and leaving the
+    // box unchanged is no edit.
+    void ResetFieldHistories();
     PictureQVR btnAdd_ProvideIcons();
     PictureQVR btnRemove_ProvideIcons();
 

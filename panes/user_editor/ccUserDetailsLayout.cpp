@@ -24,23 +24,21 @@ QWidget *pathArea(QWidget *parent, const ControlRow &)
     return area;
 }
 
-// The membership list: several rows selectable, sorted by its column,
+// The membership list: one row selectable, sorted by its column,
 // type-ahead search.
 QWidget *membershipList(QWidget *parent, const ControlRow &row)
 {
     auto *list = static_cast<SidebarListbox *>(ControlTable::SourceList(parent, row));
-    list->SetSelectionType(1);
     list->SetColumnCount(1);
     list->SetHeadingIndex(0);
     list->DefaultSearchColumn = 0;
     return list;
 }
 
-// The authority list: no sort column, cells typed into.
+// The authority list: one row selectable, no sort column, cells typed into.
 QWidget *authorityList(QWidget *parent, const ControlRow &row)
 {
     auto *list = static_cast<SidebarListbox *>(ControlTable::SourceList(parent, row));
-    list->SetSelectionType(1);
     list->SetColumnCount(1);
     list->SetHeadingIndex(-1);
     return list;
@@ -180,16 +178,7 @@ void ccUserDetails::CreateControls()
          .locks = LTRB,
          .tabIndex = 0,
          .list = {.pages = 2}},
-        OnPage(1, {.name = "lblError",
-                   .make = ControlTable::Label,
-                   .rect = {20, 14, 422, 424},
-                   .locks = LTRB,
-                   .caption = "No user selected.",
-                   .font = "System",
-                   .textSize = 24,
-                   .tabIndex = 0,
-                   .bold = true,
-                   .alignment = Qt::AlignCenter}),
+        EditorLayoutParts::EmptyPageLabel("No user selected.", 424),
         OnPage(2, {.name = "btnSaveUser",
                    .make = EditorLayoutParts::SaveButton,
                    .rect = {362, 415, 80, 23},
@@ -285,12 +274,12 @@ void ccUserDetails::CreateControls()
         field(Advanced, "txtDefaultLanguage", {24, 212, 406, 22}, LTR, 7, textChange),
         field(Advanced, "txtSMBSID", {24, 160, 406, 22}, LTR, 5, textChange),
         OnTab(Advanced, {.name = "cmbSMBRID",
-                         .make = ControlTable::make<ComboBoxUndo>,
+                         .make = ControlTable::ComboBox,
                          .rect = {24, 110, 240, 20},
                          .locks = LTR,
                          .tabIndex = 3,
                          .hooks = {on<&ComboBoxUndo::TextChanged, &D::Field_Change>,
-                                   on<&QComboBox::activated, &D::cmbSMBRID_Change>}}),
+                                   on<&ComboBoxUndo::RowChosen, &D::cmbSMBRID_Change>}}),
         value(Advanced, "lblModernUID", {24, 311, 406, 17}, LTR, 11),
         value(Advanced, "lblLegacyUID", {24, 264, 406, 17}, LTR, 9),
         value(Advanced, "lblShortUsernames", {24, 358, 406, 17}, LTR, 13),

@@ -10,12 +10,19 @@
 FolderLock::FolderLock(const QString &folder, int operation)
     : m_fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
 {
-    while (m_fd >= 0 && ::flock(m_fd, operation) != 0) {
-        if (errno != EINTR) {
-            ::close(m_fd);
-            m_fd = -1;
-        }
+    if (m_fd >= 0 && !lock(m_fd, operation)) {
+        ::close(m_fd);
+        m_fd = -1;
     }
+}
+
+bool FolderLock::lock(int folder, int operation)
+{
+    while (::flock(folder, operation) != 0) {
+        if (errno != EINTR)
+            return false;
+    }
+    return true;
 }
 
 FolderLock::~FolderLock()

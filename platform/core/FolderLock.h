@@ -14,6 +14,10 @@ public:
     FolderLock &operator=(const FolderLock &) = delete;
     bool held() const { return m_fd >= 0; }
 
+    // Takes the lock on a folder already open (held until the descriptor is
+    // closed), waiting until it is granted; false with errno set.
+    static bool lock(int folder, int operation);
+
 private:
     int m_fd;
 };

@@ -14,62 +14,252 @@ QString tooDeep()
     return QStringLiteral("it is nested more than %1 levels deep").arg(PlistShape::MaxDepth);
 }
 
-// The tag name at `at` (just after "<" or "</") is "array" or "dict".
-bool containerTag(const QByteArray &bytes, qsizetype at)
+// The XML form as libplist's own reader takes it. That reader is no XML
+// parser: it cuts the text into tags by a few characters of its own, reads a
+// tag's name only up to a NUL byte, skips quoted text inside tags, and keeps
+// going past much that XML forbids. The walk below takes the same steps in
+// the same order and follows the arrays and dictionaries it would build; it
+// stops where the reader stops with an error, since nothing is built past
+// that point.
+class XmlShape
 {
-    if (at >= bytes.size())
-        return false;
-    for (const QByteArrayView name : {QByteArrayView("array"), QByteArrayView("dict")}) {
-        if (QByteArrayView(bytes).sliced(at).startsWith(name)) {
-            const qsizetype end = at + name.size();
-            if (end >= bytes.size())
-                return true;
-            const char next = bytes.at(end);
-            return next == '>' || next == '/' || next == ' ' || next == '\t' || next == '\n' || next == '\r';
-        }
-    }
-    return false;
-}
+public:
+    explicit XmlShape(const QByteArray &bytes) : m_bytes(bytes), m_end(bytes.size()) {}
 
-// Counts open array and dict elements, passing over comments, CDATA and
-// other markup: texts cannot hold a raw "<", so every other "<" starts a tag.
-// Well-formedness is libplist's to judge (it reads texts with control
-// characters that it writes itself, which an XML parser would refuse).
-bool checkXml(const QByteArray &bytes, QString *problem)
-{
-    static const struct
+    bool check(QString *problem)
     {
-        QByteArrayView start, end;
-    } skipped[] = {{"<!--", "-->"}, {"<![CDATA[", "]]>"}, {"<?", "?>"}};
-    int depth = 0;
-    qsizetype at = bytes.indexOf('<');
-    while (at >= 0) {
-        qsizetype next = at + 1;
-        bool passed = false;
-        for (const auto &section : skipped) {
-            if (QByteArrayView(bytes).sliced(at).startsWith(section.start)) {
-                const qsizetype end = bytes.indexOf(section.end, at + section.start.size());
-                next = end < 0 ? bytes.size() : end + section.end.size();
-                passed = true;
-                break;
+        while (m_pos < m_end) {
+            skipBlanks();
+            if (m_pos >= m_end || at(m_pos) != '<' || ++m_pos >= m_end)
+                return true;
+            if (at(m_pos) == '?' || at(m_pos) == '!') {
+                if (!skipDeclaration())
+                    return true;
+                continue;
+            }
+            Tag tag;
+            if (!readTag(&tag) || !take(tag))
+                return true;
+            if (m_deepest > PlistShape::MaxDepth + 1) { // the top container is level 0
+                *problem = tooDeep();
+                return false;
             }
         }
-        if (!passed) {
-            const bool closing = next < bytes.size() && bytes.at(next) == '/';
-            if (containerTag(bytes, closing ? next + 1 : next)) {
-                const qsizetype tagEnd = bytes.indexOf('>', next);
-                const bool empty = tagEnd > 0 && bytes.at(tagEnd - 1) == '/';
-                depth += closing ? -1 : empty ? 0 : 1;
-                if (depth > PlistShape::MaxDepth + 1) { // the top container is level 0
-                    *problem = tooDeep();
-                    return false;
-                }
-            }
-        }
-        at = bytes.indexOf('<', next);
+        return true;
     }
-    return true;
-}
+
+private:
+    struct Tag
+    {
+        QByteArray name;      // up to the first NUL, without the "/" of an empty tag
+        qsizetype length = 0; // of the whole name token, NULs and what follows them included
+        bool empty = false;   // ends with "/>"
+    };
+
+    // What is open: 'p' for plist, 'a' for array, 'd' for dict.
+    static char kindOf(QByteArrayView name)
+    {
+        return name == "plist" ? 'p' : name == "array" ? 'a' : name == "dict" ? 'd' : '\0';
+    }
+
+    char at(qsizetype i) const { return m_bytes.at(i); }
+
+    bool looking(QByteArrayView text) const
+    {
+        return m_end - m_pos >= text.size() && QByteArrayView(m_bytes).sliced(m_pos, text.size()) == text;
+    }
+
+    void skipBlanks()
+    {
+        while (m_pos < m_end && (at(m_pos) == ' ' || at(m_pos) == '\t' || at(m_pos) == '\r' || at(m_pos) == '\n'))
+            ++m_pos;
+    }
+
+    void findChar(char c)
+    {
+        while (m_pos < m_end && at(m_pos) != c)
+            ++m_pos;
+    }
+
+    // Moves past a quoted text that starts at m_pos; false at the end.
+    bool passQuote()
+    {
+        ++m_pos;
+        findChar('"');
+        return m_pos < m_end;
+    }
+
+    // To the next of the characters, or to the end.
+    void findAny(QByteArrayView characters, bool skipQuotes)
+    {
+        for (; m_pos < m_end; ++m_pos) {
+            if (skipQuotes && at(m_pos) == '"' && !passQuote())
+                return;
+            if (characters.contains(at(m_pos)))
+                return;
+        }
+    }
+
+    // To the text, which is never looked for in the last text.size() bytes.
+    void findText(QByteArrayView text, bool skipQuotes)
+    {
+        for (; m_pos < m_end - text.size(); ++m_pos) {
+            if (looking(text))
+                return;
+            if (skipQuotes && at(m_pos) == '"' && !passQuote())
+                return;
+        }
+    }
+
+    // Moves past the text, which must be found; false otherwise.
+    bool passText(QByteArrayView text, bool skipQuotes = false)
+    {
+        findText(text, skipQuotes);
+        if (m_pos > m_end - text.size() || !looking(text))
+            return false;
+        m_pos += text.size();
+        return true;
+    }
+
+    // "<?...?>", a comment or a DOCTYPE between tags, m_pos just after "<".
+    bool skipDeclaration()
+    {
+        if (at(m_pos) == '?')
+            return passText("?>", true);
+        if (m_end - m_pos > 3 && looking("!--")) {
+            m_pos += 3;
+            return passText("-->");
+        }
+        if (m_end - m_pos <= 8 || !looking("!DOCTYPE"))
+            return false;
+        m_pos += 8;
+        while (m_pos < m_end) {
+            findAny(" \t\r\n[>", true);
+            if (m_pos >= m_end)
+                return false;
+            if (at(m_pos) == '[')
+                return passText("]>", true);
+            if (at(m_pos) == '>') {
+                ++m_pos;
+                return true;
+            }
+            skipBlanks();
+        }
+        return true;
+    }
+
+    // The tag at m_pos (just after "<") up to and past its ">".
+    bool readTag(Tag *tag)
+    {
+        const qsizetype start = m_pos;
+        findAny(" \r\n\t<>", false);
+        if (m_pos >= m_end)
+            return false;
+        tag->length = m_pos - start;
+        tag->name = m_bytes.mid(start, tag->length);
+        if (const qsizetype nul = tag->name.indexOf('\0'); nul >= 0)
+            tag->name.truncate(nul);
+        if (at(m_pos) != '>')
+            findAny("<>", true);
+        if (m_pos >= m_end || at(m_pos) != '>')
+            return false;
+        tag->empty = at(m_pos - 1) == '/';
+        if (tag->empty)
+            tag->name.truncate(m_pos - start - 1);
+        ++m_pos;
+        return true;
+    }
+
+    // The text of a value element up to and past its closing tag, which
+    // must repeat the opening tag's name token.
+    bool readText(const Tag &tag)
+    {
+        for (;;) {
+            findChar('<');
+            if (m_pos >= m_end || ++m_pos >= m_end)
+                return false;
+            if (at(m_pos) == '/')
+                break;
+            if (at(m_pos) != '!' || ++m_pos >= m_end - 1)
+                return false;
+            if (at(m_pos) == '-' && at(m_pos + 1) == '-') {
+                m_pos += 2;
+                if (!passText("-->"))
+                    return false;
+            } else if (at(m_pos) != '[' || ++m_pos >= m_end - 8 || !looking("CDATA[")) {
+                return false;
+            } else {
+                m_pos += 6;
+                if (!passText("]]>"))
+                    return false;
+            }
+        }
+        ++m_pos;
+        const qsizetype named = tag.name.size();
+        if (m_pos >= m_end - tag.length || !looking(tag.name) || (named < tag.length && at(m_pos + named) != '\0'))
+            return false;
+        m_pos += tag.length;
+        skipBlanks();
+        if (m_pos >= m_end || at(m_pos) != '>')
+            return false;
+        ++m_pos;
+        return true;
+    }
+
+    // Follows what the tag opens or closes; false where reading ends.
+    bool take(const Tag &tag)
+    {
+        static const QByteArrayView values[] = {"key", "string", "integer", "real", "true", "false", "data", "date"};
+        if (tag.name == "plist") {
+            if ((m_open.isEmpty() && m_hasTop) || tag.empty)
+                return false;
+            m_open += 'p';
+            m_hasContent = false;
+            return true;
+        }
+        if (tag.name.startsWith('/'))
+            return close(tag);
+        m_hasContent = true;
+        const char kind = kindOf(tag.name);
+        if (kind == '\0') {
+            if (std::find(std::begin(values), std::end(values), QByteArrayView(tag.name)) == std::end(values))
+                return false;
+            if (!tag.empty && !readText(tag))
+                return false;
+            return m_hasTop; // a value alone at the top ends reading
+        }
+        m_deepest = std::max(m_deepest, m_depth + 1);
+        if (m_hasTop && tag.empty)
+            return true;
+        // The first container holds everything after it, also when it is empty.
+        m_hasTop = true;
+        ++m_depth;
+        if (!tag.empty)
+            m_open += kind;
+        return true;
+    }
+
+    bool close(const Tag &tag)
+    {
+        const char kind = kindOf(QByteArrayView(tag.name).sliced(1));
+        if ((kind == 'p' && !m_hasContent) || m_open.isEmpty() || m_open.back() != kind)
+            return false;
+        m_open.chop(1);
+        if (kind == 'p')
+            return true;
+        m_hasContent = true;
+        return --m_depth > 0; // the top container closed ends reading
+    }
+
+    const QByteArray &m_bytes;
+    const qsizetype m_end;
+    qsizetype m_pos = 0;
+    QByteArray m_open;
+    int m_depth = 0;   // containers the next value goes into
+    int m_deepest = 0; // the most containers one inside the other so far
+    bool m_hasTop = false;
+    bool m_hasContent = false;
+};
 
 // The binary form: "bplist00", the objects, a table of their offsets and a
 // trailer of 32 bytes that says where the table is and how wide its numbers
@@ -258,7 +448,7 @@ bool check(const QByteArray &bytes, QString *problem)
 {
     if (bytes.startsWith(BinaryMagic))
         return BinaryShape(bytes).check(problem);
-    return checkXml(bytes, problem);
+    return XmlShape(bytes).check(problem);
 }
 
 } // namespace PlistShape

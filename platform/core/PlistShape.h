@@ -16,8 +16,10 @@ constexpr int MaxDepth = 100;
 // Values counted as libplist would build them (a shared object once per use).
 constexpr qint64 MaxValues = 1000000;
 
-// True when the bytes may go to libplist: the XML form must nest its arrays
-// and dictionaries at most MaxDepth deep (the rest is libplist's to judge); the binary form must have a
+// True when the bytes may go to libplist: the XML form, cut into tags as
+// libplist's own reader cuts it (whatever bytes stand between and inside the
+// tags), must nest its arrays and dictionaries at most MaxDepth deep (the
+// rest is libplist's to judge); the binary form must have a
 // readable object table whose references stay in it, form no loop, nest at
 // most MaxDepth deep, expand to at most MaxValues values, and hold no NUL in
 // any text. Otherwise false with the reason.

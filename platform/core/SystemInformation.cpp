@@ -63,14 +63,16 @@ QString firstLine(const QString &path)
     return QString::fromUtf8(file.readLine()).trimmed();
 }
 
-// The value of a "name : value" line of a /proc file, first match.
+// The value of a "name : value" line of a /proc file, first match. A /proc
+// file has no size, so it is read by lines until none comes (atEnd() would
+// answer true before the first).
 QString procField(const QString &path, const QString &name)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine());
+    for (QByteArray bytes = file.readLine(); !bytes.isEmpty(); bytes = file.readLine()) {
+        const QString line = QString::fromUtf8(bytes);
         const qsizetype colon = line.indexOf(QLatin1Char(':'));
         if (colon > 0 && line.left(colon).trimmed() == name)
             return line.mid(colon + 1).trimmed();

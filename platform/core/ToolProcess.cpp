@@ -13,6 +13,13 @@ namespace {
 
 constexpr int kCancelPollMs = 50;
 
+std::function<qint64()> s_clock;
+
+qint64 now()
+{
+    return s_clock ? s_clock() : QDeadlineTimer::current().deadline();
+}
+
 // Waits until the tool has ended, or kills it when a limit is reached.
 void waitWithin(QProcess &process, const Limits &limits)
 {
@@ -20,17 +27,15 @@ void waitWithin(QProcess &process, const Limits &limits)
         process.waitForFinished(-1);
         return;
     }
-    const QDeadlineTimer deadline =
-        limits.timeoutMs > 0 ? QDeadlineTimer(limits.timeoutMs) : QDeadlineTimer(QDeadlineTimer::Forever);
+    const qint64 started = now();
     while (process.state() != QProcess::NotRunning) {
-        if (deadline.hasExpired() || (limits.cancelled && limits.cancelled())) {
+        const qint64 left = limits.timeoutMs > 0 ? limits.timeoutMs - (now() - started) : kCancelPollMs;
+        if (left <= 0 || (limits.cancelled && limits.cancelled())) {
             process.kill();
             process.waitForFinished(-1);
             return;
         }
-        const qint64 slice =
-            deadline.isForever() ? kCancelPollMs : std::min<qint64>(kCancelPollMs, deadline.remainingTime());
-        process.waitForFinished(int(std::max<qint64>(slice, 1)));
+        process.waitForFinished(int(std::clamp<qint64>(left, 1, kCancelPollMs)));
     }
 }
 
@@ -64,6 +69,11 @@ Result run(const QString &macPath, const QStringList &arguments, const Limits &l
     if (process.exitStatus() == QProcess::CrashExit && result.status == 0)
         result.status = -1;
     return result;
+}
+
+void SetClock(std::function<qint64()> clock)
+{
+    s_clock = std::move(clock);
 }
 
 QByteArray normalizedLineEnds(const QByteArray &bytes)

@@ -42,6 +42,10 @@ struct Limits
 
 Result run(const QString &macPath, const QStringList &arguments, const Limits &limits = {});
 
+// The clock of timeoutMs: milliseconds on a monotonic clock. Tests replace
+// it; an empty function restores the real one.
+void SetClock(std::function<qint64()> clock);
+
 // The bytes with every CR LF, lone CR and lone LF made the platform line end
 // ("\n"); every other byte unchanged.
 QByteArray normalizedLineEnds(const QByteArray &bytes);

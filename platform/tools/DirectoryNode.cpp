@@ -4,12 +4,12 @@
 #include "platform/core/SystemRoot.h"
 #include "platform/tools/SafeFile.h"
 
-#include <QDir>
 #include <QFile>
 #include <QUuid>
 
 #include <algorithm>
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -27,10 +27,28 @@ QString baseName(const QString &fileName)
     return fileName.chopped(int(sizeof Suffix - 1));
 }
 
-QStringList recordFiles(const QString &folder)
+// The names of the record files in an open folder, sorted: every item but
+// a folder, so that a link in the record's place is refused when read.
+QStringList recordFiles(int folder)
 {
-    return QDir(folder).entryList({QStringLiteral("*") + QLatin1String(Suffix)},
-                                  QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    QStringList files;
+    const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR *entries = listed >= 0 ? ::fdopendir(listed) : nullptr;
+    if (!entries) {
+        if (listed >= 0)
+            ::close(listed);
+        return files;
+    }
+    while (const dirent *entry = ::readdir(entries)) {
+        const QString name = QFile::decodeName(entry->d_name);
+        struct stat info;
+        if (name.endsWith(QLatin1String(Suffix)) && ::fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            !S_ISDIR(info.st_mode))
+            files.append(name);
+    }
+    ::closedir(entries);
+    files.sort();
+    return files;
 }
 
 PlistValue stringArray(const QString &text)
@@ -93,12 +111,13 @@ QString DirectoryNode::folder() const
     return SystemRoot::path(QStringLiteral("/var/db/dslocal/nodes/Default/") + m_name.toLower());
 }
 
-bool DirectoryNode::load(const QString &fileName, Record *record, QString *error) const
+bool DirectoryNode::load(int folder, const QString &fileName, Record *record, QString *error) const
 {
     QByteArray bytes;
     QString problem;
     PlistValue attributes;
-    if (SafeFile::read(folder() + QLatin1Char('/') + fileName, &bytes, &problem)) {
+    const QString shown = this->folder() + QLatin1Char('/') + fileName;
+    if (SafeFile::readAt(folder, QFile::encodeName(fileName), shown, &bytes, &problem)) {
         attributes = PlistValue::parse(bytes, &problem);
         if (!attributes.isNil() && attributes.kind() != PlistValue::Kind::Dictionary)
             problem = QStringLiteral("its top level is not a dictionary");
@@ -112,13 +131,13 @@ bool DirectoryNode::load(const QString &fileName, Record *record, QString *error
     return true;
 }
 
-QString DirectoryNode::findFile(const QString &name) const
+QString DirectoryNode::findFile(int folder, const QString &name) const
 {
     const QString exact = name + QLatin1String(Suffix);
     struct stat info;
-    if (::lstat(QFile::encodeName(folder() + QLatin1Char('/') + exact).constData(), &info) == 0)
+    if (::fstatat(folder, QFile::encodeName(exact).constData(), &info, AT_SYMLINK_NOFOLLOW) == 0)
         return exact;
-    const QStringList files = recordFiles(folder());
+    const QStringList files = recordFiles(folder);
     for (const QString &file : files) {
         if (baseName(file).compare(name, Qt::CaseInsensitive) == 0)
             return file;
@@ -127,40 +146,45 @@ QString DirectoryNode::findFile(const QString &name) const
     for (const QString &file : files) {
         Record record;
         QString ignored;
-        if (load(file, &record, &ignored) && record.names().contains(name, Qt::CaseInsensitive))
+        if (load(folder, file, &record, &ignored) && record.names().contains(name, Qt::CaseInsensitive))
             return file;
     }
     return {};
 }
 
-// The file of the record while the node is locked; "" with a message when
-// there is no such record (*missing set) or the node could not be locked.
-QString DirectoryNode::lockedFile(const QString &name, bool lockHeld, QString *error, bool *missing) const
+int DirectoryNode::openLocked(int operation, bool create, QString *error, bool *missing) const
 {
-    const QString file = lockHeld ? findFile(name) : QString();
-    const bool absent = lockHeld ? file.isEmpty() : !QFileInfo::exists(folder());
-    if (missing)
-        *missing = absent;
-    if (absent)
-        *error = QStringLiteral("no record \"%1\" in %2").arg(name, path());
-    else if (!lockHeld)
+    SafeFile::Descriptor fd(SafeFile::openFolder(QFile::encodeName(folder()), create, error));
+    *missing = fd.get() < 0 && errno == ENOENT;
+    if (fd.get() >= 0 && !FolderLock::lock(fd.get(), operation)) {
         *error = QStringLiteral("%1: cannot lock %2: %3").arg(path(), folder(), SafeFile::lastError());
+        return -1;
+    }
+    return fd.release();
+}
+
+// The file of the record in the locked folder; "" with a message when there
+// is no such record (*missing set).
+QString DirectoryNode::recordFile(int folder, const QString &name, QString *error, bool *missing) const
+{
+    const QString file = folder >= 0 ? findFile(folder, name) : QString();
+    if (missing)
+        *missing = file.isEmpty();
+    if (file.isEmpty())
+        *error = QStringLiteral("no record \"%1\" in %2").arg(name, path());
     return file;
 }
 
 bool DirectoryNode::readAll(QList<Record> *records, QString *error) const
 {
     records->clear();
-    if (!QFileInfo::exists(folder()))
-        return true; // a node without records
-    const FolderLock lock(folder(), LOCK_SH);
-    if (!lock.held()) {
-        *error = QStringLiteral("%1: cannot lock %2: %3").arg(path(), folder(), SafeFile::lastError());
-        return false;
-    }
-    for (const QString &file : recordFiles(folder())) {
+    bool missing = false;
+    const SafeFile::Descriptor folder(openLocked(LOCK_SH, false, error, &missing));
+    if (folder.get() < 0)
+        return missing; // a node without records
+    for (const QString &file : recordFiles(folder.get())) {
         Record record;
-        if (!load(file, &record, error))
+        if (!load(folder.get(), file, &record, error))
             return false;
         records->append(record);
     }
@@ -176,28 +200,30 @@ bool DirectoryNode::read(const QString &name, Record *record, QString *error, bo
         *missing = false;
     if (!checkRecordName(name, error))
         return false;
-    const FolderLock lock(folder(), LOCK_SH);
-    const QString file = lockedFile(name, lock.held(), error, missing);
-    return !file.isEmpty() && load(file, record, error);
+    bool absent = false;
+    const SafeFile::Descriptor folder(openLocked(LOCK_SH, false, error, &absent));
+    if (folder.get() < 0 && !absent)
+        return false;
+    const QString file = recordFile(folder.get(), name, error, missing);
+    return !file.isEmpty() && load(folder.get(), file, record, error);
 }
 
 bool DirectoryNode::update(const QString &name, IfMissing ifMissing, const Change &change, QString *error) const
 {
     if (!checkRecordName(name, error))
         return false;
-    if (ifMissing == IfMissing::Create && !QDir().mkpath(folder())) {
-        *error = QStringLiteral("%1: cannot create %2").arg(path(), folder());
+    bool absent = false;
+    const SafeFile::Descriptor folder(openLocked(LOCK_EX, ifMissing == IfMissing::Create, error, &absent));
+    if (folder.get() < 0 && !absent)
         return false;
-    }
-    const FolderLock lock(folder(), LOCK_EX);
     bool missing = false;
-    const QString file = lockedFile(name, lock.held(), error, &missing);
+    const QString file = recordFile(folder.get(), name, error, &missing);
     Record record;
     bool changed = false;
     if (!file.isEmpty()) {
-        if (!load(file, &record, error))
+        if (!load(folder.get(), file, &record, error))
             return false;
-    } else if (ifMissing == IfMissing::Fail || !missing || !lock.held()) {
+    } else if (ifMissing == IfMissing::Fail || folder.get() < 0) {
         return false;
     } else {
         record.fileName = name + QLatin1String(Suffix);
@@ -220,7 +246,8 @@ bool DirectoryNode::update(const QString &name, IfMissing ifMissing, const Chang
         *error = QStringLiteral("the record \"%1\" in %2 cannot be written: %3").arg(name, path(), problem);
         return false;
     }
-    return SafeFile::write(folder() + QLatin1Char('/') + record.fileName, bytes, error);
+    return SafeFile::writeAt(folder.get(), QFile::encodeName(record.fileName),
+                             this->folder() + QLatin1Char('/') + record.fileName, bytes, error);
 }
 
 bool DirectoryNode::remove(const QString &name, QString *error, bool *missing) const
@@ -229,11 +256,14 @@ bool DirectoryNode::remove(const QString &name, QString *error, bool *missing) c
         *missing = false;
     if (!checkRecordName(name, error))
         return false;
-    const FolderLock lock(folder(), LOCK_EX);
-    const QString file = lockedFile(name, lock.held(), error, missing);
+    bool absent = false;
+    const SafeFile::Descriptor folder(openLocked(LOCK_EX, false, error, &absent));
+    if (folder.get() < 0 && !absent)
+        return false;
+    const QString file = recordFile(folder.get(), name, error, missing);
     if (file.isEmpty())
         return false;
-    if (::unlink(QFile::encodeName(folder() + QLatin1Char('/') + file).constData()) != 0) {
+    if (::unlinkat(folder.get(), QFile::encodeName(file).constData(), 0) != 0) {
         *error = QStringLiteral("%1: cannot delete \"%2\": %3").arg(path(), name, SafeFile::lastError());
         return false;
     }

@@ -15,7 +15,9 @@
 //
 // Readers hold a shared and writers an exclusive flock on the node folder;
 // a record file is only ever replaced whole by renaming a new copy over it,
-// so a reader never sees half a record.
+// so a reader never sees half a record. The folder is opened once, one
+// component after the other from the system root's folder without following
+// a link, and every record file is opened, written and deleted in it.
 class DirectoryNode
 {
 public:
@@ -59,8 +61,12 @@ public:
     bool remove(const QString &name, QString *error, bool *missing = nullptr) const;
 
 private:
-    QString findFile(const QString &name) const;
-    QString lockedFile(const QString &name, bool lockHeld, QString *error, bool *missing) const;
-    bool load(const QString &fileName, Record *record, QString *error) const;
+    // The node's folder, opened from the system root without following a
+    // link and locked; -1 with a message, *missing set when it does not
+    // exist. With `create` a missing folder is made.
+    int openLocked(int operation, bool create, QString *error, bool *missing) const;
+    QString findFile(int folder, const QString &name) const;
+    QString recordFile(int folder, const QString &name, QString *error, bool *missing) const;
+    bool load(int folder, const QString &fileName, Record *record, QString *error) const;
     QString m_name;
 };

@@ -8,8 +8,9 @@
 
 // File access of the tools that run with administrator rights: nothing here
 // follows a symbolic link in the last component of a path, and a file is
-// replaced only by renaming a complete new copy over it. openParent() and
-// openItem() follow no link in any component.
+// replaced only by renaming a complete new copy over it. Every path is
+// opened one component after the other from the system root's folder (or
+// "/" outside it) without following a link in any component.
 namespace SafeFile {
 
 // A descriptor, closed with the object.
@@ -54,16 +55,29 @@ bool changeItem(const QString &path, const std::function<int(const char *)> &cha
 // Reads an open file to its end; false (errno set) on a read error.
 bool readAll(int fd, QByteArray *bytes);
 
+// Opens the folder itself, for reading, walking as openParent() does; with
+// `create`, missing folders on the way are made (mode 0777 less the umask).
+// -1 with a message (errno ENOENT for a missing folder).
+int openFolder(const QByteArray &path, bool create, QString *error);
+
 // Reads a whole regular file; a link or any other kind of item is refused.
-// *missing tells a file that does not exist from one that cannot be read.
+// *missing tells a file that does not exist (or a folder on its path that
+// does not) from one that cannot be read. read() opens the path's folder
+// with openParent(); readAt() reads the file `name` of an open folder and
+// names it `shown` in messages.
 bool read(const QString &path, QByteArray *bytes, QString *error, bool *missing = nullptr);
+bool readAt(int folder, const QByteArray &name, const QString &shown, QByteArray *bytes, QString *error,
+            bool *missing = nullptr);
 
 // Replaces (or creates) the file with the bytes through SafeFileReplace;
 // a symbolic link or other item that is not a regular file is refused. The
 // new file takes its mode and, where the rights allow, its owner from `like`
 // when given, else from the file it replaces; a file that did not exist gets
-// mode 0644 less the umask.
+// mode 0644 less the umask. write() opens the path's folder with
+// openParent(); writeAt() writes the file `name` of an open folder.
 bool write(const QString &path, const QByteArray &bytes, QString *error, const struct stat *like = nullptr);
+bool writeAt(int folder, const QByteArray &name, const QString &shown, const QByteArray &bytes, QString *error,
+             const struct stat *like = nullptr);
 
 // The system's message for the current errno.
 QString lastError();

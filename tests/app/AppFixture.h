@@ -128,7 +128,7 @@ protected:
     {
         App::Instance()->Event_Open();
         if (wndMain *main = MainWindow()) {
-            EXPECT_TRUE(QTest::qWaitFor([main] { return !main->PositionWindow_Waiting4Resize; }, 6000));
+            EXPECT_TRUE(QTest::qWaitFor([main] { return !main->PositionWindow_Waiting4Resize; }, 30000));
         }
     }
 

@@ -102,7 +102,7 @@ TEST_F(QuitTest, WindowMainWindowDuringPositioningDoesNothingAndLaterBringsItFor
     for (QWidget *window : QApplication::topLevelWidgets())
         mains += qobject_cast<wndMain *>(window) != nullptr;
     EXPECT_EQ(mains, 1);
-    ASSERT_TRUE(QTest::qWaitFor([main] { return !main->PositionWindow_Waiting4Resize; }, 6000));
+    ASSERT_TRUE(QTest::qWaitFor([main] { return !main->PositionWindow_Waiting4Resize; }, 30000));
     EXPECT_TRUE(main->isVisible());
     main->showMinimized();
     menuMain::Instance().Dispatch(item);
@@ -145,7 +145,9 @@ TEST_F(QuitDeathTest, AnExceptionLeavingAHandlerReachesTheCrashReporterThenEndsW
                     std::fputs("crash window shows the handler's exception\n", stderr);
             });
             QTimer::singleShot(0, [] { throw std::runtime_error("the handler failed"); });
-            QTest::qWait(5000);
+            // The event loop runs until the crash ends the process; the
+            // limit only bounds a hang.
+            (void)QTest::qWaitFor([] { return false; }, 120000);
         },
         ::testing::ExitedWithCode(1), "crash window shows the handler's exception");
 }

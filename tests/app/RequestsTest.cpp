@@ -38,7 +38,7 @@ public:
 
     bool WaitForLines(int count)
     {
-        return QTest::qWaitFor([&] { return lines.size() >= count; }, 5000);
+        return QTest::qWaitFor([&] { return lines.size() >= count; }, 30000);
     }
 
     QStringList lines;
@@ -202,7 +202,7 @@ TEST_F(RequestsTest, ASilentServerFreesTheSocketAfterTheTimeOut)
     CoreApplication::ShowCheckForUpdates(false);
     ASSERT_TRUE(server.WaitForLines(1));
     EXPECT_TRUE(CoreApplication::xUpdateChecker->IsConnected());
-    ASSERT_TRUE(QTest::qWaitFor([] { return !CoreApplication::xUpdateChecker->IsConnected(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !CoreApplication::xUpdateChecker->IsConnected(); }, 30000));
     EXPECT_EQ(CoreApplication::xUpdateChecker->LastErrorCode(), ETIMEDOUT);
     // The next check goes out again.
     CoreApplication::ShowCheckForUpdates(false);

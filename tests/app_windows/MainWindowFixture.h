@@ -10,7 +10,10 @@
 #include <QPointer>
 #include <QSize>
 #include <QStringList>
+#include <QTimer>
 
+#include <functional>
+#include <memory>
 #include <ostream>
 
 inline void PrintTo(const QSize &size, std::ostream *out)
@@ -56,6 +59,21 @@ protected:
         window->PositionWindow_Waiting4Resize = true;
         window->PositioningComplete();
         return window;
+    }
+
+    // Runs action once from inside the next animated switch: queued when the
+    // panel turns to the blank page shown while the window resizes, it runs
+    // at the first turn of the switch's event loop, however long the
+    // animation takes.
+    void duringTheSwitch(const std::function<void()> &action)
+    {
+        auto connection = std::make_shared<QMetaObject::Connection>();
+        *connection = QObject::connect(window->panMain(), &PagePanel::Change, window, [this, connection, action] {
+            if (!window->IsSwitching())
+                return;
+            QObject::disconnect(*connection);
+            QTimer::singleShot(0, window, action);
+        });
     }
 
     QAction *Item(const char *name) const { return window->findChild<QAction *>(QString::fromUtf8(name)); }

@@ -178,9 +178,8 @@ TEST_F(MainWindowFixture, NoSecondSwitchStartsDuringAnAnimatedOne)
 {
     OpenMain();
     pages.clear();
-    QTimer::singleShot(30, window, [this] { window->ChangeTitle(3, true, false); });
+    duringTheSwitch([this] { window->ChangeTitle(3, true, false); });
     window->ChangeTitle(4, true, false);
-    QTest::qWait(60);
     EXPECT_EQ(pages, QList<qint32>({5, 4}));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Windows Sharing Setup"));
     EXPECT_FALSE(window->IsSwitching());
@@ -189,7 +188,7 @@ TEST_F(MainWindowFixture, NoSecondSwitchStartsDuringAnAnimatedOne)
 TEST_F(MainWindowFixture, AWindowClosedDuringAnAnimatedSwitchGoesOnceTheSwitchHasEnded)
 {
     OpenMain();
-    QTimer::singleShot(30, window, [this] { window->close(); });
+    duringTheSwitch([this] { window->close(); });
     window->ChangeTitle(3, true, false);
     ASSERT_FALSE(window.isNull()) << "still there while the switch ends";
     EXPECT_TRUE(window->ClosedForSureQVR);

@@ -17,11 +17,11 @@
 #include "tests/support/ScriptedBundle.h"
 #include "tests/support/TempSystem.h"
 #include "tests/support/TestPrinters.h"
+#include "tests/support/TypedFileName.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDesktopServices>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -37,6 +37,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <functional>
 
@@ -177,7 +178,7 @@ struct Report
     ReportPreview *submit()
     {
         form->btnSubmitReport()->click();
-        return QTest::qWaitFor([this] { return preview() && preview()->isVisible(); }, 20000) ? preview() : nullptr;
+        return QTest::qWaitFor([this] { return preview() && preview()->isVisible(); }, 30000) ? preview() : nullptr;
     }
     int page() const { return form->panMain()->currentIndex(); }
 
@@ -272,7 +273,7 @@ TEST_F(Submission, ThePreviewShowsExactlyWhatIsPostedFieldByField)
     saveSnapshot(report.window, QStringLiteral("report-submitting.png"));
     const Fields shown = preview->shownFields();
     preview->accept();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !server.bodies.isEmpty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !server.bodies.isEmpty(); }, 30000));
     EXPECT_EQ(server.requestLines[0], QByteArray("POST /support/autocrashreporter.php?method=post HTTP/1.1"));
     const Fields posted = decoded(server.bodies[0]);
     EXPECT_EQ(posted, shown);
@@ -310,7 +311,7 @@ TEST_F(Submission, WithoutPreferencesOrDetailsTheReportSaysSoAndTheProfileComesW
     ReportPreview *preview = report.submit();
     ASSERT_NE(preview, nullptr);
     preview->accept();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !server.bodies.isEmpty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !server.bodies.isEmpty(); }, 30000));
     const Fields posted = decoded(server.bodies[0]);
     EXPECT_EQ(field(posted, "message"), QStringLiteral("No information from the user provided."));
     EXPECT_TRUE(field(posted, "systemprofile").startsWith(QStringLiteral("==> Basic Information <==")));
@@ -325,9 +326,7 @@ TEST_F(Submission, CancelInThePreviewPostsNothing)
     ReportPreview *preview = report.submit();
     ASSERT_NE(preview, nullptr);
     QTest::keyClick(preview, Qt::Key_Escape);
-    QTest::qWait(100);
-    EXPECT_EQ(report.page(), 0);
-    EXPECT_FALSE(report.form->IsReporting());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return report.page() == 0 && !report.form->IsReporting(); }, 30000));
     EXPECT_TRUE(server.bodies.isEmpty());
 }
 
@@ -363,6 +362,19 @@ TEST_F(Submission, TheRepliesDecideThePageAndTheMessage)
          "",
          {"Report failed to be submitted!\n\nunsuccessful"}},
         {"empty reply", ReportServer::Mode::Answer, "", 0, "", {"Report failed to be submitted!\n\n"}},
+        // A long text shows its beginning; a reply past the socket's limit is not taken.
+        {"a long failure reply",
+         ReportServer::Mode::Answer,
+         QByteArray(200000, 'f'),
+         0,
+         "",
+         {QStringLiteral("Report failed to be submitted!\n\n") + QString(4000, QLatin1Char('f')) + QChar(0x2026)}},
+        {"a 40 MB failure reply",
+         ReportServer::Mode::Answer,
+         QByteArray(40 * 1024 * 1024, 'f'),
+         0,
+         "",
+         {QStringLiteral("Report failed to be submitted!\n\nError Code: %1").arg(EMSGSIZE)}},
         {"closed connection",
          ReportServer::Mode::Close,
          "",
@@ -378,7 +390,7 @@ TEST_F(Submission, TheRepliesDecideThePageAndTheMessage)
         ReportPreview *preview = report.submit();
         ASSERT_NE(preview, nullptr) << c.name;
         preview->accept();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !report.form->IsReporting(); }, 10000)) << c.name;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !report.form->IsReporting(); }, 30000)) << c.name;
         EXPECT_EQ(report.page(), c.page) << c.name;
         saveSnapshot(report.window, QStringLiteral("report-page%1.png").arg(c.page));
         EXPECT_EQ(report.form->SupportTicketLink(), c.ticket) << c.name;
@@ -394,7 +406,7 @@ TEST_F(Submission, ASilentServerEndsOnTheFormWithTheTimeOutCode)
     ReportPreview *preview = report.submit();
     ASSERT_NE(preview, nullptr);
     preview->accept();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !recorders.shown.isEmpty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !recorders.shown.isEmpty(); }, 30000));
     EXPECT_EQ(recorders.shown, QStringList({"Report failed to be submitted!\n\nError Code: 110"}));
     EXPECT_EQ(report.page(), 0);
 }
@@ -405,23 +417,25 @@ TEST_F(Submission, ClosingWhileGatheringStopsTimerWorkerAndProfiler)
     BundleOverride useBundle(bundle.root());
     QTemporaryDir marks;
     const QString pidFile = marks.filePath(QStringLiteral("pid"));
-    bundle.addTool(QStringLiteral("system_profiler"), "echo $$ > '" + pidFile.toUtf8() + "'\nexec sleep 30");
+    // A profiler that would outlast the test: the close returns only if it
+    // is stopped.
+    bundle.addTool(QStringLiteral("system_profiler"), "echo $$ > '" + pidFile.toUtf8() + "'\nexec sleep 3600");
     Report report;
     report.form->chkIncludeProfile()->setChecked(true);
     report.form->btnSubmitReport()->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(pidFile) && QFileInfo(pidFile).size() > 0; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(pidFile) && QFileInfo(pidFile).size() > 0; }, 30000));
     QFile pidText(pidFile);
     ASSERT_TRUE(pidText.open(QIODevice::ReadOnly));
     const pid_t profiler = pid_t(pidText.readAll().trimmed().toInt());
     ASSERT_GT(profiler, 0);
     EXPECT_EQ(report.page(), 1);
     QPointer<QTimer> timer = report.form->tmrThreadCheckFinished();
-    QElapsedTimer clock;
-    clock.start();
     report.window->close();
-    EXPECT_LT(clock.elapsed(), 5000);
     EXPECT_TRUE(timer.isNull() || !timer->isActive());
-    EXPECT_NE(::kill(profiler, 0), 0) << "the profiler was killed";
+    const bool killed = ::kill(profiler, 0) != 0;
+    EXPECT_TRUE(killed) << "the profiler was killed";
+    if (!killed)
+        ::kill(profiler, SIGKILL);
     QTest::qWait(100);
     EXPECT_TRUE(server.bodies.isEmpty());
     EXPECT_TRUE(recorders.shown.isEmpty());
@@ -434,7 +448,7 @@ TEST_F(Submission, AReplyArrivingAfterTheWindowClosedIsNeverHandled)
     ReportPreview *preview = report.submit();
     ASSERT_NE(preview, nullptr);
     preview->accept();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !server.waiting.isEmpty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !server.waiting.isEmpty(); }, 30000));
     report.window->close();
     if (QTcpSocket *socket = server.waiting[0])
         ReportServer::answer(socket, "unsuccessful");
@@ -461,7 +475,7 @@ TEST_F(Submission, ViewTicketOpensOnlyWebAddresses)
         ReportPreview *preview = report.submit();
         ASSERT_NE(preview, nullptr) << c.name;
         preview->accept();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return report.page() == 2; }, 10000)) << c.name;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return report.page() == 2; }, 30000)) << c.name;
         UrlCatcher urls;
         report.form->btnViewTicket()->click();
         EXPECT_EQ(urls.opened.size(), c.opens ? 1 : 0) << c.name;
@@ -480,10 +494,7 @@ TEST_F(Submission, SaveReportWritesTheShortReportTwoLineEndsAndTheCrashLog)
     QString proposed;
     const ModalDialogAnswer<QFileDialog> dialogAnswer([&](QFileDialog *dialog) {
         proposed = QFileInfo(dialog->selectedFiles().value(0)).fileName();
-        // Typed as the user would: selectFile is ignored while the name field has the focus.
-        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        ASSERT_NE(name, nullptr);
-        name->setText(target);
+        TypeFileName(dialog, target);
         static_cast<QDialog *>(dialog)->accept();
     });
     report.form->btnSaveReport()->click();

@@ -1,12 +1,12 @@
 #include "bugreport/SystemProfile.h"
 #include "common/core/RuntimeException.h"
+#include "platform/core/ToolProcess.h"
 #include "tests/support/Recorders.h"
 #include "tests/support/ScriptedBundle.h"
 #include "tests/support/TempSystem.h"
 #include "tests/support/TestPrinters.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QNetworkInterface>
 #include <QRegularExpression>
@@ -122,6 +122,28 @@ TEST(SystemProfile, TheShortReportHasItsSectionsInOrderAndEndsWithTheInterfaces)
     }
 }
 
+// The memory and processor facts come from files of /proc, which report no
+// size: each of them holds a real figure.
+TEST(SystemProfile, TheMemoryAndProcessorLinesHoldRealFigures)
+{
+    TempSystem system;
+    const QStringList lines = profileLines(false);
+    const auto valueOf = [&lines](const QString &label) {
+        const QStringList found = lines.filter(QRegularExpression(QLatin1Char('^') + label + QStringLiteral(": ")));
+        return found.isEmpty() ? QStringLiteral("<missing>") : found.first().mid(label.size() + 2);
+    };
+    const QRegularExpression aboveZero(QStringLiteral("^[1-9][0-9,]*(\\.[0-9])? (bytes|KB|MB|GB|TB)$"));
+    for (const char *label : {"Available RAM", "Logical RAM", "Computer Free Memory", "Computer Inactive Memory",
+                              "Computer Active Memory", "Computer Total Free Memory", "Computer Total Used Memory"}) {
+        EXPECT_TRUE(aboveZero.match(valueOf(QLatin1String(label))).hasMatch())
+            << label << ": " << valueOf(QLatin1String(label)).toStdString();
+    }
+    // Memory that cannot be paged out may be none at all.
+    EXPECT_TRUE(valueOf(QStringLiteral("Computer Wired Memory"))
+                    .contains(QRegularExpression(QStringLiteral(" (bytes?|KB|MB|GB|TB)$"))));
+    EXPECT_FALSE(valueOf(QStringLiteral("CPU Brand")).trimmed().isEmpty());
+}
+
 TEST(SystemProfile, AVolumeThatCannotBeReadRaisesAndGivesNoReport)
 {
     const QByteArray root = qgetenv("FERROLIN_SYSTEM_ROOT");
@@ -187,15 +209,26 @@ TEST(SystemProfile, AHangingProfilerIsStoppedAtTheLimitAndWhatItWroteCounts)
     ScriptedBundle bundle;
     BundleOverride useBundle(bundle.root());
     QFile::remove(system.path(QStringLiteral("/private/var/log/system.log")));
-    bundle.addTool(QStringLiteral("system_profiler"), "echo 'Hardware Overview'\nexec sleep 30");
+    // The profiler leaves a mark once it has written, then hangs.
+    const QString written = bundle.root() + QStringLiteral("/written");
+    bundle.addTool(QStringLiteral("system_profiler"),
+                   "echo 'Hardware Overview'\n: > '" + written.toUtf8() + "'\nexec sleep 30");
     const qint32 limit = BugReporter::ProfilerTimeLimitMs();
     EXPECT_EQ(limit, 60000);
     BugReporter::SetProfilerTimeLimitMs(500);
-    QElapsedTimer clock;
-    clock.start();
+    // The limits' clock reads 0 when the run starts (its first reading) and
+    // until the mark is there, then a moment before the limit once and the
+    // limit from then on, whichever came first, the start or the mark.
+    int reads = 0;
+    int readsAfterMark = 0;
+    ToolProcess::SetClock([&] {
+        if (reads++ == 0 || !QFile::exists(written))
+            return qint64(0);
+        return ++readsAfterMark == 1 ? qint64(499) : qint64(500);
+    });
     const QString report = BugReporter::GetSystemProfile(true);
+    ToolProcess::SetClock({});
     BugReporter::SetProfilerTimeLimitMs(limit);
-    EXPECT_LT(clock.elapsed(), 10000);
-    EXPECT_GE(clock.elapsed(), 450);
+    EXPECT_EQ(readsAfterMark, 2) << "not stopped before the limit, stopped at it";
     EXPECT_EQ(detailsOf(report), QStringLiteral("\n===> Apple System Profiler <===\nHardware Overview\n"));
 }

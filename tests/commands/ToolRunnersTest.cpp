@@ -5,7 +5,8 @@
 #include "common/core/DebugLog.h"
 #include "tests/support/ScriptedBundle.h"
 
-#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -162,9 +163,15 @@ TEST_F(ToolRunners, PipeReadingRunnerServesAWorkerThread)
 
 TEST_F(ToolRunners, ALimitStopsOnlyTheToolAndKeepsWhatItWrote)
 {
-    bundle.addTool(QStringLiteral("system_profiler"), "echo partial\nexec sleep 30");
-    const auto since = std::make_shared<QElapsedTimer>();
-    since->start();
+    // The tool leaves a mark once it has written; the limits are reached
+    // only then, the time limit on a clock that reads 0 when the run starts
+    // (its first reading) and until the mark is there, so how fast the tool
+    // starts does not matter.
+    const QString mark = bundle.root() + QStringLiteral("/written");
+    bundle.addTool(QStringLiteral("system_profiler"), "echo partial\n: > '" + mark.toUtf8() + "'\nexec sleep 30");
+    const auto marked = [mark] { return QFileInfo::exists(mark); };
+    int reads = 0;
+    ToolProcess::SetClock([&] { return reads++ == 0 || !marked() ? qint64(0) : qint64(300); });
     struct Row
     {
         const char *name;
@@ -172,18 +179,18 @@ TEST_F(ToolRunners, ALimitStopsOnlyTheToolAndKeepsWhatItWrote)
     };
     const QList<Row> rows = {
         {"time limit", {300, nullptr}},
-        {"asked to stop", {0, [since] { return since->elapsed() > 300; }}},
+        {"asked to stop", {0, marked}},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
-        QElapsedTimer clock;
-        clock.start();
-        since->restart();
+        QFile::remove(mark);
+        reads = 0;
         QString output;
-        NSTaskQVR::Run(QStringLiteral("/usr/sbin/system_profiler"), {}, output, true, row.limits);
-        EXPECT_LT(clock.elapsed(), 10000);
+        EXPECT_EQ(NSTaskQVR::Run(QStringLiteral("/usr/sbin/system_profiler"), {}, output, true, row.limits), 9)
+            << "killed, not ended";
         EXPECT_EQ(output, QStringLiteral("partial\n"));
     }
+    ToolProcess::SetClock({});
 }
 
 } // namespace

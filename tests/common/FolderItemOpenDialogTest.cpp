@@ -3,6 +3,7 @@
 #include "common/FolderItemOpenDialog.h"
 #include "tests/support/ModalDialogAnswer.h"
 #include "tests/support/TestPrinters.h"
+#include "tests/support/TypedFileName.h"
 
 #include <QApplication>
 #include <QDir>
@@ -53,7 +54,7 @@ TEST(FolderItemOpenDialog, FolderChooserAnswersTheCanonicalPathOfTheChoice)
         EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
         EXPECT_FALSE(dialog->filter() & QDir::Hidden);
         EXPECT_EQ(QDir(dialog->directory()).absolutePath(), dir.path());
-        dialog->selectFile(dir.filePath(QStringLiteral("link/inner")));
+        TypeFileName(dialog, dir.filePath(QStringLiteral("link/inner")));
         accept(dialog);
     });
     ASSERT_EQ(chosen.size(), 1);

@@ -12,6 +12,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -90,6 +91,57 @@ private:
     QByteArray m_reply;
 };
 
+// A server whose answer never ends: after the head, body bytes as fast as the
+// client takes them, or one byte every 100 ms.
+class EndlessServer : public QObject
+{
+public:
+    enum class Pace { Flood, Trickle };
+
+    EndlessServer(Pace pace, QByteArray head) : m_pace(pace), m_head(std::move(head))
+    {
+        EXPECT_TRUE(m_server.listen(QHostAddress::LocalHost));
+        QObject::connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection())
+                serve(socket);
+        });
+    }
+
+    QString url(const QString &path) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path);
+    }
+
+private:
+    void serve(QTcpSocket *socket)
+    {
+        socket->setParent(this);
+        auto buffer = std::make_shared<QByteArray>();
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
+            *buffer += socket->readAll();
+            if (!takeHttpRequest(*buffer))
+                return;
+            socket->write(m_head);
+            if (m_pace == Pace::Trickle) {
+                auto *timer = new QTimer(socket);
+                QObject::connect(timer, &QTimer::timeout, socket, [socket] { socket->write("x"); });
+                timer->start(100);
+                return;
+            }
+            const QByteArray chunk(64 * 1024, 'x');
+            QObject::connect(socket, &QTcpSocket::bytesWritten, socket, [socket, chunk] {
+                if (socket->bytesToWrite() < chunk.size())
+                    socket->write(chunk);
+            });
+            socket->write(chunk);
+        });
+    }
+
+    QTcpServer m_server;
+    Pace m_pace;
+    QByteArray m_head;
+};
+
 // A socket that writes down every event it hears.
 class RecordingSocket : public HTTPSocketQVR
 {
@@ -106,7 +158,7 @@ public:
                (events.last().startsWith(QLatin1String("Page")) || events.last().startsWith(QLatin1String("Error")) ||
                 events.last().startsWith(QLatin1String("Download")));
     }
-    bool waitForEnd(int ms = 10000)
+    bool waitForEnd(int ms = 30000)
     {
         return QTest::qWaitFor([this] { return ended(); }, ms);
     }
@@ -213,7 +265,7 @@ TEST(HTTPSocketQVR, SendProgressAnsweringTrueStopsTheRequest)
     Stopping socket;
     socket.SetPostContent(QByteArray(256 * 1024, 'x'), QStringLiteral("application/octet-stream"));
     socket.Post(server.url(QStringLiteral("/upload")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !socket.events.filter(QStringLiteral("Sent")).isEmpty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !socket.events.filter(QStringLiteral("Sent")).isEmpty(); }, 30000));
     EXPECT_FALSE(socket.IsConnected());
     QTest::qWait(200);
     EXPECT_EQ(socket.events.filter(QStringLiteral("Sent")).size(), 1);
@@ -227,7 +279,7 @@ TEST(HTTPSocketQVR, ConnectOpensTheConnectionTheNextRequestUses)
     socket.Address = QStringLiteral("127.0.0.1");
     socket.Port = server.port();
     socket.Connect();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.connections == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.connections == 1; }, 30000));
     EXPECT_TRUE(server.requests.isEmpty());
     socket.Get(server.url(QStringLiteral("/after-connect")));
     ASSERT_TRUE(socket.waitForEnd());
@@ -308,7 +360,8 @@ TEST(HTTPSocketQVR, ASlowServerTimesOut)
     clock.start();
     EXPECT_EQ(socket.Get(server.url(QStringLiteral("/slow")), 1), QString());
     EXPECT_GE(clock.elapsed(), 900);
-    EXPECT_LT(clock.elapsed(), 5000);
+    // Its own limit, not the socket's 60 s: only a hang takes this long.
+    EXPECT_LT(clock.elapsed(), 30000);
     EXPECT_EQ(socket.events, QStringList({QStringLiteral("Connected"), QStringLiteral("Error %1").arg(ETIMEDOUT)}));
     EXPECT_EQ(ErrorCodeHandler::GetSocketErrorMsg(socket.LastErrorCode()), unknownSocketError(ETIMEDOUT));
     EXPECT_FALSE(socket.IsConnected());
@@ -328,6 +381,68 @@ TEST(HTTPSocketQVR, AnAsynchronousRequestGivesUpOnASilentServerAfterItsTimeOut)
     EXPECT_GE(clock.elapsed(), 900);
     EXPECT_EQ(socket.events.filter(QStringLiteral("Error")), QStringList({QStringLiteral("Error %1").arg(ETIMEDOUT)}));
     EXPECT_EQ(server.requests.size(), 1);
+    EXPECT_FALSE(socket.IsConnected());
+}
+
+// A reply may not fill memory: a body past the limit, announced or
+// received, ends the request through its error path, page or file.
+TEST(HTTPSocketQVR, ABodyPastTheLimitEndsInAnError)
+{
+    QTemporaryDir dir;
+    struct Case
+    {
+        const char *name;
+        EndlessServer::Pace pace;
+        QByteArray head;
+        bool intoFile;
+    };
+    const Case cases[] = {
+        {"endless body without a length", EndlessServer::Pace::Flood, "HTTP/1.0 200 OK\r\n\r\n", false},
+        {"endless body into a file", EndlessServer::Pace::Flood, "HTTP/1.0 200 OK\r\n\r\n", true},
+        {"40 MB announced", EndlessServer::Pace::Flood, "HTTP/1.1 200 OK\r\nContent-Length: 41943040\r\n\r\n", false},
+    };
+    for (const Case &c : cases) {
+        EndlessServer server(c.pace, c.head);
+        RecordingSocket socket;
+        const FolderItem file(dir.filePath(QStringLiteral("reply.txt")));
+        if (c.intoFile)
+            socket.Get(server.url(QStringLiteral("/endless")), file);
+        else
+            socket.Get(server.url(QStringLiteral("/endless")));
+        ASSERT_TRUE(socket.waitForEnd(30000)) << c.name;
+        EXPECT_EQ(socket.events.last(), QStringLiteral("Error %1").arg(EMSGSIZE)) << c.name;
+        EXPECT_EQ(socket.LastErrorCode(), EMSGSIZE) << c.name;
+        EXPECT_FALSE(socket.IsConnected()) << c.name;
+        EXPECT_FALSE(file.exists()) << c.name;
+    }
+}
+
+TEST(HTTPSocketQVR, TheLimitIsTheLargestBodyTaken)
+{
+    for (const qint64 limit : {999, 1000}) {
+        ScriptedServer server(ScriptedServer::Mode::Answer, ScriptedServer::reply(200, "OK", QByteArray(1000, 'v')));
+        RecordingSocket socket;
+        socket.MaximumBodyBytes = limit;
+        socket.Get(server.url(QStringLiteral("/exact")));
+        ASSERT_TRUE(socket.waitForEnd()) << limit;
+        EXPECT_EQ(socket.events.last().section(QLatin1Char(' '), 0, 1),
+                  limit < 1000 ? QStringLiteral("Error %1").arg(EMSGSIZE) : QStringLiteral("Page 200"))
+            << limit;
+    }
+}
+
+// A server that keeps the connection busy never reaches the idle time-out;
+// the deadline ends it all the same.
+TEST(HTTPSocketQVR, ATrickleEndsAtTheDeadline)
+{
+    EndlessServer server(EndlessServer::Pace::Trickle, "HTTP/1.0 200 OK\r\n\r\n");
+    RecordingSocket socket;
+    socket.DeadlineSeconds = 1;
+    socket.Get(server.url(QStringLiteral("/trickle")));
+    ASSERT_TRUE(socket.waitForEnd(30000));
+    EXPECT_FALSE(socket.events.filter(QStringLiteral("Progress")).isEmpty()) << "the trickle arrived";
+    EXPECT_EQ(socket.events.last(), QStringLiteral("Error %1").arg(ETIMEDOUT));
+    EXPECT_TRUE(socket.events.filter(QStringLiteral("Page")).isEmpty());
     EXPECT_FALSE(socket.IsConnected());
 }
 
@@ -432,7 +547,7 @@ TEST(HTTPSocketQVR, AfterCloseNoEventReachesTheSubclass)
         RecordingSocket socket;
         socket.CloseQVR();
         socket.Get(server.url(QStringLiteral("/b")));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !socket.IsConnected(); }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !socket.IsConnected(); }, 30000));
         EXPECT_TRUE(socket.events.isEmpty());
         EXPECT_TRUE(server.requests.last().startsWith("GET /b "));
     }

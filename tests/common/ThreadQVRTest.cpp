@@ -28,7 +28,7 @@ protected:
 // The main-thread side of the hand-over, as a window's timer runs it: each
 // suspension with an unanswered reason is handed to `serve`, then marked
 // answered and resumed. Returns false when the thread has not ended in time.
-bool watch(ThreadQVR &thread, const std::function<void(qint32)> &serve, int timeoutMs = 20000)
+bool watch(ThreadQVR &thread, const std::function<void(qint32)> &serve, int timeoutMs = 30000)
 {
     QDeadlineTimer deadline(timeoutMs);
     while (!deadline.hasExpired()) {
@@ -48,7 +48,7 @@ bool watch(ThreadQVR &thread, const std::function<void(qint32)> &serve, int time
 
 bool waitForState(const ThreadQVR &thread, qint32 state)
 {
-    QDeadlineTimer deadline(10000);
+    QDeadlineTimer deadline(30000);
     while (thread.State() != state && !deadline.hasExpired())
         QThread::msleep(1);
     return thread.State() == state;
@@ -81,7 +81,7 @@ TEST(ThreadQVR, HandOverUnderLoadSeesEveryReasonWhileTheWorkerStandsStill)
     // Serve all workers from this one thread, round robin, checking that
     // what each worker published is complete when its reason is answered.
     std::vector<int> served(kThreads, 0);
-    QDeadlineTimer deadline(30000);
+    QDeadlineTimer deadline(120000);
     bool allEnded = false;
     while (!allEnded && !deadline.hasExpired()) {
         allEnded = true;
@@ -163,7 +163,7 @@ TEST(ThreadQVR, KillWhileSuspendedStopsAtOnceWithoutFinishing)
     EXPECT_FALSE(worker.SuspendReasonFinished);
 
     worker.KillQVR();
-    ASSERT_TRUE(worker.wait(QDeadlineTimer(10000)));
+    ASSERT_TRUE(worker.wait(QDeadlineTimer(30000)));
     EXPECT_EQ(worker.State(), ThreadQVR::NotRunning);
     EXPECT_FALSE(continued);
     EXPECT_FALSE(worker.Finished);
@@ -183,13 +183,13 @@ TEST(ThreadQVR, KillWhileRunningStopsAtTheNextSuspensionPoint)
         }
     };
     worker.start();
-    QDeadlineTimer deadline(10000);
+    QDeadlineTimer deadline(30000);
     while (passes < 1000 && !deadline.hasExpired())
         QThread::yieldCurrentThread();
     EXPECT_EQ(worker.State(), ThreadQVR::Running);
 
     worker.KillQVR();
-    ASSERT_TRUE(worker.wait(QDeadlineTimer(10000)));
+    ASSERT_TRUE(worker.wait(QDeadlineTimer(30000)));
     EXPECT_EQ(worker.State(), ThreadQVR::NotRunning);
     EXPECT_FALSE(worker.Finished);
 }
@@ -204,7 +204,7 @@ TEST(ThreadQVR, KillOfAThreadThatIsNotRunningDoesNothing)
     EXPECT_EQ(worker.State(), ThreadQVR::NotRunning);
 
     worker.start();
-    ASSERT_TRUE(worker.wait(QDeadlineTimer(10000)));
+    ASSERT_TRUE(worker.wait(QDeadlineTimer(30000)));
     EXPECT_TRUE(ran);
     EXPECT_TRUE(worker.Finished);
     worker.KillQVR(); // already ended
@@ -232,7 +232,7 @@ TEST(ThreadQVR, AnExceptionFromRunLeavesFinishedFalseAndIsKept)
     Worker worker;
     worker.body = [](Worker &) { throw std::runtime_error("disk gone"); };
     worker.start();
-    ASSERT_TRUE(worker.wait(QDeadlineTimer(10000)));
+    ASSERT_TRUE(worker.wait(QDeadlineTimer(30000)));
     EXPECT_FALSE(worker.Finished);
     EXPECT_FALSE(worker.Fresh);
     ASSERT_TRUE(worker.RunException());

@@ -31,7 +31,7 @@ TEST(UserMessages, AMessageFromAWorkerThreadIsShownOnTheMainThread)
     worker->start();
     worker->wait();
     EXPECT_TRUE(presenter.shown.isEmpty()) << "queued, not shown on the worker";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !presenter.shown.isEmpty(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !presenter.shown.isEmpty(); }, 30000));
     UserMessages::ShowPlain(QStringLiteral("at once"));
     UserMessages::setPresenter(nullptr);
     delete worker;

@@ -69,6 +69,43 @@ TEST(XMLExtension, LoadXMLStrViewsTheRootElement)
     }
 }
 
+// A text from outside is streamed before a document is built of it: past a
+// length or nesting limit it counts as not well-formed.
+TEST(XMLExtension, LoadBoundedXMLStrRefusesTextsPastItsLimits)
+{
+    constexpr qsizetype kLength = 100000;
+    constexpr int kDepth = 4;
+    const auto nested = [](int depth) {
+        return QStringLiteral("<x>").repeated(depth) + QStringLiteral("</x>").repeated(depth);
+    };
+    const QString feed = QStringLiteral("<reply><product><version>1.2</version></product></reply>");
+    const auto padded = [&feed](qsizetype length) { return feed + QString(length - feed.size(), QLatin1Char(' ')); };
+    struct Case
+    {
+        const char *name;
+        QString text;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"within both limits", feed, true},
+        {"as deep as allowed", nested(kDepth), true},
+        {"one level too deep", nested(kDepth + 1), false},
+        {"10,000 levels", nested(10000), false},
+        {"deep after a good start", feed.chopped(8) + nested(10000) + QStringLiteral("</reply>"), false},
+        {"as long as allowed", padded(kLength), true},
+        {"one character too long", padded(kLength + 1), false},
+        {"not well-formed", QStringLiteral("<a><b></a>"), false},
+        {"empty", QString(), false},
+    };
+    for (const Case &c : cases) {
+        const XMLData view = XMLExtension::LoadBoundedXMLStr(c.text, kLength, kDepth);
+        EXPECT_EQ(view.Exists(), c.loads) << c.name;
+        if (view.Exists()) {
+            EXPECT_EQ(view.GetElementName(), XMLExtension::LoadXMLStr(c.text, false).GetElementName()) << c.name;
+        }
+    }
+}
+
 // A document built with the writers, encoded once more as a whole, comes back
 // unchanged through the helper tool's reading.
 TEST(XMLExtension, WrittenValuesSurviveTheRoundTrip)

@@ -1,6 +1,7 @@
 #include "platform/core/Bundle.h"
 #include "platform/core/PlistValue.h"
 #include "tests/support/TempSystem.h"
+#include "tests/support/XvfbRun.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -32,18 +33,10 @@ protected:
         QString program = Bundle::path(QStringLiteral("Ferrolin"));
         QStringList all = arguments;
         const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+        QTemporaryDir authority;
         if (!xvfb.isEmpty()) {
             environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-            // Test processes that start at the same moment look for a free
-            // display from different numbers.
-            const QString first = QString::number(100 + QCoreApplication::applicationPid() % 4000);
-            all = QStringList{QStringLiteral("-a"),
-                              QStringLiteral("-n"),
-                              first,
-                              QStringLiteral("-s"),
-                              QStringLiteral("-screen 0 1600x1200x24"),
-                              program} +
-                  arguments;
+            all = XvfbRunArguments(authority, program, arguments);
             program = xvfb;
         } else {
             environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));

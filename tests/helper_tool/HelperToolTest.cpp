@@ -1,5 +1,7 @@
 // fl_task as a black box: the real helper in a scripted bundle, its answer
 // on standard output and its 8-bit exit status.
+#include "commands/GlobalAuthorization.h"
+#include "common/core/RecordDigest.h"
 #include "common/core/URLCoding.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/FolderItem.h"
@@ -377,5 +379,95 @@ TEST(HelperToolDocument, ANulInAnyCommandRefusesTheWholeBatch)
         EXPECT_EQ(helper.exitCode(), eightBit(-103));
         EXPECT_TRUE(QFileInfo::exists(staff)) << "the group is still there";
         EXPECT_EQ(FolderItem(file).mode(), 0600);
+    }
+}
+
+TEST_F(HelperTool, TheRollBackRunsWhenAStoppingCommandFailsAndOnlyThen)
+{
+    addRecorder(QStringLiteral("chmod"));
+    addRecorder(QStringLiteral("chown"), "exit 3");
+    addRecorder(QStringLiteral("mv"), "exit 5");
+    struct Row
+    {
+        const char *what;
+        QList<BatchCommand> commands;
+        int status;
+        QStringList ran;
+    };
+    const BatchCommand chmod{true, QStringLiteral("/bin/chmod"), {QStringLiteral("a")}};
+    const BatchCommand failing{true, QStringLiteral("/usr/sbin/chown"), {QStringLiteral("b")}};
+    const BatchCommand passedOver{false, QStringLiteral("/usr/sbin/chown"), {QStringLiteral("b")}};
+    const BatchCommand missing{true, QStringLiteral("/usr/bin/nosuchtool"), {}};
+    const QStringList rollBack{QStringLiteral("mv 1:r1"), QStringLiteral("chmod 1:r2")};
+    const Row rows[] = {
+        {"all ran", {chmod}, 0, {QStringLiteral("chmod 1:a")}},
+        {"a failure passed over", {passedOver, chmod}, 0, {QStringLiteral("chown 1:b"), QStringLiteral("chmod 1:a")}},
+        {"a stopping failure: every roll-back command, whatever fails",
+         {chmod, failing, chmod},
+         3,
+         QStringList{QStringLiteral("chmod 1:a"), QStringLiteral("chown 1:b")} + rollBack},
+        {"a missing tool", {chmod, missing}, 256 - 104, QStringList{QStringLiteral("chmod 1:a")} + rollBack},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        QFile::remove(logPath());
+        QDomDocument document = GlobalAuthorization::CreateQVRAuthHelperCommandXML();
+        for (const BatchCommand &command : row.commands)
+            GlobalAuthorization::AppendQVRAuthHelperCmdQVR(document, command.failOnError, command.tool,
+                                                           command.arguments);
+        GlobalAuthorization::AppendQVRAuthHelperRollbackCmdQVR(document, QStringLiteral("/bin/mv"), {"r1"});
+        GlobalAuthorization::AppendQVRAuthHelperRollbackCmdQVR(document, QStringLiteral("/bin/chmod"), {"r2"});
+        const HelperRun result = run(GlobalAuthorization::CommandDocumentArgumentsQVR(document));
+        EXPECT_EQ(result.status, eightBit(row.status));
+        EXPECT_EQ(ran(), row.ran);
+    }
+}
+
+TEST_F(HelperTool, ARecordNotAsTheProgramReadItRunsNothing)
+{
+    addRecorder(QStringLiteral("chmod"));
+    bundle.addTool(QStringLiteral("dscl"),
+                   "exec '" + Bundle::path(QStringLiteral("Platform/bin/dscl")).toUtf8() + "' \"$@\"");
+    const QString path = QStringLiteral("/Local/Default/Users/jmorgan");
+    const auto printed = [&] {
+        QProcess dscl;
+        dscl.start(Bundle::path(QStringLiteral("Platform/bin/dscl")),
+                   {QStringLiteral("-plist"), QStringLiteral("localhost"), QStringLiteral("-read"), path});
+        EXPECT_TRUE(dscl.waitForFinished(30000));
+        return RecordDigest::ofPrintedRecord(dscl.readAllStandardOutput());
+    };
+    const QByteArray digest = printed();
+    ASSERT_FALSE(digest.isEmpty());
+    const auto check = [&](const QString &record, const QByteArray &expected) {
+        QFile::remove(logPath());
+        QDomDocument document = GlobalAuthorization::CreateQVRAuthHelperCommandXML();
+        GlobalAuthorization::AppendQVRAuthHelperCmdQVR(document, true, QStringLiteral("/bin/chmod"), {"a"});
+        GlobalAuthorization::AppendQVRAuthHelperRollbackCmdQVR(document, QStringLiteral("/bin/chmod"), {"r"});
+        GlobalAuthorization::AppendQVRAuthHelperCheckQVR(document, record, expected);
+        return run(GlobalAuthorization::CommandDocumentArgumentsQVR(document));
+    };
+
+    EXPECT_EQ(check(path, digest).status, 0);
+    EXPECT_EQ(ran(), QStringList{QStringLiteral("chmod 1:a")}) << "the record is as read: the batch runs";
+
+    struct Row
+    {
+        const char *what;
+        QString record;
+        QByteArray digest;
+    };
+    const Row rows[] = {
+        {"changed since", path, QByteArray(digest).replace(0, 1, digest.startsWith('0') ? "1" : "0")},
+        {"gone since", QStringLiteral("/Local/Default/Users/nosuchuser"), digest},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        const HelperRun result = check(row.record, row.digest);
+        EXPECT_EQ(result.status, eightBit(-105));
+        EXPECT_TRUE(result.output.startsWith("Fatal Error: Command Error\nError Code: -105\nCommand: /usr/bin/dscl "
+                                             "-plist localhost -read " +
+                                             row.record.toUtf8()))
+            << result.output.toStdString();
+        EXPECT_TRUE(ran().isEmpty()) << "neither the batch nor its roll-back ran";
     }
 }

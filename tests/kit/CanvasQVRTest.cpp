@@ -93,9 +93,9 @@ TEST_F(CanvasQVRTest, EnterLeaveActivationAndOpenReachTheOwner)
     QWidget other;
     other.show();
     other.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other, 30000));
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 30000));
     events.sort();
     EXPECT_EQ(events, QStringList({"activate", "deactivate", "late activate", "late deactivate"}));
 

@@ -79,7 +79,7 @@ protected:
         pane.resize(600, 400);
         ControlTable::build(&pane, {600, 400}, PanelRows, ControlTable::PaneCoordinates);
         pane.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane, 30000));
     }
 
     void showPage(int page, int tab)
@@ -150,7 +150,7 @@ TEST_F(ControlTableFixture, ControlsOnATabFollowItsPanelWhenThePaneGrows)
     pane.resize(340, 240);
     ControlTable::build(&pane, {340, 240}, rows, ControlTable::PaneCoordinates);
     pane.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane, 30000));
     auto *corner = ControlTable::control<QWidget>(&pane, "btnCorner");
     EXPECT_EQ(corner->mapTo(&pane, QPoint(0, 0)), QPoint(230, 190));
     pane.resize(400, 300);
@@ -163,7 +163,7 @@ TEST_F(ControlTableFixture, FocusFollowsTabIndexesPageByPage)
     buildPanels();
     showPage(0, 0);
     pane.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&pane));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&pane, 30000));
     auto *start = ControlTable::control<QWidget>(&pane, "txtPane");
     start->setFocus();
     QStringList order;

@@ -5,6 +5,7 @@
 #include "tests/support/Recorders.h"
 
 #include <QFile>
+#include <QImage>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -16,6 +17,15 @@ QString contents(const FolderItem &item)
 {
     QFile file(item.path());
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QStringLiteral("(unreadable)");
+}
+
+int pixelsOf(const QImage &image, const QColor &color)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixelColor(x, y) == color ? 1 : 0;
+    return count;
 }
 
 class HTMLViewerQVRTest : public KitFixture
@@ -88,6 +98,53 @@ TEST_F(HTMLViewerQVRTest, LinksAreRaisedNotFollowed)
     ASSERT_EQ(newWindow.count(), 1);
     EXPECT_EQ(newWindow.first().first().toUrl(), QUrl(QStringLiteral("https://ferrolin.invalid/download")));
     EXPECT_EQ(viewer->source(), shown);
+}
+
+// A page comes from outside: whatever it names, beside it, by path, by file:
+// URL, or a device that never ends, is not read; the page itself shows.
+TEST_F(HTMLViewerQVRTest, APageReadsNothingItNames)
+{
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const QString picturePath = temporary.filePath(QStringLiteral("picture.png"));
+    ASSERT_TRUE(picture.save(picturePath));
+    const QString stylePath = temporary.filePath(QStringLiteral("style.css"));
+    QFile style(stylePath);
+    ASSERT_TRUE(style.open(QIODevice::WriteOnly));
+    style.write("p { color: #ff0000 }");
+    style.close();
+    const QString pictureUrl = QUrl::fromLocalFile(picturePath).toString();
+
+    struct Case
+    {
+        const char *name;
+        QString markup;
+        QTextDocument::ResourceType type;
+        QString resource;
+    };
+    const Case cases[] = {
+        {"a device", QStringLiteral("<img src=\"/dev/zero\">"), QTextDocument::ImageResource,
+         QStringLiteral("/dev/zero")},
+        {"a file: URL", QStringLiteral("<img src=\"%1\">").arg(pictureUrl), QTextDocument::ImageResource, pictureUrl},
+        {"an absolute path", QStringLiteral("<img src=\"%1\">").arg(picturePath), QTextDocument::ImageResource,
+         picturePath},
+        {"beside the page", QStringLiteral("<img src=\"picture.png\">"), QTextDocument::ImageResource,
+         QStringLiteral("picture.png")},
+        {"a background", QStringLiteral("<table background=\"%1\"><tr><td>cell</td></tr></table>").arg(picturePath),
+         QTextDocument::ImageResource, picturePath},
+        {"a style sheet", QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=\"style.css\"/>"),
+         QTextDocument::StyleSheetResource, QStringLiteral("style.css")},
+    };
+    for (const Case &c : cases) {
+        viewer->LoadTemporaryPageQVR(QStringLiteral("<p>before</p>") + c.markup + QStringLiteral("<p>after</p>"));
+        EXPECT_TRUE(viewer->toPlainText().contains(QStringLiteral("after"))) << c.name;
+        // Neither the document nor its painting got the picture or the style.
+        EXPECT_EQ(pixelsOf(viewer->grab().toImage(), Qt::red), 0) << c.name;
+        const QVariant read = viewer->document()->resource(c.type, QUrl(c.resource));
+        EXPECT_NE(qvariant_cast<QImage>(read).size(), picture.size()) << c.name;
+        EXPECT_FALSE(read.toByteArray().contains("color")) << c.name;
+        EXPECT_FALSE(read.toByteArray().contains("PNG")) << c.name;
+    }
 }
 
 TEST_F(HTMLViewerQVRTest, NoTemporaryFolderShowsAMessageAndRemembersNothing)

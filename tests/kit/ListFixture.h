@@ -76,7 +76,7 @@ protected:
     {
         target->activateWindow();
         QApplication::setActiveWindow(target);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(target));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(target, 30000));
     }
 
     static void setThemeVariant(const PlistValue &variant)

@@ -139,6 +139,48 @@ TEST_F(SidebarListboxInput, UpUnderTheFloatingHeaderScrollsOneRow)
     EXPECT_EQ(list->ScrollPosition(), 4);
 }
 
+// A row selected by the arrow keys, by type-ahead or by code (a pane
+// selecting its record again after a load) comes into view, the list
+// scrolling no further than it must; the top row stays within 0 ...
+// ListCount - VisibleRows.
+TEST_F(SidebarListboxInput, TheSelectedRowComesIntoView)
+{
+    qint64 now = 1000;
+    Ticks::SetClock([&] { return now; });
+    addRows(50);
+    list->SearchOnKeydown = true;
+    list->setFocus();
+    const auto inView = [&](int row) {
+        return list->ScrollPosition() <= row && row < list->ScrollPosition() + VisibleRows;
+    };
+    list->SetListIndex(0);
+    for (int i = 0; i < 25; ++i)
+        key(Qt::Key_Down);
+    ASSERT_EQ(list->ListIndex(), 25);
+    EXPECT_TRUE(inView(25)) << "top row " << list->ScrollPosition();
+    EXPECT_EQ(list->ScrollPosition(), 25 - VisibleRows + 1);
+    for (int i = 0; i < 20; ++i)
+        key(Qt::Key_Up);
+    ASSERT_EQ(list->ListIndex(), 5);
+    EXPECT_EQ(list->ScrollPosition(), 5);
+
+    for (const QChar c : QStringLiteral("row 45")) {
+        now += 10;
+        QTest::keyClick(list, c.toLatin1());
+    }
+    ASSERT_EQ(list->ListIndex(), 45);
+    EXPECT_TRUE(inView(45)) << "top row " << list->ScrollPosition();
+    EXPECT_EQ(list->ScrollPosition(), 45 - VisibleRows + 1);
+
+    // Loaded again, the list starts at the top; the record chosen before is
+    // selected again by its tag.
+    list->DeleteAllRows();
+    addRows(50);
+    list->SetListboxSelection(38, QVariant(), -1);
+    ASSERT_EQ(list->ListIndex(), 38);
+    EXPECT_TRUE(inView(38)) << "top row " << list->ScrollPosition();
+}
+
 TEST_F(SidebarListboxInput, ChangeNeverLeavesAHeaderRowSelected)
 {
     addRows(6, {2});

@@ -92,6 +92,28 @@ TEST_F(TextFieldUndoTest, TrailingLineEndsGoOnePerPassEachWithAction)
     }
 }
 
+// A pasted name with a line end shows from its start once the line end is
+// gone: its dense start ("M"s), not its sparse end (dots).
+TEST_F(TextFieldUndoTest, APastedTextLosesItsLineEndAndShowsFromItsStart)
+{
+    const QString name = QString(QLatin1Char('M')).repeated(40) + QString(QLatin1Char('.')).repeated(400);
+    const auto darkPixels = [this] {
+        const QImage shot = field->grab().toImage();
+        int dark = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                dark += qGray(shot.pixel(x, y)) < 100;
+        return dark;
+    };
+    QGuiApplication::clipboard()->setText(name + QLatin1Char('\n'));
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(field->text(), name);
+    const int shown = darkPixels();
+    field->setCursorPosition(int(name.size()));
+    const int atTheEnd = darkPixels();
+    EXPECT_GT(shown, atTheEnd * 3 / 2) << shown << " dark pixels shown, " << atTheEnd << " at the text's end";
+}
+
 TEST_F(TextFieldUndoTest, CurrencyFieldTakesDigitsAndOnePointAndFormatsOnFocusLoss)
 {
     field->CurrencyField = true;

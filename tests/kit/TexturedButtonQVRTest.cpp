@@ -110,7 +110,7 @@ TEST_F(TexturedButtonQVRPainting, CaptionDisabledWithoutShadowUnderADisabledCont
     QWidget other;
     other.show();
     other.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other, 30000));
     CaptionPixels inactive(grabbed(button), shadow);
     EXPECT_EQ(inactive.matching, 0);
     EXPECT_EQ(inactive.darkest, disabled);

@@ -133,7 +133,7 @@ TEST_F(UtilityButtonBarPainting, IconCentredOrBeforeTheCaptionAndFadedWhenNotEna
     QWidget other;
     other.show();
     other.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other, 30000));
     expectIcon(faded, "inactive window");
 }
 

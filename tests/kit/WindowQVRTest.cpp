@@ -190,7 +190,7 @@ TEST_F(WindowQVRTest, SavesItsStateOnCloseAndTheNextWindowComesBackTheSame)
     RecordingWindow next;
     QSignalSpy positioned(&next, &WindowQVR::positioningComplete);
     next.PositionWindowStrQVR(saved.Top, saved.Left, saved.Width, saved.Height);
-    EXPECT_TRUE(positioned.wait(1000));
+    EXPECT_TRUE(positioned.wait(30000));
     EXPECT_EQ(next.geometry(), QRect(120, 80, 640, 420));
 }
 

@@ -438,7 +438,7 @@ TEST_F(AdvancedSettingsFixture, TheEditMenuServesTheFocusedProxyField)
     ASSERT_NE(pane, nullptr);
     showTab(pane, WebTab);
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, 30000));
     TextFieldUndo *address = pane->txtProxyAddress();
     address->setFocus();
     QTest::keyClicks(address, QStringLiteral("proxy"));

@@ -7,6 +7,7 @@
 #include "panes/group_editor/wndAddUserOrGroup.h"
 #include "panes/lists/ccGroups.h"
 #include "platform/core/Bundle.h"
+#include "tests/panes/ListRowPoint.h"
 #include "tests/panes/MainWindowPaneFixture.h"
 #include "tests/support/AuthorizationScope.h"
 #include "tests/support/Recorders.h"
@@ -59,10 +60,8 @@ protected:
 
     static void clickRow(SidebarListbox *list, qint32 row, Qt::KeyboardModifiers modifiers = {})
     {
-        // A list on a tab just shown gets its size at the next turn.
-        QTest::qWait(20);
         EXPECT_GE(row, 0);
-        const QPoint at(20, (row - list->ScrollPosition()) * list->RowHeight() + list->RowHeight() / 2);
+        const QPoint at = rowPoint(list, row);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, at);
     }
     void clickGroup(const QString &text) const { clickRow(list(), qint32(texts(list()).indexOf(text))); }
@@ -80,7 +79,7 @@ protected:
     {
         wndAddUserOrGroup *sheet = picker();
         ASSERT_NE(sheet, nullptr);
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(sheet));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(sheet, 30000));
         SidebarListbox *rows = sheet->lstUserGroups();
         for (const QString &text : wanted)
             clickRow(rows, qint32(texts(rows).indexOf(text)), Qt::ControlModifier);

@@ -2,10 +2,16 @@
 
 #include "panes/group_editor/GroupSave.h"
 #include "platform/core/FakeAuthorization.h"
+#include "tests/panes/GuidlessDirectory.h"
+#include "tests/panes/UndoEveryTextControl.h"
 #include "tests/support/BatchDocument.h"
+#include "tests/support/QueuedClick.h"
 #include "tests/support/ScriptedBundle.h"
 
+#include <QFile>
+#include <QGuiApplication>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTimer>
 
 namespace {
@@ -80,7 +86,7 @@ TEST_F(GroupsTest, RowsResolveToGroupsBeforeUsersAndKeepWhatSaveWrites)
     // Showing the tabs keeps what the rows hold.
     for (int tab : {1, 2, 3, 0}) {
         editor()->grpShareDetails()->setCurrentIndex(tab);
-        QTest::qWait(10);
+        QApplication::processEvents();
     }
     // GroupMembership keeps the short names; GroupMembers the GUIDs.
     EXPECT_EQ(texts(editor()->lstGroupMembership()),
@@ -155,6 +161,83 @@ TEST_F(GroupsTest, PickerOffersByModeSkipsRecordsPresentAndCancelChangesNothing)
     EXPECT_EQ(tags(editor()->lstGroupMembership()), QStringList{QStringLiteral("root")});
     EXPECT_TRUE(editor()->btnSaveUser()->isEnabled());
     EXPECT_EQ(picker(), nullptr);
+}
+
+// Whether a picked record is present already: a row stands for the record
+// that its tag names by GUID, full name or any short name (letter case
+// ignored, groups before users), and a row just added counts for the records
+// picked after it.
+TEST_F(GroupsTest, ThePickerFindsRowsByAnyNameOfTheirRecordGroupsFirst)
+{
+    // A group whose full name is a user's short name; a group and a user of
+    // one short name.
+    runDscl({QStringLiteral("localhost"), QStringLiteral("-create"), QStringLiteral("/Local/Default/Groups/lcgroup"),
+             QStringLiteral("RealName"), QStringLiteral("lchen")});
+    runDscl({QStringLiteral("localhost"), QStringLiteral("-create"), QStringLiteral("/Local/Default/Groups/acme"),
+             QStringLiteral("RealName"), QStringLiteral("Acme Group")});
+    runDscl({QStringLiteral("localhost"), QStringLiteral("-create"), QStringLiteral("/Local/Default/Users/acme"),
+             QStringLiteral("RealName"), QStringLiteral("Acme User")});
+    pane()->LoadGroupList(QString());
+    clickGroup(QStringLiteral("Staff"));
+    ccGroupDetails *details = editor();
+    struct Case
+    {
+        const char *name;
+        int tab;
+        UtilityButtonBar *add;
+        SidebarListbox *list;
+        QStringList rows;
+        QStringList picked;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"a short name in another case",
+         1,
+         details->btnAddGroup(),
+         details->lstGroupMembership(),
+         {QStringLiteral("ADMIN")},
+         {QStringLiteral("Administrators"), QStringLiteral("Lee Chen")},
+         {QStringLiteral("ADMIN"), QStringLiteral("lchen")}},
+        {"a full name",
+         1,
+         details->btnAddGroup(),
+         details->lstGroupMembership(),
+         {QStringLiteral("Jamie Morgan")},
+         {QStringLiteral("Jamie Morgan")},
+         {QStringLiteral("Jamie Morgan")}},
+        {"a group's full name before a user's short name",
+         1,
+         details->btnAddGroup(),
+         details->lstGroupMembership(),
+         {QStringLiteral("lchen")},
+         {QStringLiteral("Lee Chen")},
+         {QStringLiteral("lchen"), QStringLiteral("lchen")}},
+        {"a row just added",
+         1,
+         details->btnAddGroup(),
+         details->lstGroupMembership(),
+         {},
+         {QStringLiteral("Acme Group"), QStringLiteral("Acme User")},
+         {QStringLiteral("acme")}},
+        {"a GUID in another case",
+         3,
+         details->btnAddMember(),
+         details->lstMembers(),
+         {JamieGUID.toLower()},
+         {QStringLiteral("Jamie Morgan"), QStringLiteral("Staff")},
+         {JamieGUID.toLower(), StaffGUID}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        details->ConfigureForGroup(stored(QStringLiteral("staff")));
+        details->grpShareDetails()->setCurrentIndex(c.tab);
+        c.list->DeleteAllRows();
+        for (const QString &tag : c.rows)
+            c.list->AddRowSmartQVR(tag, false, tag, {}, 0);
+        QTest::mouseClick(c.add, Qt::LeftButton);
+        pick(c.picked);
+        EXPECT_EQ(tags(c.list), c.expected);
+    }
 }
 
 TEST_F(GroupsTest, ClosingTheMainWindowClosesAnOpenPicker)
@@ -246,19 +329,17 @@ TEST(GroupSaveBatch, ListsAreDeletedThenRecreatedRowByRowAndTheSIDOnlyWhenSet)
     };
     const Case cases[] = {
         {"lists empty, no SID",
-         {"Staff", "", {}, {}, {}},
+         {"Staff", "", {}, {}, {}, {}},
          {dscl({"-delete", p, "GroupMembership"}), dscl({"-delete", p, "NestedGroups"}),
           dscl({"-delete", p, "GroupMembers"})}},
-        {"one member and a SID",
-         {"Staff", "S-1", {}, {}, {"G1"}},
+        {"one member and a SID: each list in one step",
+         {"Staff", "S-1", {}, {}, {"G1"}, {}},
          {dscl({"-create", p, "SMBSID", "S-1"}), dscl({"-delete", p, "GroupMembership"}),
-          dscl({"-delete", p, "NestedGroups"}), dscl({"-delete", p, "GroupMembers"}),
-          dscl({"-create", p, "GroupMembers"}), dscl({"-append", p, "GroupMembers", "G1"})}},
+          dscl({"-delete", p, "NestedGroups"}), dscl({"-create", p, "GroupMembers", "G1"})}},
         {"a tag twice is written twice",
-         {"Staff", "", {"root", "root"}, {}, {}},
-         {dscl({"-delete", p, "GroupMembership"}), dscl({"-create", p, "GroupMembership"}),
-          dscl({"-append", p, "GroupMembership", "root"}), dscl({"-append", p, "GroupMembership", "root"}),
-          dscl({"-delete", p, "NestedGroups"}), dscl({"-delete", p, "GroupMembers"})}},
+         {"Staff", "", {"root", "root"}, {}, {}, {}},
+         {dscl({"-create", p, "GroupMembership", "root", "root"}), dscl({"-delete", p, "NestedGroups"}),
+          dscl({"-delete", p, "GroupMembers"})}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -307,6 +388,62 @@ TEST_F(GroupsTest, ACommandFailingMidBatchLeavesTheEarlierOnesAppliedAndTellsIts
     EXPECT_EQ(staff.GroupMembership, QStringList{QStringLiteral("root")}) << "no list was touched";
 }
 
+// While a save's batch runs, the window's timers run (and it paints) under a
+// wait cursor, but a click made meanwhile waits until the save has ended.
+TEST_F(GroupsTest, ASaveKeepsTimersRunningAndHoldsClicksBackUntilItEnds)
+{
+    // The batch's first dscl command waits until the test lets it go (30 s at
+    // most, which only bounds a hang); the loads' readings pass straight on.
+    ScriptedBundle bundle;
+    const QString started = bundle.root() + QStringLiteral("/started");
+    const QString released = bundle.root() + QStringLiteral("/released");
+    const QByteArray real = Bundle::path(QStringLiteral("Platform/bin/dscl")).toUtf8();
+    bundle.addTool(QStringLiteral("dscl"), "if [ \"$1\" = localhost ] && [ ! -e '" + released.toUtf8() +
+                                               "' ]; then\n"
+                                               "  touch '" +
+                                               started.toUtf8() +
+                                               "'\n"
+                                               "  n=0\n"
+                                               "  while [ ! -e '" +
+                                               released.toUtf8() +
+                                               "' ] && [ $n -lt 600 ]; do sleep 0.05; n=$((n+1)); done\n"
+                                               "  touch '" +
+                                               released.toUtf8() + "'\nfi\nexec '" + real + "' \"$@\"");
+    window->ChangeTitle(2, false, false); // the groups page, where a click can land
+    clickGroup(QStringLiteral("Staff"));
+    editor()->txtRealName()->selectAll();
+    QTest::keyClicks(editor()->txtRealName(), QStringLiteral("Crew"));
+
+    QWidget *target = editor()->txtRealName();
+    const PressCounter clicks(target);
+    bool firedDuringBatch = false;
+    Qt::CursorShape cursor = Qt::ArrowCursor;
+    QTimer timer;
+    timer.setInterval(0);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (!QFile::exists(started) || QFile::exists(released))
+            return;
+        firedDuringBatch = true;
+        cursor = QGuiApplication::overrideCursor() ? QGuiApplication::overrideCursor()->shape() : Qt::ArrowCursor;
+        queueClick(target);
+        QFile(released).open(QIODevice::WriteOnly);
+    });
+    timer.start();
+    {
+        const BundleOverride inBundle(bundle.root());
+        QTest::mouseClick(editor()->btnSaveUser(), Qt::LeftButton);
+    }
+    timer.stop();
+
+    EXPECT_TRUE(firedDuringBatch) << "the timer ran while the batch ran";
+    EXPECT_EQ(cursor, Qt::WaitCursor);
+    EXPECT_EQ(clicks.presses, 0) << "the click waited for the save";
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(recorder.shown.isEmpty()) << recorder.shown.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(stored(QStringLiteral("staff")).RealName, QStringLiteral("Crew"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return clicks.presses == 1; }, 30000)) << "then it arrives";
+}
+
 TEST_F(GroupsTest, SwitchingToTheGroupsPageWhileTheShareListLoadsLeavesBothLoaded)
 {
     pane()->LoadGroupList(QString());
@@ -338,4 +475,79 @@ TEST_F(GroupsTest, ThePickerAddsNoRecordWithoutTheKeyItsRowWouldWrite)
     pick({QStringLiteral("No GUID"), QStringLiteral("Everyone")});
     EXPECT_EQ(texts(editor()->lstNestedGroups()), QStringList{QStringLiteral("Everyone")});
     EXPECT_TRUE(editor()->btnSaveUser()->isEnabled());
+}
+
+TEST_F(GroupsTest, EntriesNamingRecordsWithoutAGUIDAreSavedAsStored)
+{
+    GuidlessDirectory::write();
+    pane()->LoadGroupList(QString());
+    clickGroup(QStringLiteral("Target Group"));
+    // Shown as the records they name, written back as they were stored.
+    EXPECT_EQ(texts(editor()->lstNestedGroups()), QStringList{QStringLiteral("No GUID Group")});
+    EXPECT_EQ(texts(editor()->lstMembers()), QStringList{QStringLiteral("No GUID User")});
+    QTest::keyClicks(editor()->txtRealName(), QStringLiteral(" Renamed"));
+    QTest::mouseClick(editor()->btnSaveUser(), Qt::LeftButton);
+    EXPECT_EQ(recorder.shown, QStringList{});
+    const GroupQVR target = stored(QStringLiteral("target"));
+    EXPECT_EQ(target.RealName, QStringLiteral("Target Group Renamed"));
+    EXPECT_EQ(target.NestedGroups, QStringList{QStringLiteral("aanoguid")});
+    EXPECT_EQ(target.GroupMembers, QStringList{QStringLiteral("nguser")});
+    EXPECT_EQ(target.GroupMembership, QStringList{QStringLiteral("nguser")});
+}
+
+TEST_F(GroupsTest, UndoNeverBringsBackTextOfAGroupShownBeforeNorOutlivesTheEmptyPage)
+{
+    GuidlessDirectory::write();
+    pane()->LoadGroupList(QString());
+    clickGroup(QStringLiteral("Target Group"));
+    clickGroup(QStringLiteral("Administrators"));
+    EXPECT_EQ(undoEveryTextControl(editor()), 2);
+    EXPECT_FALSE(editor()->btnSaveUser()->isEnabled());
+    // An edit of this group still undoes.
+    const QList<TextFieldUndo *> fields = editor()->findChildren<TextFieldUndo *>();
+    for (TextFieldUndo *field : fields) {
+        const QString shown = field->text();
+        QTest::keyClicks(field, QStringLiteral("x"));
+        QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(field->text(), shown) << field->objectName().toStdString();
+    }
+    QTest::keyClicks(editor()->txtRealName(), QStringLiteral(" and more"));
+    list()->SetListIndex(-1);
+    ASSERT_EQ(editor()->panMain()->currentIndex(), 0);
+    for (TextFieldUndo *field : fields)
+        EXPECT_EQ(field->History(), QStringList{field->text()}) << field->objectName().toStdString();
+}
+
+TEST_F(GroupsTest, AControlCharacterInAFieldIsRefusedBeforeAnyBatch)
+{
+    auto script = std::make_shared<FakeAuthorization::Script>();
+    Authorization::setFactory(FakeAuthorization::factory(script));
+    clickGroup(QStringLiteral("Staff"));
+    QSignalSpy saved(editor(), &ccGroupDetails::groupSaved);
+    const struct
+    {
+        TextFieldUndo *field;
+        const char *typed;
+        const char *line;
+    } cases[] = {
+        {editor()->txtRealName(), "Staff\nCrew", "The Full Name \"Staff\\nCrew\" holds a control character."},
+        {editor()->txtSMBSID(), "S-1-5\t21", "The Samba SID \"S-1-5\\t21\" holds a control character."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        recorder.shown.clear();
+        editor()->ConfigureForGroup(stored(QStringLiteral("staff")));
+        c.field->selectAll();
+        c.field->insert(QString::fromLatin1(c.typed));
+        ASSERT_EQ(c.field->text(), QString::fromLatin1(c.typed));
+        QTest::mouseClick(editor()->btnSaveUser(), Qt::LeftButton);
+        EXPECT_EQ(recorder.shown,
+                  QStringList{QStringLiteral("Failed to save this group.\n\n") + QLatin1String(c.line)});
+        EXPECT_EQ(c.field->text(), QString::fromLatin1(c.typed));
+        EXPECT_TRUE(editor()->btnSaveUser()->isEnabled());
+    }
+    EXPECT_EQ(script->dialogs, 0);
+    EXPECT_EQ(script->executions, QList<QStringList>{});
+    EXPECT_EQ(saved.count(), 0) << "nothing ran, so nothing reloads";
+    EXPECT_EQ(stored(QStringLiteral("staff")).RealName, QStringLiteral("Staff"));
 }

@@ -24,7 +24,7 @@ protected:
         window = new wndMain;
         window->resize(700, 485);
         window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window, 30000));
         LoadPane();
         QApplication::processEvents();
     }

@@ -21,10 +21,12 @@
 #include "tests/support/TempSystem.h"
 #include "tests/support/TestPrinters.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QProcess>
 #include <QTest>
 
@@ -535,7 +537,7 @@ TEST_F(SMBConfig, TypedShellTextReachesThePlistVerbatimAndNoCommand)
     script->startStatus = Authorization::Denied; // only the document is looked at here
     clearEveryControl();
     pane.txtServerDescription()->setText(QStringLiteral("; rm -rf /"));
-    pane.txtNetBIOSScope()->setText(QStringLiteral("$(id)"));
+    pane.txtLocalKerberosRealm()->setText(QStringLiteral("$(id)"));
     pane.RaiseHasChanged();
     apply();
     const QList<BatchCommand> commands = batch();
@@ -548,12 +550,140 @@ TEST_F(SMBConfig, TypedShellTextReachesThePlistVerbatimAndNoCommand)
     script->startStatus = Authorization::Success;
     script->executions.clear();
     pane.txtServerDescription()->setText(QStringLiteral("; rm -rf /"));
-    pane.txtNetBIOSScope()->setText(QStringLiteral("$(id)"));
+    pane.txtLocalKerberosRealm()->setText(QStringLiteral("$(id)"));
     pane.RaiseHasChanged();
     apply();
     const PlistValue saved = savedSettings();
     EXPECT_EQ(saved.value(QStringLiteral("ServerDescription")).string(), QStringLiteral("; rm -rf /"));
-    EXPECT_EQ(saved.value(QStringLiteral("NetBIOSScope")).string(), QStringLiteral("$(id)"));
+    EXPECT_EQ(saved.value(QStringLiteral("LocalKerberosRealm")).string(), QStringLiteral("$(id)"));
+}
+
+TEST_F(SMBConfig, ChoosingACodePageRowLeavesItsNumberAlsoWhenTheRowIsCurrent)
+{
+    pane.LoadSambaConfig(false);
+    page(0);
+    ComboBoxUndo *codePage = pane.cmbDOSCodePage();
+    // As a person picks a row: the list open, the row marked, Return.
+    const auto choose = [codePage](int row) {
+        codePage->showPopup();
+        codePage->view()->setCurrentIndex(codePage->model()->index(row, 0));
+        QTest::keyClick(codePage->view(), Qt::Key_Return);
+    };
+    ASSERT_EQ(codePage->currentText(), QStringLiteral("437"));
+    for (int pick = 1; pick <= 2; ++pick) {
+        SCOPED_TRACE(pick);
+        choose(2);
+        EXPECT_EQ(codePage->currentIndex(), 2);
+        EXPECT_EQ(codePage->currentText(), QStringLiteral("850"));
+    }
+    ASSERT_TRUE(pane.btnApply()->isEnabled());
+    apply();
+    EXPECT_TRUE(recorder.shown.isEmpty()) << recorder.shown.join(QLatin1String("|")).toStdString();
+    EXPECT_EQ(savedSettings().value(QStringLiteral("DOSCodePage")), PlistValue::fromString(QStringLiteral("850")));
+    EXPECT_EQ(codePage->currentText(), QStringLiteral("850"));
+}
+
+// Values smb.conf cannot hold: typed into the pane, Apply refuses them before
+// any password, naming the field and the value; put into the settings
+// another way, the synchronisation leaves them out and fails, and what it
+// wrote is still a file Samba accepts.
+TEST_F(SMBConfig, ValuesSmbConfCannotHoldAreRefusedOrFailTheSynchronisation)
+{
+    struct Case
+    {
+        const char *name;
+        const char *control;
+        const char *field;
+        const char *key;
+        const char *parameter;
+        const char *value;
+    };
+    const Case cases[] = {
+        {"a workgroup over 15 characters", "txtWorkgroup", "Workgroup", "Workgroup", "workgroup", "ACCOUNTINGOFFICE"},
+        {"a workgroup with brackets", "txtWorkgroup", "Workgroup", "Workgroup", "workgroup", "[SALES]"},
+        {"\"%\" in the description", "txtServerDescription", "Server Description", "ServerDescription", "server string",
+         "100% Mac"},
+        {"a trailing backslash in the description", "txtServerDescription", "Server Description", "ServerDescription",
+         "server string", "Demo\\"},
+        {"a leading blank in the description", "txtServerDescription", "Server Description", "ServerDescription",
+         "server string", " Demo"},
+        {"a scope with spaces", "txtNetBIOSScope", "NetBIOS Scope", "NetBIOSScope", "netbios scope", "my scope"},
+        {"code page 0", "cmbDOSCodePage", "DOS Code Page", "DOSCodePage", "dos charset", "0"},
+        {"code page 99999", "cmbDOSCodePage", "DOS Code Page", "DOSCodePage", "dos charset", "99999"},
+    };
+    const QString conf = system.path(QStringLiteral("/var/db/samba/smb.conf"));
+    const auto run = [](const char *tool, const QStringList &arguments) {
+        QProcess process;
+        process.start(Bundle::path(QStringLiteral("Platform/bin/") + QLatin1String(tool)), arguments);
+        EXPECT_TRUE(process.waitForFinished(30000));
+        return std::pair(process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                         QString::fromUtf8(process.readAllStandardError()));
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        recorder.shown.clear();
+        pane.LoadSambaConfig(false);
+        const QByteArray before = [this] {
+            QFile file(settingsFile());
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }();
+        QWidget *control = pane.findChild<QWidget *>(QLatin1String(c.control));
+        auto *entry = qobject_cast<QLineEdit *>(control);
+        if (!entry)
+            entry = qobject_cast<QComboBox *>(control)->lineEdit();
+        entry->selectAll();
+        QTest::keyClicks(entry, QLatin1String(c.value));
+        ASSERT_EQ(entry->text(), QLatin1String(c.value));
+        apply();
+        ASSERT_EQ(recorder.shown.size(), 1);
+        EXPECT_TRUE(recorder.shown.first().startsWith(
+            QStringLiteral("Failed to save the config.\n\nThe %1 \"%2\" cannot be saved: ").arg(c.field, c.value)))
+            << recorder.shown.first().toStdString();
+        EXPECT_EQ(script->dialogs, 0) << "no password was asked";
+        EXPECT_TRUE(script->executions.isEmpty());
+        EXPECT_TRUE(pane.btnApply()->isEnabled());
+        QFile file(settingsFile());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), before);
+
+        const auto [written, complaint] =
+            run("defaults", {QStringLiteral("write"), system.path(QLatin1String(SettingsDomain)), QLatin1String(c.key),
+                             QStringLiteral("-string"), QLatin1String(c.value)});
+        ASSERT_EQ(written, 0) << complaint.toStdString();
+        const auto [status, message] = run("synchronize-preferences", {});
+        EXPECT_NE(status, 0);
+        EXPECT_TRUE(message.contains(QLatin1String(c.key) + QStringLiteral(" left out"))) << message.toStdString();
+        QFile samba(conf);
+        ASSERT_TRUE(samba.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(samba.readAll());
+        EXPECT_FALSE(text.contains(QLatin1Char('\t') + QLatin1String(c.parameter) + QStringLiteral(" = ")))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("\tnetbios name = DEMO-MAC\n"))) << "the rest is written";
+        QProcess testparm;
+        testparm.start(QStringLiteral("testparm"), {QStringLiteral("-s"), conf});
+        ASSERT_TRUE(testparm.waitForFinished(30000));
+        EXPECT_EQ(testparm.exitCode(), 0) << testparm.readAllStandardError().toStdString();
+        writeFile(settingsFile(), before);
+    }
+}
+
+TEST_F(SMBConfig, AStoredRoleSmbConfCannotHoldIsRefusedUntilAnotherRowIsChosen)
+{
+    PlistValue settings = savedSettings();
+    settings.insert(QStringLiteral("ServerRole"), PlistValue::fromString(QStringLiteral("Elsewhere")));
+    writeSettings(settings);
+    pane.LoadSambaConfig(false);
+    pane.RaiseHasChanged();
+    apply();
+    ASSERT_EQ(recorder.shown.size(), 1);
+    EXPECT_TRUE(recorder.shown.first().contains(
+        QStringLiteral("The Server Role \"Elsewhere\" cannot be saved: smb.conf takes only Standalone")))
+        << recorder.shown.first().toStdString();
+    EXPECT_TRUE(script->executions.isEmpty());
+    pane.popServerRole()->setCurrentIndex(5);
+    apply();
+    EXPECT_EQ(recorder.shown.size(), 1) << recorder.shown.join(QLatin1String("|")).toStdString();
+    EXPECT_EQ(savedSettings().value(QStringLiteral("ServerRole")).string(), QStringLiteral("Standalone"));
 }
 
 } // namespace

@@ -401,7 +401,7 @@ TEST_F(SMBSettingsPlacement, PlacedByItsOwnerTheControlsKeepTheirPlaces)
     page.resize(700, 450);
     ControlTable::build(&page, {700, 450}, rows);
     page.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page, 30000));
     auto *pane = ControlTable::control<ccSMBSettings>(&page, "ccSMBSettings1");
     ASSERT_NE(pane, nullptr);
     EXPECT_EQ(pane->geometry(), QRect(0, 0, 700, 450));

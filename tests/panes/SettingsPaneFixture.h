@@ -17,7 +17,7 @@ protected:
         KitFixture::SetUp();
         pane.show();
         pane.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&pane));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&pane, 30000));
     }
 
     // The controls the layout made (array members each on their own); a tab

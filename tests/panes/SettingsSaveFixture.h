@@ -28,7 +28,7 @@ protected:
     void SetUp() override
     {
         pane.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane, 30000));
     }
 
     static void writeFile(const QString &path, const QByteArray &bytes)

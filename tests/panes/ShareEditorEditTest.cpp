@@ -4,6 +4,7 @@
 #include "common/core/DebugLog.h"
 #include "tests/panes/ShareEditorFixture.h"
 #include "tests/support/ModalDialogAnswer.h"
+#include "tests/support/TypedFileName.h"
 
 #include <QClipboard>
 #include <QFileDialog>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -33,18 +35,22 @@ void choose(ccShareDetails &pane, const std::function<void(QFileDialog *)> &answ
     EXPECT_TRUE(dialogAnswer.answered()) << "the chooser was shown";
 }
 
-// The names the dialog lists in its folder, once it has read them.
-QStringList listed(QFileDialog *dialog, const QString &folder)
+// The names the dialog lists in its folder, once it has read them: once
+// the awaited names, which it must list, are among them.
+QStringList listed(QFileDialog *dialog, const QString &folder, const QStringList &awaited)
 {
     auto *model = dialog->findChild<QFileSystemModel *>();
     if (!model)
         return {};
     const QModelIndex parent = model->index(folder);
-    // An empty folder lists nothing: the wait may end without rows.
-    (void)QTest::qWaitFor([&] { return model->rowCount(parent) > 0; }, 2000);
     QStringList names;
-    for (int row = 0; row < model->rowCount(parent); ++row)
-        names << model->fileName(model->index(row, 0, parent));
+    const auto read = [&] {
+        names.clear();
+        for (int row = 0; row < model->rowCount(parent); ++row)
+            names << model->fileName(model->index(row, 0, parent));
+        return std::all_of(awaited.begin(), awaited.end(), [&](const QString &name) { return names.contains(name); });
+    };
+    (void)QTest::qWaitFor(read, 30000);
     return names;
 }
 
@@ -136,7 +142,7 @@ TEST_F(ShareEditorFixture, PastedLineEndsAreJoinedAndThePathReadOnce)
 {
     fillPopups();
     pane->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(pane.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(pane.get(), 30000));
     const QString folder = makeFolder(QStringLiteral("Music"), 0750);
     const QString head = folder.left(folder.size() - 3);
     const QString pasted[] = {folder + "\n", folder + "\r\n", folder + "\r", head + "\n" + folder.right(3),
@@ -191,10 +197,7 @@ TEST_F(ShareEditorFixture, ChooserSetsTheChosenFoldersFullPath)
         EXPECT_EQ(dialog->fileMode(), QFileDialog::Directory);
         EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
         EXPECT_EQ(dialog->windowModality(), Qt::ApplicationModal);
-        // Typed as the user would: selectFile is ignored while the name field has the focus.
-        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        ASSERT_NE(name, nullptr);
-        name->setText(folder);
+        TypeFileName(dialog, folder);
         static_cast<QDialog *>(dialog)->accept();
     });
     EXPECT_EQ(pane->txtSharePath()->toPlainText(), QFileInfo(folder).canonicalFilePath());
@@ -219,7 +222,9 @@ TEST_F(ShareEditorFixture, ChooserOffersHiddenFoldersOnlyWhenThePreferenceSaysSo
         if (!show)
             CorePreferences::SetPrefsValue(PreferenceKeys::ShowInvisibleFiles, false, false);
         choose(*pane, [&](QFileDialog *dialog) {
-            const QStringList names = listed(dialog, home);
+            // Hidden folders are listed in the same reading as the others.
+            const QStringList names =
+                listed(dialog, home, show ? QStringList{"visible", ".secret"} : QStringList{"visible"});
             EXPECT_TRUE(names.contains(QStringLiteral("visible")));
             EXPECT_EQ(names.contains(QStringLiteral(".secret")), show) << "ShowInvisibleFiles " << show;
             dialog->reject();

@@ -1,9 +1,11 @@
 // The share point editor's form: its pages and tabs, start states, the
 // controls' places while the pane grows and shrinks, and the focus order.
 #include "kit/ControlFont.h"
+#include "kit/TextFieldUndo.h"
 #include "tests/panes/ShareEditorFixture.h"
 
 #include <QImage>
+#include <QTest>
 
 namespace {
 
@@ -58,9 +60,16 @@ TEST_F(ShareEditorFixture, FormStartsEmptyWithItsCaptionsAndTheAccessListHidden)
     EXPECT_EQ(pane->btnUserOpenInAccounts()->Caption(), QStringLiteral("Open Sharing Preferences Pane"));
     EXPECT_EQ(pane->popShareOwnerPOSIX()->count(), 0);
     EXPECT_EQ(pane->popShareOwnerPOSIX()->currentIndex(), -1);
-    EXPECT_EQ(pane->txtShareNameMacintosh()->maxLength(), 255);
-    EXPECT_EQ(pane->txtShareNameFTP()->maxLength(), 255);
-    EXPECT_GT(pane->txtFirstRecordName()->maxLength(), 255) << "the record name has no limit";
+    // A name takes at most 255 typed characters; the record name has no limit.
+    for (const auto &[field, limit] :
+         {std::pair(pane->txtShareNameMacintosh(), 255), std::pair(pane->txtShareNameFTP(), 255),
+          std::pair(pane->txtFirstRecordName(), 257)}) {
+        field->setText(QString(255, u'n'));
+        field->end(false);
+        QTest::keyClicks(field, QStringLiteral("nn"));
+        EXPECT_EQ(field->text().size(), limit) << field->objectName().toStdString();
+        field->clear();
+    }
 
     for (QLabel *value : {pane->lblPOSIX(), pane->lblWCM(), pane->lblWDM()}) {
         EXPECT_EQ(value->text(), QStringLiteral("000"));
@@ -154,7 +163,7 @@ TEST_F(ShareEditorFixture, ControlsKeepTheirPlacesAsThePaneGrowsAndShrinks)
 TEST_F(ShareEditorFixture, TabMovesTheFocusOverBasicInTheTableOrder)
 {
     pane->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(pane.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(pane.get(), 30000));
     pane->txtFirstRecordName()->setFocus();
     QStringList order = {QApplication::focusWidget()->objectName()};
     for (int step = 0; step < 8; ++step) {

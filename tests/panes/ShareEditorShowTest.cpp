@@ -140,23 +140,35 @@ TEST_F(ShareEditorFixture, OwnerAndGroupComeFromTheDirectoryFirst)
 
 TEST_F(ShareEditorFixture, AccountPopupsListEachShortNameOnceSortedByText)
 {
-    UserQVR first, again, plain;
+    // Short names differing only in letter case name one account; a record
+    // without a short name gives no row.
+    UserQVR first, again, shouting, nameless, plain;
     first.RecordNames = {QStringLiteral("zoe")};
     first.RealName = QStringLiteral("Zoe Adams");
     again.RecordNames = {QStringLiteral("zoe")};
     again.RealName = QStringLiteral("Another Zoe");
+    shouting.RecordNames = {QStringLiteral("ZOE")};
+    shouting.RealName = QStringLiteral("Capital Zoe");
+    nameless.RealName = QStringLiteral("Nobody Named");
     plain.RecordNames = {QStringLiteral("backup")};
-    GroupQVR staff;
+    GroupQVR staff, admin, lowerAdmin;
     staff.RecordNames = {QStringLiteral("staff")};
-    pane->FillAccountPopups({first, again, plain}, {staff});
+    admin.RecordNames = {QStringLiteral("Admin")};
+    lowerAdmin.RecordNames = {QStringLiteral("admin")};
+    lowerAdmin.RealName = QStringLiteral("Administrators");
+    pane->FillAccountPopups({first, again, shouting, nameless, plain}, {staff, admin, lowerAdmin});
     PopupMenuQVR *owners = pane->popShareOwnerPOSIX();
     ASSERT_EQ(owners->count(), 2) << "the first record of each short name";
     EXPECT_EQ(owners->itemText(0), QStringLiteral("backup"));
     EXPECT_EQ(owners->itemText(1), QStringLiteral("Zoe Adams"));
     EXPECT_EQ(owners->itemData(1).toString(), QStringLiteral("zoe"));
     EXPECT_EQ(owners->currentIndex(), -1);
-    EXPECT_EQ(pane->popShareGroupPOSIX()->itemText(0), QStringLiteral("staff"));
-    EXPECT_EQ(pane->popShareGroupPOSIX()->currentIndex(), -1);
+    PopupMenuQVR *groups = pane->popShareGroupPOSIX();
+    ASSERT_EQ(groups->count(), 2);
+    EXPECT_EQ(groups->itemText(0), QStringLiteral("Admin"));
+    EXPECT_EQ(groups->itemData(0).toString(), QStringLiteral("Admin"));
+    EXPECT_EQ(groups->itemText(1), QStringLiteral("staff"));
+    EXPECT_EQ(groups->currentIndex(), -1);
 
     pane->FillAccountPopups({}, {});
     EXPECT_EQ(owners->count(), 0);

@@ -1,4 +1,5 @@
 #include "tests/panes/SharePointsFixture.h"
+#include "tests/panes/UndoEveryTextControl.h"
 
 #include "platform/core/FolderItem.h"
 #include "records/DirectoryLoader.h"
@@ -256,4 +257,14 @@ TEST_F(SharePointsTest, ALoadAskedForWhileTheEditorIsFilledRunsAfterTheFill)
     EXPECT_EQ(selectedName(), last);
     EXPECT_EQ(shownRecord(), last);
     EXPECT_EQ(page(), 1);
+}
+
+TEST_F(SharePointsTest, UndoNeverBringsBackTextOfAShareShownBefore)
+{
+    pane->LoadShareList(QString());
+    clickRow(rowOf(SharedFolder));
+    clickRow(rowOf(LeeChen));
+    ASSERT_EQ(shownRecord(), LeeChen);
+    EXPECT_EQ(undoEveryTextControl(editor()), 5);
+    EXPECT_FALSE(editor()->btnSaveSharePoint()->isEnabled());
 }

@@ -4,21 +4,27 @@
 #include "tests/panes/SharePointsFixture.h"
 
 #include "common/PreferenceKeys.h"
+#include "platform/core/AccountNames.h"
 #include "platform/core/FakeAuthorization.h"
 #include "platform/core/FolderItem.h"
 #include "shell/CoreApplicationMsgBox.h"
 #include "shell/MainWindowAccess.h"
 #include "tests/support/AuthorizationScope.h"
 #include "tests/support/ModalDialogAnswer.h"
+#include "tests/support/TypedFileName.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <functional>
 
@@ -171,8 +177,21 @@ TEST_F(ShareSaveFlow, FailedTestsReportTheFirstAndWriteNothing)
                "<key>uid</key><array><string>777</string></array></dict></plist>\n");
     user.close();
 
+    // A file outside the root, and a link inside it that leads there.
+    QTemporaryDir outside;
+    const QString file = outside.path() + QStringLiteral("/notes.txt");
+    QFile notes(file);
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.close();
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0640), 0);
+    const QString fileLink = sharedPath + QStringLiteral("/notes link");
+    ASSERT_TRUE(QFile::link(file, fileLink));
+
     const QString invalidPath = QStringLiteral("Failed to save this share as the share path was invalid.\n\n"
                                                "Please relocate the path for this share and try again.");
+    const QString notAFolder =
+        QStringLiteral("Failed to save this share as the share path was invalid.\n\n"
+                       "The path names a file, not a folder. Please relocate the path for this share and try again.");
     const QString noMac = QStringLiteral("Failed to save this share as no Macintosh share name was specified.");
     struct Case
     {
@@ -183,6 +202,14 @@ TEST_F(ShareSaveFlow, FailedTestsReportTheFirstAndWriteNothing)
     const Case cases[] = {
         {"empty path", [this] { editor()->txtSharePath()->SetText(QString()); }, invalidPath},
         {"missing path", [this] { editor()->txtSharePath()->SetText(QStringLiteral("/no/such")); }, invalidPath},
+        {"a link leading nowhere",
+         [this] {
+             ASSERT_TRUE(QFile::link(QStringLiteral("/no/such"), sharedPath + QStringLiteral("/dangling")));
+             editor()->txtSharePath()->SetText(sharedPath + QStringLiteral("/dangling"));
+         },
+         invalidPath},
+        {"a file outside the root", [&] { editor()->txtSharePath()->SetText(file); }, notAFolder},
+        {"a link to that file", [&] { editor()->txtSharePath()->SetText(fileLink); }, notAFolder},
         {"no group, no owner",
          [this] {
              editor()->popShareGroupPOSIX()->setCurrentIndex(-1);
@@ -233,6 +260,77 @@ TEST_F(ShareSaveFlow, FailedTestsReportTheFirstAndWriteNothing)
         EXPECT_TRUE(editor()->btnSaveSharePoint()->isEnabled());
         EXPECT_EQ(editor()->txtShareNameMacintosh()->text(), macName);
     }
+    EXPECT_EQ(FolderItem(file).mode(), 0640) << "the file was left alone";
+    EXPECT_EQ(FolderItem(file).ownerId(), ::geteuid());
+}
+
+// A path through a symbolic link, stored or typed, stands for the folder it
+// leads to: the form shows that folder's owner, group and mode, and Save
+// writes the folder and the share point whole, with the folder's own path;
+// the link stays as it is.
+TEST_F(ShareSaveFlow, APathThroughALinkShowsAndSavesTheFolderItLeadsTo)
+{
+    const QString target = system.path(QStringLiteral("/Users/Shared/Target"));
+    ASSERT_TRUE(QDir().mkpath(target));
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0750), 0);
+    uid_t lchen = 0;
+    gid_t staff = 0;
+    QString error;
+    ASSERT_TRUE(AccountNames::userId(QStringLiteral("lchen"), &lchen, &error)) << error.toStdString();
+    ASSERT_TRUE(AccountNames::groupId(QStringLiteral("staff"), &staff, &error)) << error.toStdString();
+    ASSERT_EQ(::chown(QFile::encodeName(target).constData(), lchen, staff), 0);
+    const QString link = system.path(QStringLiteral("/Users/Shared/Link"));
+    ASSERT_TRUE(QFile::link(target, link));
+    const QString folder = QFileInfo(target).canonicalFilePath();
+
+    struct Case
+    {
+        const char *name;
+        std::function<void()> show;
+        QString record;
+    };
+    const Case cases[] = {
+        {"stored",
+         [&] {
+             for (const auto &[attribute, value] :
+                  {std::pair{"directory_path", link}, std::pair{"afp_name", QStringLiteral("Linked")},
+                   std::pair{"smb_name", QStringLiteral("Linked")}, std::pair{"ftp_name", QStringLiteral("Linked")}})
+                 ASSERT_EQ(dscl({QStringLiteral("localhost"), QStringLiteral("-create"),
+                                 QStringLiteral("/Local/Default/SharePoints/Linked"), QLatin1String(attribute), value}),
+                           0);
+             pane->LoadShareList(QStringLiteral("Linked"));
+         },
+         QStringLiteral("Linked")},
+        {"typed",
+         [&] {
+             pane->LoadShareList(SharedFolder);
+             editor()->txtSharePath()->SetText(link);
+         },
+         SharedFolder},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.show();
+        ASSERT_EQ(shownRecord(), c.record);
+        EXPECT_EQ(editor()->lblPOSIX()->text(), QStringLiteral("750"));
+        EXPECT_EQ(editor()->popShareOwnerPOSIX()->currentData().toString(), QStringLiteral("lchen"));
+        EXPECT_EQ(editor()->popShareGroupPOSIX()->currentData().toString(), QStringLiteral("staff"));
+        typeInto(editor()->txtShareNameMacintosh(), QStringLiteral("Linked Files"));
+        recorder.shown.clear();
+        clickSave();
+
+        EXPECT_TRUE(recorder.shown.isEmpty()) << recorder.shown.join(QLatin1Char('\n')).toStdString();
+        const std::optional<SharePointQVR> saved = record(c.record);
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->DirectoryPath, folder);
+        EXPECT_EQ(saved->AFPName, QStringLiteral("Linked Files"));
+        ASSERT_EQ(saved->SharePointGroupUUIDs.size(), 1);
+        EXPECT_TRUE(groupExists(saved->SharePointGroupUUID));
+        EXPECT_EQ(FolderItem(target).mode(), 0750);
+        EXPECT_EQ(FolderItem(target).ownerName(), QStringLiteral("lchen"));
+        EXPECT_TRUE(FolderItem(link).isSymbolicLink());
+        EXPECT_EQ(selectedName(), c.record);
+    }
 }
 
 TEST_F(ShareSaveFlow, RenamedSaveReplacesTheOldNameAndATakenNameGetsANumber)
@@ -270,9 +368,10 @@ TEST_F(ShareSaveFlow, CancelledRemovalChangesNothingAndAsksOnce)
     EXPECT_TRUE(editor()->btnSaveSharePoint()->isEnabled());
 }
 
-TEST_F(ShareSaveFlow, CreationFailedAfterTheRemovalWritesTheShownShareBack)
+TEST_F(ShareSaveFlow, FailedSaveIsTakenBackByTheHelper)
 {
     const QString ownerBefore = FolderItem(sharedPath).ownerName();
+    const QByteArray before = directory();
     typeInto(editor()->txtShareNameMacintosh(), QStringLiteral("Team Files"));
     editor()->chkFileEveryoneWritePOSIX()->click(); // chmod runs before chown refuses
     // An owner row that no account has: the chown stand-in refuses it.
@@ -280,21 +379,31 @@ TEST_F(ShareSaveFlow, CreationFailedAfterTheRemovalWritesTheShownShareBack)
     choose(editor()->popShareOwnerPOSIX(), QStringLiteral("nosuchuser"));
     clickSave();
 
-    ASSERT_EQ(recorder.shown.size(), 2) << recorder.shown.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(recorder.shown.at(0).startsWith(QStringLiteral("Failed to save this share.\n\n")));
-    EXPECT_TRUE(recorder.shown.at(1).startsWith(QStringLiteral("The share \"Shared Folder\" was written back")));
-    const std::optional<SharePointQVR> back = record(SharedFolder);
-    ASSERT_TRUE(back);
-    EXPECT_EQ(back->AFPName, SharedFolder);
-    EXPECT_TRUE(back->SMBGuestAccess);
-    EXPECT_EQ(back->SMBCreateMask, 644);
-    EXPECT_EQ(back->SMBDirectoryMask, 755);
-    EXPECT_EQ(back->DirectoryPath, sharedPath);
-    EXPECT_TRUE(groupExists(back->SharePointGroupUUID));
+    ASSERT_EQ(recorder.shown.size(), 1) << recorder.shown.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(
+        recorder.shown.at(0).startsWith(QStringLiteral("Failed to save this share.\n\nCommand: /usr/sbin/chown")))
+        << recorder.shown.at(0).toStdString();
+    EXPECT_EQ(directory(), before) << "the share point and the groups are as they were";
     EXPECT_EQ(sharedMode(), 0775u);
     EXPECT_EQ(FolderItem(sharedPath).ownerName(), ownerBefore);
     EXPECT_EQ(selectedName(), SharedFolder);
     EXPECT_EQ(editor()->txtShareNameMacintosh()->text(), SharedFolder);
+}
+
+TEST_F(ShareSaveFlow, ARecordChangedSinceItWasShownIsNotOverwritten)
+{
+    // Another program changes the share point after the editor showed it.
+    ASSERT_EQ(dscl({QStringLiteral("localhost"), QStringLiteral("-create"),
+                    QStringLiteral("/Local/Default/SharePoints/") + SharedFolder, QStringLiteral("afp_name"),
+                    QStringLiteral("Theirs")}),
+              0);
+    const QByteArray before = directory();
+    typeInto(editor()->txtShareNameMacintosh(), QStringLiteral("Mine"));
+    clickSave();
+    EXPECT_EQ(recorder.shown, QStringList({QStringLiteral("Failed to save this share.\n\nThis share was changed by "
+                                                          "someone else. Reload and try again.\n\nError Code: -105")}));
+    EXPECT_EQ(directory(), before) << "nothing was written";
+    EXPECT_EQ(editor()->txtShareNameMacintosh()->text(), QStringLiteral("Mine")) << "the form keeps the edit";
 }
 
 TEST_F(ShareSaveFlow, AddSharesTheChosenFolderUnderAFreeName)
@@ -311,7 +420,7 @@ TEST_F(ShareSaveFlow, AddSharesTheChosenFolderUnderAFreeName)
                 dialog->reject();
                 return;
             }
-            dialog->selectFile(path);
+            TypeFileName(dialog, path);
             static_cast<QDialog *>(dialog)->accept();
         });
         QTest::mouseClick(pane->btnAddShare(), Qt::LeftButton, {}, QPoint(5, 5));

@@ -9,7 +9,10 @@
 #include "platform/core/Bundle.h"
 #include "platform/core/FakeAuthorization.h"
 #include "records/EventLoopYield.h"
+#include "tests/panes/GuidlessDirectory.h"
+#include "tests/panes/ListRowPoint.h"
 #include "tests/panes/MainWindowPaneFixture.h"
+#include "tests/panes/UndoEveryTextControl.h"
 #include "tests/support/AuthorizationScope.h"
 #include "tests/support/BatchDocument.h"
 #include "tests/support/ModalDialogAnswer.h"
@@ -18,6 +21,7 @@
 #include "tests/support/TempSystem.h"
 #include "tests/support/TestPrinters.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -25,6 +29,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -58,9 +63,8 @@ protected:
 
     void clickRow(qint32 row) const
     {
-        QTest::qWait(20);
         ASSERT_GE(row, 0);
-        const QPoint at(20, (row - list()->ScrollPosition()) * list()->RowHeight() + list()->RowHeight() / 2);
+        const QPoint at = rowPoint(list(), row);
         QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, at);
     }
     void clickUser(const QString &text) const { clickRow(qint32(texts().indexOf(text))); }
@@ -118,7 +122,7 @@ protected:
         QTest::mouseClick(editor()->btnAddGroup(), Qt::LeftButton);
         auto *sheet = window->findChild<wndAddUserOrGroup *>();
         ASSERT_NE(sheet, nullptr);
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(sheet));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(sheet, 30000));
         SidebarListbox *offered = sheet->lstUserGroups();
         offered->SetListIndex(qint32(cells(offered).indexOf(text)));
         QTest::mouseClick(sheet->btnAdd(), Qt::LeftButton);
@@ -295,7 +299,7 @@ TEST_F(UsersTest, ListEditsMarkTheFormChangedAndThePickerAddsMemberships)
     auto *sheet = window->findChild<wndAddUserOrGroup *>();
     ASSERT_NE(sheet, nullptr);
     EXPECT_TRUE(sheet->IsUsersPane);
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(sheet, 30000));
     SidebarListbox *offered = sheet->lstUserGroups();
     for (qint32 row = 0; row < offered->ListCount(); ++row)
         if (offered->Cell(row, 0) == QStringLiteral("Administrators"))
@@ -506,7 +510,8 @@ TEST(UserSaveBatch, FollowsTheFormRowByRowAndWritesOptionalValuesOnlyWhenSet)
                               .authenticationHint = QString(),
                               .smbRID = rid,
                               .smbSID = sid,
-                              .defaultLanguage = language};
+                              .defaultLanguage = language,
+                              .shownDigest = {}};
     };
     const Case cases[] = {
         {"guest off, lists and optional values empty", form(false, {}, {}, {}, {}, {}),
@@ -516,18 +521,16 @@ TEST(UserSaveBatch, FollowsTheFormRowByRowAndWritesOptionalValuesOnlyWhenSet)
                                  dscl({"-delete", p, "SMBSID"})}},
         {"guest on, rows in order, values set (blanks and edges kept)",
          form(true, {"admin", "staff"}, {" ;edge; ", ";ShadowHash;"}, "1004", " ", "fr"),
-         QList<BatchCommand>{dscl({"-create", p}), dscl({"-delete", p, "AuthenticationAuthority"}),
-                             dscl({"-create", p, "AuthenticationAuthority"}),
-                             dscl({"-append", p, "AuthenticationAuthority", " ;edge; "}),
-                             dscl({"-append", p, "AuthenticationAuthority", ";ShadowHash;"})} +
+         // Each list in one step: the record never goes without it.
+         QList<BatchCommand>{dscl({"-create", p}),
+                             dscl({"-create", p, "AuthenticationAuthority", " ;edge; ", ";ShadowHash;"})} +
              values("") +
-             QList<BatchCommand>{
-                 dscl({"-delete", p, "GroupMembership"}), dscl({"-create", p, "GroupMembership"}),
-                 dscl({"-append", p, "GroupMembership", "admin"}), dscl({"-append", p, "GroupMembership", "staff"}),
-                 dscl({"-delete", p, "_defaultLanguage"}), dscl({"-create", p, "_defaultLanguage", "fr"}),
-                 dscl({"-delete", p, "_guest"}), dscl({"-create", p, "_guest", "1"}), dscl({"-delete", p, "SMBRID"}),
-                 dscl({"-create", p, "SMBRID", "1004"}), dscl({"-delete", p, "SMBSID"}),
-                 dscl({"-create", p, "SMBSID", " "})}},
+             QList<BatchCommand>{dscl({"-create", p, "GroupMembership", "admin", "staff"}),
+                                 dscl({"-delete", p, "_defaultLanguage"}),
+                                 dscl({"-create", p, "_defaultLanguage", "fr"}), dscl({"-delete", p, "_guest"}),
+                                 dscl({"-create", p, "_guest", "1"}), dscl({"-delete", p, "SMBRID"}),
+                                 dscl({"-create", p, "SMBRID", "1004"}), dscl({"-delete", p, "SMBSID"}),
+                                 dscl({"-create", p, "SMBSID", " "})}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -649,6 +652,152 @@ TEST_F(UsersTest, AFailedGroupLoadStillListsTheUsersWithEmptyGroupControls)
     EXPECT_EQ(editor()->popPrimaryGroup()->count(), 0);
     EXPECT_EQ(editor()->cmbSMBRID()->count(), 0);
     EXPECT_FALSE(recorder.shown.isEmpty()) << "the loader tells its failure";
+}
+
+TEST_F(UsersTest, UndoNeverBringsBackTextOfAUserShownBeforeNorOutlivesTheEmptyPage)
+{
+    GuidlessDirectory::write();
+    pane()->LoadUserList(QString());
+    clickUser(QStringLiteral("No GUID User"));
+    clickUser(QStringLiteral("Lee Chen"));
+    EXPECT_EQ(undoEveryTextControl(editor()), 7);
+    ComboBoxUndo *rid = editor()->cmbSMBRID();
+    EXPECT_EQ(rid->History(), QStringList{QString()}) << "not nguser's 1009";
+    EXPECT_FALSE(editor()->btnSaveUser()->isEnabled());
+
+    editor()->grpShareDetails()->setCurrentIndex(3);
+    retype(rid->lineEdit(), QStringLiteral("77"));
+    retype(editor()->txtSMBSID(), QStringLiteral("S-77"));
+    list()->SetListIndex(-1);
+    ASSERT_EQ(editor()->panMain()->currentIndex(), 0);
+    EXPECT_EQ(rid->History(), QStringList{QStringLiteral("77")});
+    EXPECT_EQ(editor()->txtSMBSID()->History(), QStringList{QStringLiteral("S-77")});
+}
+
+TEST_F(UsersTest, AControlCharacterInASingleLineFieldIsRefusedBeforeAnyBatch)
+{
+    auto script = std::make_shared<FakeAuthorization::Script>();
+    Authorization::setFactory(FakeAuthorization::factory(script));
+    clickUser(QStringLiteral("Lee Chen"));
+    QSignalSpy saved(editor(), &ccUserDetails::userSaved);
+    // Puts text in place of the control's own, as a paste would.
+    const auto paste = [](QWidget *control, const QString &text) {
+        if (auto *box = qobject_cast<QComboBox *>(control))
+            control = box->lineEdit();
+        if (auto *field = qobject_cast<QLineEdit *>(control)) {
+            field->selectAll();
+            field->insert(text);
+        } else if (auto *area = qobject_cast<QTextEdit *>(control)) {
+            area->selectAll();
+            area->insertPlainText(text);
+        }
+    };
+    const struct
+    {
+        QWidget *control;
+        const char *field;
+    } cases[] = {
+        {editor()->txtFirstRecordName(), "Full Name"},
+        {editor()->txtUserShell(), "User Shell"},
+        {editor()->txtDefaultPicPath(), "Default Picture Path"},
+        {editor()->txtHomeDir(), "Home Directory"},
+        {editor()->txtAuthenticationHint(), "Authentication Hint"},
+        {editor()->cmbSMBRID(), "Samba Relative Identifier (SMBRID)"},
+        {editor()->txtSMBSID(), "Samba SID"},
+        {editor()->txtDefaultLanguage(), "Default Language"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.field);
+        recorder.shown.clear();
+        editor()->ConfigureForUser(stored(QStringLiteral("lchen")));
+        paste(c.control, QStringLiteral("one\ttwo"));
+        QTest::mouseClick(editor()->btnSaveUser(), Qt::LeftButton);
+        EXPECT_EQ(recorder.shown,
+                  QStringList{QStringLiteral("Failed to save this user.\n\nThe ") + QLatin1String(c.field) +
+                              QStringLiteral(" \"one\\ttwo\" holds a control character.")});
+        EXPECT_TRUE(editor()->btnSaveUser()->isEnabled());
+    }
+    EXPECT_EQ(script->dialogs, 0);
+    EXPECT_EQ(script->executions, QList<QStringList>{});
+    EXPECT_EQ(saved.count(), 0) << "nothing ran, so nothing reloads";
+    EXPECT_EQ(stored(QStringLiteral("lchen")).UserShell, QStringLiteral("/bin/bash"));
+}
+
+// The SMB RID box takes what is typed as it is; only a row chosen from its
+// list puts that group's ID in its text.
+TEST_F(UsersTest, TheSMBRIDBoxKeepsTypedTextAndTakesAGroupsIDOnlyFromItsList)
+{
+    // The users page is shown, so that Tab moves the focus on.
+    window->ChangeTitle(1, false, false);
+    ComboBoxUndo *rid = editor()->cmbSMBRID();
+    // Keys go where the keyboard focus is, as a person's would.
+    const auto key = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+    const auto leave = [&] { key(Qt::Key_Tab); };
+    const struct
+    {
+        const char *name;
+        std::function<void()> edit;
+        QString saved;
+    } cases[] = {
+        {"typed, then Return", [&] { retype(rid->lineEdit(), QStringLiteral("1005")), key(Qt::Key_Return); },
+         QStringLiteral("1005")},
+        {"the start of a group's name", [&] { retype(rid->lineEdit(), QStringLiteral("S")), leave(); },
+         QStringLiteral("S")},
+        {"the start of a row", [&] { retype(rid->lineEdit(), QStringLiteral("100")), leave(); }, QStringLiteral("100")},
+        {"a group's whole name", [&] { retype(rid->lineEdit(), QStringLiteral("Staff")), leave(); },
+         QStringLiteral("Staff")},
+        {"a group chosen from the list",
+         [&] {
+             rid->setFocus();
+             rid->showPopup();
+             rid->view()->setCurrentIndex(rid->model()->index(rid->findText(QStringLiteral("Staff")), 0));
+             QTest::keyClick(rid->view(), Qt::Key_Return);
+         },
+         QStringLiteral("20")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        GuidlessDirectory::dscl({QStringLiteral("-create"), QStringLiteral("/Local/Default/Users/lchen"),
+                                 QStringLiteral("SMBRID"), QStringLiteral("1004")});
+        pane()->LoadUserList(LeeGUID);
+        editor()->grpShareDetails()->setCurrentIndex(3);
+        ASSERT_EQ(rid->currentText(), QStringLiteral("1004"));
+        // Passing through the box of a user as shown is no edit.
+        ASSERT_TRUE(QTest::qWaitFor([rid] { return rid->isVisible(); }, 30000));
+        rid->setFocus();
+        leave();
+        EXPECT_FALSE(rid->hasFocus());
+        EXPECT_FALSE(editor()->btnSaveUser()->isEnabled());
+
+        c.edit();
+        EXPECT_EQ(rid->currentText(), c.saved);
+        EXPECT_TRUE(editor()->btnSaveUser()->isEnabled());
+        QTest::mouseClick(editor()->btnSaveUser(), Qt::LeftButton);
+        EXPECT_EQ(recorder.shown, QStringList{});
+        EXPECT_EQ(stored(QStringLiteral("lchen")).SMBRID, c.saved);
+    }
+}
+
+TEST_F(UsersTest, EachListOfTheEditorKeepsOneSelectedRow)
+{
+    clickUser(QStringLiteral("Jamie Morgan"));
+    for (SidebarListbox *rows : {editor()->lstGroupMembership(), editor()->lstAuthenticationAuthority()}) {
+        SCOPED_TRACE(rows->objectName().toStdString());
+        editor()->grpShareDetails()->setCurrentIndex(rows == editor()->lstGroupMembership() ? 1 : 2);
+        rows->DeleteAllRows();
+        for (const QString &name : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")})
+            rows->AddRowSmartQVR(name, false, name, {}, 0);
+        ASSERT_TRUE(QTest::qWaitFor([rows] { return rows->viewport()->height() > 3 * rows->RowHeight(); }, 30000));
+        const auto click = [rows](qint32 row, Qt::KeyboardModifiers modifiers) {
+            QTest::mouseClick(rows->viewport(), Qt::LeftButton, modifiers,
+                              QPoint(20, row * rows->RowHeight() + rows->RowHeight() / 2));
+        };
+        click(0, {});
+        click(2, Qt::ControlModifier);
+        click(1, Qt::ShiftModifier);
+        EXPECT_EQ(rows->SelCount(), 1);
+        EXPECT_EQ(rows->ListIndex(), 1);
+    }
 }
 
 } // namespace

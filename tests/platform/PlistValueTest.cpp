@@ -91,6 +91,25 @@ TEST(PlistValue, NestingUpToTheBoundIsRead)
         EXPECT_TRUE(PlistValue::parse(bytes).isNil());
 }
 
+// The nesting is counted as libplist's reader takes the tags, whatever
+// stands between them: up to the bound every form is read, one level more
+// is refused before libplist sees it.
+TEST(PlistValue, NestingIsCountedAsTheReaderTakesTheTags)
+{
+    for (const HostilePlists::ArrayTags &tags : HostilePlists::arrayTags()) {
+        SCOPED_TRACE(tags.name);
+        QString error;
+        PlistValue value = PlistValue::parse(HostilePlists::nestedXml(tags, PlistShape::MaxDepth + 1), &error);
+        ASSERT_EQ(value.kind(), PlistValue::Kind::Array) << error.toStdString();
+        int depth = 1;
+        for (; value.count() == 1; value = value.at(0))
+            ++depth;
+        EXPECT_EQ(depth, PlistShape::MaxDepth + 1);
+        EXPECT_FALSE(PlistShape::check(HostilePlists::nestedXml(tags, PlistShape::MaxDepth + 2), &error));
+        EXPECT_EQ(error, QStringLiteral("it is nested more than %1 levels deep").arg(PlistShape::MaxDepth));
+    }
+}
+
 TEST(PlistValue, ValuesLibplistCannotHoldAreNotWritten)
 {
     PlistValue nulText = PlistValue::dictionary();

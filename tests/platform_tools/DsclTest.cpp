@@ -373,3 +373,38 @@ TEST(Dscl, CorruptRecordFailsTheListNamingIt)
     EXPECT_EQ(dscl({"-delete", Groups + "/broken"}).status, 0);
     EXPECT_TRUE(readAll(Groups).contains("staff"));
 }
+
+TEST(Dscl, ReplaceWritesAWholeRecordInOneStep)
+{
+    TempSystem system;
+    const QString share = SharePoints + QStringLiteral("/Whole");
+    ASSERT_EQ(dscl({"-create", share, "afp_name", "Old"}).status, 0);
+    ASSERT_EQ(dscl({"-create", share, "smb_name", "Gone"}).status, 0);
+    ASSERT_EQ(
+        dscl({"-replace", share, "afp_name", "New", "sharepoint_group_id", "A", "sharepoint_group_id", "B"}).status, 0);
+    QMap<QString, QStringList> expected = standardKeys(QStringLiteral("Whole"), QStringLiteral("SharePoints"));
+    expected.insert(QStringLiteral("dsAttrTypeNative:afp_name"), {QStringLiteral("New")});
+    expected.insert(QStringLiteral("dsAttrTypeNative:sharepoint_group_id"), {QStringLiteral("A"), QStringLiteral("B")});
+    EXPECT_EQ(shown(readAll(SharePoints).value("Whole")), expected) << "every other attribute is gone";
+
+    // A group keeps its names and identifier unless one is given; a
+    // missing one is created with the given identifier.
+    const QString before = values(readAll(Groups).value("staff"), "dsAttrTypeStandard:GeneratedUID").value(0);
+    ASSERT_EQ(dscl({"-replace", Groups + "/staff", "RealName", "Staff"}).status, 0);
+    EXPECT_EQ(values(readAll(Groups).value("staff"), "dsAttrTypeStandard:GeneratedUID").value(0), before);
+    ASSERT_EQ(dscl({"-replace", Groups + "/fresh", "GeneratedUID", "ABC-1", "RealName", ""}).status, 0);
+    EXPECT_EQ(values(readAll(Groups).value("fresh"), "dsAttrTypeStandard:GeneratedUID"), QStringList{"ABC-1"});
+    EXPECT_EQ(values(readAll(Groups).value("fresh"), "dsAttrTypeStandard:RealName"), QStringList{QString()});
+
+    // An attribute without its value, or one that may not be written,
+    // changes nothing.
+    const QMap<QString, QByteArray> files = snapshot(system.path(QStringLiteral("/var/db/dslocal")));
+    for (const QStringList &command : QList<QStringList>{{"-replace", share, "afp_name"},
+                                                         {"-replace", share, "RecordName", "Other"},
+                                                         {"-replace", Users + "/jmorgan", "Password", "x"}}) {
+        const ToolRun run = dscl(command);
+        EXPECT_NE(run.status, 0) << command.join(' ').toStdString();
+        EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
+    }
+    EXPECT_EQ(snapshot(system.path(QStringLiteral("/var/db/dslocal"))), files);
+}

@@ -1,8 +1,8 @@
+#include "tests/platform_tools/FolderSwapper.h"
 #include "tests/platform_tools/ToolRun.h"
 #include "tests/support/TempSystem.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -236,46 +236,6 @@ TEST(FileTools, MoveAcrossFileSystemsKeepsContentAndMode)
     EXPECT_FALSE(QFileInfo::exists(source));
 }
 
-namespace {
-
-// Swaps a folder for a symbolic link to another folder and back, over and
-// over, until stopped: the race the privileged tools must not lose.
-class FolderSwapper
-{
-public:
-    FolderSwapper(const QString &folder, const QString &elsewhere)
-        : m_folder(QFile::encodeName(folder)), m_kept(QFile::encodeName(folder + ".kept")),
-          m_elsewhere(QFile::encodeName(elsewhere)), m_thread([this] { run(); })
-    {
-    }
-    ~FolderSwapper()
-    {
-        m_stop = true;
-        m_thread.join();
-        ::unlink(m_folder.constData());
-        ::rename(m_kept.constData(), m_folder.constData());
-    }
-
-private:
-    void run()
-    {
-        while (!m_stop) {
-            if (::rename(m_folder.constData(), m_kept.constData()) != 0)
-                continue;
-            ::symlink(m_elsewhere.constData(), m_folder.constData());
-            std::this_thread::yield();
-            ::unlink(m_folder.constData());
-            ::rename(m_kept.constData(), m_folder.constData());
-        }
-    }
-
-    QByteArray m_folder, m_kept, m_elsewhere;
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
-};
-
-} // namespace
-
 // A folder above the file swapped for a link to a folder outside the system
 // root: whatever the timing, no file outside changes mode, owner or content.
 TEST(FileTools, AParentFolderSwappedForALinkNeverLeadsOutside)
@@ -289,22 +249,23 @@ TEST(FileTools, AParentFolderSwappedForALinkNeverLeadsOutside)
     ASSERT_TRUE(QDir().mkpath(box));
     writeFile(box + "/victim", "inside", 0600);
     QTemporaryDir sources;
-    int runs = 0;
+    int swaps = 0;
     {
         const FolderSwapper swapper(box, outside.path());
-        QElapsedTimer clock;
-        clock.start();
-        for (; runs < 60 && clock.elapsed() < 3000; ++runs) {
-            const QString source = sources.path() + QString("/new%1").arg(runs);
+        // A fixed number of rounds, however long each one takes; the swapper
+        // runs all the while.
+        for (int round = 0; round < 30; ++round) {
+            const QString source = sources.path() + QString("/new%1").arg(round);
             writeFile(source, "replaced", 0600);
             ToolRun::run("chmod", {"777", box + "/victim"});
             if (mayChangeOwners())
                 ToolRun::run("chown", {"501:20", box + "/victim"});
             ToolRun::run("mv", {"-f", source, box + "/victim"});
         }
+        swaps = swapper.swaps();
     }
     const struct stat after = statOf(victim);
-    EXPECT_GT(runs, 10);
+    EXPECT_GT(swaps, 0) << "the folder was a link while the tools ran";
     EXPECT_EQ(after.st_mode & 07777, 0600u);
     EXPECT_EQ(after.st_uid, before.st_uid);
     EXPECT_EQ(after.st_gid, before.st_gid);
@@ -341,12 +302,11 @@ TEST(FileTools, AMovedFileIsTheOneThatWasCheckedNeverALink)
             std::this_thread::yield();
         }
     });
-    QElapsedTimer clock;
-    clock.start();
     int moved = 0;
-    // Under load the swapper may win many rounds in a row: go on (for a
-    // bounded time) until at least one move went through.
-    for (int i = 0; (i < 150 && clock.elapsed() < 3000) || (moved == 0 && clock.elapsed() < 10000); ++i) {
+    // The swapper may win many rounds in a row: after the fixed rounds, go
+    // on (for a bounded number of rounds) until at least one move went
+    // through.
+    for (int i = 0; i < 150 || (moved == 0 && i < 3000); ++i) {
         if (ToolRun::run("mv", {"-f", source, target}).status == 0)
             ++moved;
         ASSERT_FALSE(QFileInfo(target).isSymLink()) << "after run " << i << ", " << moved << " moved";

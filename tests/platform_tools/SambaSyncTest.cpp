@@ -79,16 +79,21 @@ TEST(SambaSync, PreferencesBecomeTheGlobalSection)
         conf.contains(QStringLiteral("\tinclude = %1\n").arg(system.path(QStringLiteral("/var/db/samba/smb.shares")))));
     expectSambaAccepts(system.path(QStringLiteral("/var/db/samba/smb.conf")));
 
-    // A value that would add a line of its own is left out with a warning.
+    // A value that would add a line of its own is left out with a message,
+    // the rest written, and the synchronisation fails.
     const QString settings =
         system.path(QStringLiteral("/Library/Preferences/SystemConfiguration/com.apple.smb.server"));
     ASSERT_EQ(
         ToolRun::run(QStringLiteral("defaults"), {"write", settings, "Workgroup", "WORK\nguest account = root"}).status,
         0);
     const ToolRun injected = ToolRun::run(QStringLiteral("synchronize-preferences"), {});
-    EXPECT_EQ(injected.status, 0);
+    EXPECT_EQ(injected.status, 1);
     EXPECT_TRUE(injected.err.contains("Workgroup left out"));
-    EXPECT_FALSE(text(system.path(QStringLiteral("/var/db/samba/smb.conf"))).contains(QStringLiteral("guest account")));
+    EXPECT_FALSE(injected.err.contains("\n\"")) << "the value is quoted on one line";
+    const QString withoutWorkgroup = text(system.path(QStringLiteral("/var/db/samba/smb.conf")));
+    EXPECT_FALSE(withoutWorkgroup.contains(QStringLiteral("guest account")));
+    EXPECT_FALSE(withoutWorkgroup.contains(QStringLiteral("workgroup =")));
+    EXPECT_TRUE(withoutWorkgroup.contains(QStringLiteral("\tnetbios name = DEMO-MAC\n")));
 
     // Without settings the server's defaults serve: the desktop ones, or the
     // server ones on a server.
@@ -138,7 +143,7 @@ TEST(SambaSync, ATrailingBackslashNeverJoinsTheNextLine)
     ASSERT_EQ(shares.status, 0) << shares.err.toStdString();
     EXPECT_TRUE(shares.err.contains("\"Slash\" left out")) << shares.err.toStdString();
     const ToolRun run = ToolRun::run(QStringLiteral("synchronize-preferences"), {});
-    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.status, 1) << "settings were left out";
     EXPECT_TRUE(run.err.contains("ServerDescription left out")) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains("WINSServerAddressList left out")) << run.err.toStdString();
     for (const QString &file : {QStringLiteral("smb.conf"), QStringLiteral("smb.shares")}) {
@@ -153,7 +158,8 @@ TEST(SambaSync, ATrailingBackslashNeverJoinsTheNextLine)
 }
 
 // smb.conf reads "%" in any value as a substitution, the include line's path
-// among them: a system root whose path holds one leaves the include out.
+// among them: a system root whose path holds one leaves the include out, and
+// the synchronisation fails.
 TEST(SambaSync, ASystemRootWithAPercentSignLeavesTheIncludeOut)
 {
     TempSystem system;
@@ -164,7 +170,7 @@ TEST(SambaSync, ASystemRootWithAPercentSignLeavesTheIncludeOut)
     qputenv("FERROLIN_SYSTEM_ROOT", QFile::encodeName(root));
     const ToolRun run = ToolRun::run(QStringLiteral("synchronize-preferences"), {});
     qputenv("FERROLIN_SYSTEM_ROOT", saved);
-    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.status, 1) << "the shares are left out";
     EXPECT_TRUE(run.err.contains("include left out")) << run.err.toStdString();
     const QString conf = text(system.path(QStringLiteral("/var/db/samba/smb.conf")));
     EXPECT_FALSE(conf.contains(QStringLiteral("include"))) << conf.toStdString();

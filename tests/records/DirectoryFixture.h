@@ -31,6 +31,15 @@ protected:
         m_baseShareCount = shares().size();
     }
     QString folder() const { return system.path(QStringLiteral("/Users/Shared/Projects")); }
+    // A new share point of that folder, owned by root and staff, mode 750.
+    SharePointQVR newShare() const
+    {
+        SharePointQVR share{FolderItem(folder())};
+        share.Save_POSIXOwner = QStringLiteral("root");
+        share.Save_POSIXGroup = QStringLiteral("staff");
+        share.Save_POSIXPermissions = QStringLiteral("750");
+        return share;
+    }
 
     // Runs the dscl stand-in on this system; its exit status.
     static int dscl(const QStringList &arguments)

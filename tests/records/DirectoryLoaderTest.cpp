@@ -4,8 +4,10 @@
 #include "records/UserQVR.h"
 #include "tests/records/CannedOutput.h"
 #include "tests/support/Recorders.h"
+#include "tests/support/ScriptedBundle.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -242,6 +244,67 @@ TEST(RecordLoader, UnexpectedSeveralValuesAreReportedWithSecretsMasked)
     EXPECT_TRUE(::testing::internal::GetCapturedStderr().empty()) << "share points report nothing";
 }
 
+// A user record as a real Mac's dscl prints it holds keys and hashes under
+// several attributes; the several-values diagnostic names them but prints
+// none of their values, whether dscl gives them as hex text or as data.
+TEST(RecordLoader, NoKeyOfARealMacsUserRecordIsPrinted)
+{
+    const QStringList kerberosKeys = {
+        QStringLiteral("30820158 a1030201 12a08201 4f048201 4b000000 01000000 7f3c0a11"),
+        QStringLiteral("30820148 a1030201 11a08201 3f048201 3b000000 01000000 6e2b9900"),
+        QStringLiteral("30820150 a1030201 10a08201 47048201 43000000 01000000 5d1a8877"),
+    };
+    const QStringList shadowHashData = {QStringLiteral("62706c69 73743030 d101025f 10145341 4c544544"),
+                                        QStringLiteral("62706c69 73743030 d101025f 1014c0ff ee00")};
+    const QStringList heimdalSRPKey = {QStringLiteral("30820a2c 30820a28 a0030201 01a18204 04"),
+                                       QStringLiteral("30820a2c 30820a28 a0030201 02a18204 05")};
+    const std::pair<const char *, QStringList> secretAttributes[] = {
+        {"dsAttrTypeNative:KerberosKeys", kerberosKeys},
+        {"dsAttrTypeNative:ShadowHashData", shadowHashData},
+        {"dsAttrTypeNative:HeimdalSRPKey", heimdalSRPKey},
+        {"dsAttrTypeStandard:AuthenticationHint", {QStringLiteral("first pet"), QStringLiteral("street")}},
+    };
+    for (const bool asData : {false, true}) {
+        SCOPED_TRACE(asData ? "as data" : "as hex text");
+        PlistValue user = record({
+            {"dsAttrTypeStandard:RecordName", {"ann", "com.apple.idms.appleid.prd.0123456789"}},
+            {"dsAttrTypeStandard:RecordType", {"dsRecTypeStandard:Users"}},
+            {"dsAttrTypeStandard:AppleMetaNodeLocation", {"/Local/Default"}},
+            {"dsAttrTypeStandard:AuthenticationAuthority",
+             {";ShadowHash;HASHLIST:<SALTED-SHA512-PBKDF2,SRP-RFC5054-4096-SHA512-PBKDF2>",
+              ";Kerberosv5;;ann@LKDC:SHA1.5E3F0C6A;LKDC:SHA1.5E3F0C6A;"}},
+            {"dsAttrTypeStandard:GeneratedUID", {"6B9A1F3E-4C2D-4E5F-8A7B-1C2D3E4F5A6B"}},
+            {"dsAttrTypeStandard:Password", {"********"}},
+            {"dsAttrTypeStandard:RealName", {"Ann Example", "Ann E."}},
+            {"dsAttrTypeStandard:UniqueID", {"501"}},
+            {"dsAttrTypeNative:_writers_passwd", {"ann"}},
+        });
+        for (const auto &[key, values] : secretAttributes) {
+            PlistValue array = PlistValue::array();
+            for (const QString &value : values)
+                array.append(asData ? PlistValue::fromData(value.toLatin1()) : PlistValue::fromString(value));
+            user.insert(QLatin1String(key), array);
+        }
+        QList<UserQVR> users;
+        ::testing::internal::CaptureStderr();
+        ASSERT_TRUE(UserQVR::LoadUserArrayQVR(users, 0, text({user})));
+        const QString printed = QString::fromStdString(::testing::internal::GetCapturedStderr());
+        EXPECT_TRUE(printed.contains(QStringLiteral("Ann E."))) << "the diagnostic is still written";
+        for (const auto &[key, values] : secretAttributes) {
+            EXPECT_TRUE(printed.contains(QLatin1String(key))) << key;
+            for (const QString &value : values) {
+                for (const QString &shown : {value, value.left(17), QString::fromLatin1(value.toLatin1().toHex()),
+                                             QString::fromLatin1(value.toLatin1().toBase64())})
+                    EXPECT_FALSE(printed.contains(shown, Qt::CaseInsensitive))
+                        << key << ": " << shown.toStdString() << "\n"
+                        << printed.toStdString();
+            }
+        }
+        ASSERT_EQ(users.size(), 1);
+        EXPECT_EQ(users.first().RecordName(), QStringLiteral("ann"));
+    }
+}
+
 TEST(RecordLoader, UserRecords)
 {
     const QByteArray output = text({record({
@@ -323,25 +386,37 @@ TEST(RecordLoader, PhotoFromHexText)
 
 TEST(RecordLoader, SecondLoadDuringALoadWaitsForIt)
 {
-    // Enough records that the load lets the event loop turn at least once.
-    QList<PlistValue> many;
-    for (int i = 0; i < 20000; ++i)
-        many.append(record({{"dsAttrTypeStandard:RecordName", {QStringLiteral("share%1").arg(i)}},
+    QList<PlistValue> some;
+    for (int i = 0; i < 3; ++i)
+        some.append(record({{"dsAttrTypeStandard:RecordName", {QStringLiteral("share%1").arg(i)}},
                             {"dsAttrTypeNative:afp_name", {QStringLiteral("Share %1").arg(i)}}}));
-    const QByteArray output = text(many);
+    const QByteArray output = text(some);
+    // The first load's dscl answers only once the second load has been asked
+    // for and waits.
+    ScriptedBundle bundle;
+    const QString go = bundle.root() + QStringLiteral("/go");
+    const QString answer = bundle.root() + QStringLiteral("/answer");
+    QFile answerFile(answer);
+    ASSERT_TRUE(answerFile.open(QIODevice::WriteOnly));
+    answerFile.write(output);
+    answerFile.close();
+    bundle.addTool(QStringLiteral("dscl"),
+                   "until [ -e '" + go.toUtf8() + "' ]; do sleep 0.01; done\ncat '" + answer.toUtf8() + "'");
+    const BundleOverride useBundle(bundle.root());
 
     bool askedWhileReading = false;
     bool innerResult = false;
     QList<SharePointQVR> inner(1);
     QTimer::singleShot(0, [&] {
         askedWhileReading = DirectoryLoader::busy();
+        QTimer::singleShot(0, [go] { QFile(go).open(QIODevice::WriteOnly); });
         innerResult = SharePointQVR::LoadShareArrayQVR(inner, 0, output);
     });
     QList<SharePointQVR> shares;
-    ASSERT_TRUE(SharePointQVR::LoadShareArrayQVR(shares, 0, output));
-    EXPECT_EQ(shares.size(), 20000);
+    ASSERT_TRUE(SharePointQVR::LoadShareArrayQVR(shares));
+    EXPECT_EQ(shares.size(), 3);
     ASSERT_TRUE(askedWhileReading) << "the second load was asked for while the first one read";
     EXPECT_TRUE(innerResult) << "it waited, then ran";
-    EXPECT_EQ(inner.size(), 20001);
+    EXPECT_EQ(inner.size(), 4);
     EXPECT_FALSE(DirectoryLoader::busy());
 }

@@ -23,14 +23,6 @@ namespace {
 class ShareSave : public DirectoryFixture
 {
 protected:
-    SharePointQVR newShare() const
-    {
-        SharePointQVR share{FolderItem(folder())};
-        share.Save_POSIXOwner = QStringLiteral("root");
-        share.Save_POSIXGroup = QStringLiteral("staff");
-        share.Save_POSIXPermissions = QStringLiteral("750");
-        return share;
-    }
     // A bundle whose tools are the real stand-ins, dscl behind a shell
     // prelude that may act on a -readall of a node ($4) first; counter()
     // counts the readings of that node.
@@ -57,6 +49,12 @@ protected:
         return script;
     }
 };
+
+QString readText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed() : QString();
+}
 
 qint32 highestGroupId(const QList<GroupQVR> &groups)
 {
@@ -325,68 +323,76 @@ TEST_F(ShareSave, ChownRefusedMidBatchIsTakenBack)
     EXPECT_EQ(after.groupName(), groupBefore);
 }
 
-TEST_F(ShareSave, RefusedLinkBatchTakesBackTheShareAndItsGroup)
+TEST_F(ShareSave, RecordWriteRefusedMidBatchIsTakenBackByTheHelper)
 {
-    // The first batch runs; the helper's start is refused for the second.
-    auto script = std::make_shared<FakeAuthorization::Script>();
-    int batches = 0;
-    Authorization::setFactory([script, &batches] {
-        script->startStatus = ++batches == 2 ? Authorization::ToolExecuteFailure : Authorization::Success;
-        return FakeAuthorization::factory(script)();
-    });
+    // The folder and the share group are written; the record's write fails.
+    ScriptedBundle bundle;
+    passThrough(bundle, "none", "");
+    bundle.addTool(QStringLiteral("dscl"), "case \"$2 $3\" in '-replace /Local/Default/SharePoints/'*) echo "
+                                           "'refused by the test' >&2; exit 56;; esac\nexec '" +
+                                               realTool("dscl") + "' \"$@\"");
     const FolderItem before(folder());
     const int modeBefore = before.mode();
     const QString groupBefore = before.groupName();
     ASSERT_NE(ShareBatch::modeText(modeBefore), newShare().Save_POSIXPermissions);
     ASSERT_NE(groupBefore, newShare().Save_POSIXGroup);
-    EXPECT_TRUE(SharePointQVR::SaveNewShareQVR(newShare()).isEmpty());
-    EXPECT_EQ(batches, 3) << "the save, the refused link, the roll-back";
-    EXPECT_EQ(FolderItem(folder()).mode(), modeBefore) << "the roll-back puts the folder back";
+    {
+        BundleOverride override(bundle.root());
+        EXPECT_TRUE(SharePointQVR::SaveNewShareQVR(newShare()).isEmpty());
+    }
+    ASSERT_EQ(recorder.shown.size(), 1);
+    EXPECT_TRUE(recorder.shown.first().startsWith(
+        QStringLiteral("Failed to save this share.\n\nCommand: /usr/bin/dscl localhost -replace")))
+        << recorder.shown.first().toStdString();
+    EXPECT_TRUE(recorder.shown.first().endsWith(QStringLiteral("Result: refused by the test\n\nError Code: 56")));
+    EXPECT_EQ(FolderItem(folder()).mode(), modeBefore) << "the helper's roll-back puts the folder back";
     EXPECT_EQ(FolderItem(folder()).groupName(), groupBefore);
-    EXPECT_EQ(recorder.shown,
-              QStringList({QStringLiteral("Failed to save this share (group).\n\n\n\nError Code: -60031")}));
     EXPECT_EQ(newShareCount(), 0);
     EXPECT_TRUE(newShareGroups().isEmpty()) << "the share group of the failed save is deleted too";
 }
 
-TEST_F(ShareSave, FailedGroupReloadAfterTheFirstBatchIsAFailure)
+TEST_F(ShareSave, GroupsAreReadOnceBeforeTheOnlyBatch)
 {
-    // Every tool runs as usual, but the reading of the groups after the
-    // first batch fails: once, or from then on.
-    for (const char *test : {"-eq", "-ge"}) {
-        SCOPED_TRACE(test);
-        recorder.shown.clear();
-        ScriptedBundle bundle;
-        passThrough(bundle, "/Local/Default/Groups",
-                    "  if [ $n " + QByteArray(test) + " 2 ]; then echo 'node unreadable' >&2; exit 56; fi");
-        {
-            BundleOverride override(bundle.root());
-            EXPECT_TRUE(SharePointQVR::SaveNewShareQVR(newShare()).isEmpty());
-        }
-        EXPECT_EQ(
-            recorder.shown,
-            QStringList({QStringLiteral("The group list could not be loaded due to the error code below.\n\nCode: "
-                                        "56\nMessage: node unreadable\n"),
-                         QStringLiteral("Failed to save this share (group).\n\nThe share group could not be read "
-                                        "back.")}))
-            << "the failed reading is shown once";
-        EXPECT_EQ(newShareCount(), 0) << "the share point was taken back";
-        EXPECT_TRUE(newShareGroups().isEmpty()) << "and its share group with it";
+    // Without the groups there is no share group: the share point is saved
+    // alone, and nothing reads the groups after the batch.
+    ScriptedBundle bundle;
+    passThrough(bundle, "/Local/Default/Groups", "  echo 'node unreadable' >&2; exit 56");
+    {
+        BundleOverride override(bundle.root());
+        EXPECT_EQ(SharePointQVR::SaveNewShareQVR(newShare()), QStringLiteral("Projects"));
     }
+    EXPECT_EQ(readText(bundle.root() + QStringLiteral("/readings")), QStringLiteral("1"));
+    EXPECT_EQ(recorder.shown, QStringList({QStringLiteral("The group list could not be loaded due to the error code "
+                                                          "below.\n\nCode: 56\nMessage: node unreadable\n")}));
+    ASSERT_TRUE(share(QStringLiteral("Projects")));
+    EXPECT_TRUE(share(QStringLiteral("Projects"))->SharePointGroupUUIDs.isEmpty());
+    EXPECT_TRUE(newShareGroups().isEmpty());
 }
 
 TEST_F(ShareSave, SaveAskedForDuringALoadRunsAfterIt)
 {
-    // The first reading of the groups takes a second.
+    // The first reading of the groups goes on only once the save has been
+    // asked for and waits.
     ScriptedBundle bundle;
-    passThrough(bundle, "/Local/Default/Groups", "  if [ $n = 1 ]; then sleep 1; fi");
+    const QString started = bundle.root() + QStringLiteral("/started");
+    const QString go = bundle.root() + QStringLiteral("/go");
+    passThrough(bundle, "/Local/Default/Groups",
+                "  if [ $n = 1 ]; then : > '" + started.toUtf8() + "'; until [ -e '" + go.toUtf8() +
+                    "' ]; do sleep 0.01; done; fi");
     BundleOverride override(bundle.root());
     bool askedWhileReading = false;
     QString saved;
-    QTimer::singleShot(200, [&] {
+    QTimer ask;
+    QObject::connect(&ask, &QTimer::timeout, [&] {
+        if (!QFile::exists(started))
+            return;
+        ask.stop();
         askedWhileReading = DirectoryLoader::busy();
+        // The reading ends at the save's first turn of the event loop.
+        QTimer::singleShot(0, [go] { QFile(go).open(QIODevice::WriteOnly); });
         saved = SharePointQVR::SaveNewShareQVR(newShare());
     });
+    ask.start(5);
     QList<GroupQVR> loaded;
     EXPECT_TRUE(GroupQVR::LoadGroupArrayQVR(loaded));
     EXPECT_FALSE(loaded.isEmpty());
@@ -399,11 +405,14 @@ TEST_F(ShareSave, SaveAskedForDuringALoadRunsAfterIt)
 
 TEST_F(ShareSave, PreferencesWrittenDuringLoadsStayWithTheMainThread)
 {
-    // Each reading of the share points takes a while; meanwhile the main
-    // thread keeps writing the preferences store, the debugging switch
-    // included, which the loads' threads must not read.
+    // Each reading of the share points goes on only after the main thread
+    // has written the preferences store, the debugging switch included,
+    // three times more; the loads' threads must not read it.
     ScriptedBundle bundle;
-    passThrough(bundle, "/Local/Default/SharePoints", "  sleep 0.1");
+    const QString turned = bundle.root() + QStringLiteral("/written");
+    const QByteArray mark = "'" + turned.toUtf8() + "'";
+    passThrough(bundle, "/Local/Default/SharePoints",
+                "  for i in 1 2 3; do rm -f " + mark + "; until [ -e " + mark + " ]; do sleep 0.01; done; done");
     BundleOverride override(bundle.root());
     int written = 0;
     QTimer writer;
@@ -413,6 +422,7 @@ TEST_F(ShareSave, PreferencesWrittenDuringLoadsStayWithTheMainThread)
         CorePreferences::SetPrefsValue(PreferenceKeys::ShowDebugMenu, written % 2 == 0, false);
         CorePreferences::SetPrefsValue(QStringLiteral("StressCounter"), double(written), false);
         CorePreferences::Synchronize();
+        QFile(turned).open(QIODevice::WriteOnly);
     });
     writer.start();
     constexpr int kLoads = 10;

@@ -1,4 +1,5 @@
 #include "tests/setup/SetupFixture.h"
+#include "tests/support/XServerRun.h"
 
 #include <QLabel>
 #include <QTest>
@@ -135,6 +136,29 @@ TEST_F(Agreement, ReturnAndEscapePressNoSheetButton)
     EXPECT_EQ(assistant->CurrentIndex(), 2);
     EXPECT_FALSE(assistant->HasAgreed);
     EXPECT_FALSE(storedBool(QStringLiteral("CompletedInitialSetup"), nullptr));
+}
+
+// On a real X server: the sheet opens over the assistant, centred across
+// it, its top edge within the assistant's frame.
+TEST_F(Agreement, TheSheetOpensOverTheAssistantCentredNearItsTop)
+{
+    if (!XServerRun::OnXServer())
+        return;
+    wndInitialSetup *assistant = openAssistant();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(assistant));
+    assistant->ChangePane(2);
+    QRect sheetFrame;
+    whenShown<wndAgreementConfirm>([&](wndAgreementConfirm *sheet) {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(sheet));
+        sheetFrame = sheet->frameGeometry();
+        sheet->btnReadLicense()->click();
+    });
+    QTest::mouseClick(assistant->btnForward(), Qt::LeftButton);
+    ASSERT_EQ(handled, 1);
+    const QRect frame = assistant->frameGeometry();
+    EXPECT_GE(sheetFrame.top(), frame.top());
+    EXPECT_LE(sheetFrame.top(), frame.top() + frame.height() / 4) << "near the assistant's top";
+    EXPECT_LE(std::abs(sheetFrame.center().x() - frame.center().x()), 2);
 }
 
 } // namespace

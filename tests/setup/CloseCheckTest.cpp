@@ -106,7 +106,7 @@ TEST_F(CloseCheck, CtrlWAsksLikeTheCloseButton)
 {
     wndInitialSetup *assistant = openAssistant();
     assistant->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(assistant));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(assistant, 30000));
     answerQuestion(QStringLiteral("Resume Setup"));
     QTest::keyClick(assistant, Qt::Key_W, Qt::ControlModifier);
     EXPECT_EQ(handled, 1);

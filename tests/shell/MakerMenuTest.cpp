@@ -8,7 +8,6 @@
 #include "shell/menuMain.h"
 #include "tests/support/ScriptedBundle.h"
 
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
@@ -40,10 +39,7 @@ void writeScript(const QString &path, const QString &marker)
 
 bool appears(const QString &path)
 {
-    QDeadlineTimer deadline(5000);
-    while (!QFileInfo::exists(path) && !deadline.hasExpired())
-        QTest::qWait(20);
-    return QFileInfo::exists(path);
+    return QTest::qWaitFor([&] { return QFileInfo::exists(path); }, 30000);
 }
 
 // A system root with applications, a preferences folder with domains, and a
@@ -145,6 +141,32 @@ TEST_F(MakerMenuTest, AnotherCopyOfTheProgramIsNotChecked)
     EXPECT_EQ(makerItems(menuMain::Instance().BuildBar(&window)), QStringList({"Ferrolin"}));
 }
 
+// Installed, the program runs from lib/ferrolin: its own item takes the name
+// from its bundle information, and the folder's name only when that has none.
+TEST_F(MakerMenuTest, TheRunningProgramIsNamedByItsBundleInformation)
+{
+    const QString installed = m_scratch.path() + QStringLiteral("/lib/ferrolin");
+    m_bundle.reset();
+    m_bundle = std::make_unique<BundleOverride>(installed);
+    hasPreferences({"com.vorleksw.Ferrolin"});
+    for (const auto &[bundleName, caption] : {std::pair{"Ferrolin", "Ferrolin *"}, {"", "ferrolin *"}}) {
+        PlistValue info = PlistValue::dictionary();
+        info.insert(QStringLiteral("CFBundleIdentifier"),
+                    PlistValue::fromString(QStringLiteral("com.vorleksw.Ferrolin")));
+        if (*bundleName)
+            info.insert(QStringLiteral("CFBundleName"), PlistValue::fromString(QLatin1String(bundleName)));
+        QDir().mkpath(installed);
+        QFile file(installed + QStringLiteral("/Info.plist"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(info.toXml());
+        file.close();
+        menuMain::Instance().ResetTable();
+        Startup::StandardInitialize_CreateVorlekMenu();
+        WindowQVR window;
+        EXPECT_EQ(makerItems(menuMain::Instance().BuildBar(&window)), QStringList{QLatin1String(caption)});
+    }
+}
+
 TEST_F(MakerMenuTest, WithoutAMatchTheBarKeepsItsFiveMenus)
 {
     install(QStringLiteral("Stranger"), QStringLiteral("com.example.stranger"));
@@ -184,7 +206,7 @@ TEST_F(MakerMenuTest, ChoosingTheRunningProgramBringsItsWindowsForward)
     QAction *item = menuMain::FindItem(bar, QStringLiteral("VorlekMenu"))->menu()->actions().first();
     ASSERT_EQ(item->text(), "Ferrolin");
     item->trigger();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window, 30000));
 }
 
 TEST_F(MakerMenuTest, StartsOnlyAPlainExecutableInsideTheBundle)

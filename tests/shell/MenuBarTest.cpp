@@ -288,7 +288,7 @@ TEST_F(MenuBarTest, TheSpeechSubmenuOpensWhileOneOfItsItemsIsEnabled)
     auto *speaking = new SpeakingField(window.centralWidget());
     window.show();
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 30000));
     window.field->setFocus();
     window.pass();
     EXPECT_FALSE(window.item("EditSpeech")->isEnabled());
@@ -308,7 +308,7 @@ TEST_F(MenuBarTest, CommandsGoToTheFocusedControlThenTheWindowThenTheApplication
     auto *own = new OwnUndoField(window.centralWidget());
     window.show();
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 30000));
     own->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), own);
 
@@ -339,7 +339,7 @@ TEST_F(MenuBarTest, EditItemsRunTheFocusedTextWidgetsOwnEditing)
     BarWindow window;
     window.show();
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 30000));
     window.pass();
     for (const char *name : {"EditUndo", "EditCut", "EditCopy", "EditPaste", "EditClear", "EditSelectAll"})
         EXPECT_FALSE(window.item(name)->isEnabled()) << "nothing focused: " << name;
@@ -388,7 +388,7 @@ TEST_F(MenuBarTest, AFocusChangeBringsOnePassOfEveryBar)
     menuMain::Instance().SetApplicationEnabler([&](QMenuBar *) { ++passes; });
     first.show();
     first.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&first));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&first, 30000));
     QApplication::processEvents();
     passes = 0;
     first.field->setText(QStringLiteral("text"));
@@ -407,7 +407,7 @@ TEST_F(MenuBarTest, ADisabledItemsShortcutDoesNothing)
     handle(QStringLiteral("EditPreferences"), calls);
     window.show();
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 30000));
     window.pass();
     QTest::keyClick(&window, Qt::Key_Comma, Qt::ControlModifier);
     EXPECT_TRUE(calls.isEmpty());

@@ -12,6 +12,7 @@
 #include "shell/ccMsgBox.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -176,6 +177,62 @@ TEST_F(MsgBoxTest, EmptyTextGivesTheIconAndOkIn131Points)
     // The icon is drawn: its middle is not the window's background.
     const QImage drawn = window->grab().toImage();
     EXPECT_NE(drawn.pixelColor(24 + 32, 15 + 32), drawn.pixelColor(5, 5));
+}
+
+// A 200-character name without a break point wraps inside its label
+// instead of being cut at the label's edge: in the window's picture the
+// label's text spans several lines and shows as much ink as the same text
+// drawn on one unbounded line.
+TEST_F(MsgBoxTest, ALongNameWithoutABreakPointWrapsInsteadOfBeingCut)
+{
+    const QString name = QString(QLatin1Char('M')).repeated(200);
+    struct NameCase
+    {
+        const char *what;
+        QString text;
+        bool inHeader;
+    };
+    const NameCase cases[] = {
+        {"header", "\"" + name + "\" could not be saved.", true},
+        {"description", "The share point could not be saved.\r\r\"" + name + "\" is taken.", false},
+    };
+    for (const NameCase &c : cases) {
+        MsgBoxWindowQVR *window = show(c.text);
+        ASSERT_TRUE(window) << c.what;
+        const QLabel *label = c.inHeader ? window->ctnMsgBox()->lblHeader() : window->ctnMsgBox()->lblDescription();
+        const QImage drawn = window->grab().toImage();
+        const QColor background = drawn.pixelColor(5, 5);
+        const auto ink = [&](const QImage &image, const QRect &area, int &lines) {
+            int pixels = 0;
+            bool inLine = false;
+            lines = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y) {
+                int row = 0;
+                for (int x = area.left(); x <= area.right(); ++x)
+                    row += image.pixelColor(x, y) != background;
+                lines += row > 0 && !inLine;
+                inLine = row > 0;
+                pixels += row;
+            }
+            return pixels;
+        };
+        int lines = 0;
+        const int shown = ink(drawn, QRect(label->mapTo(window, QPoint(0, 0)), label->size()), lines);
+        EXPECT_GE(lines, 4) << c.what;
+
+        const MsgBoxText parts = MsgBoxText::FromText(c.text, false);
+        QImage whole(QFontMetrics(label->font()).horizontalAdvance(name) * 2, 60, QImage::Format_ARGB32);
+        whole.fill(background);
+        QPainter painter(&whole);
+        painter.setFont(label->font());
+        painter.setPen(Qt::black);
+        painter.drawText(QPoint(4, 40), c.inHeader ? parts.header : parts.description);
+        painter.end();
+        int oneLine = 0;
+        const int all = ink(whole, whole.rect(), oneLine);
+        EXPECT_NEAR(shown, all, all / 20) << c.what << ": the text's ink shown of all its ink";
+        window->close();
+    }
 }
 
 TEST_F(MsgBoxTest, ShowsMarkupAndAmpersandsAsPlainText)

@@ -73,7 +73,7 @@ TEST_F(WindowMenuTest, ListsTheWindowsFrontmostFirstAndCheckedWithoutAccumulatin
     EXPECT_EQ(entries().last()->property("Index"), QVariant(2));
 
     main->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main, 30000));
     pass();
     EXPECT_EQ(captions(), QStringList({"Ferrolin *", "Editor"}));
     editor->close();
@@ -129,14 +129,14 @@ TEST_F(WindowMenuTest, TitlesArePlainAndEachEntryBringsItsOwnWindow)
     WindowArray *forFirst = entries().at(1);
     EXPECT_EQ(forFirst->window(), first);
     forFirst->trigger();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(first));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(first, 30000));
     EXPECT_EQ(WindowOrder::Windows().first(), first);
     pass();
     WindowArray *forSecond = entries().at(1);
     EXPECT_EQ(forSecond->window(), second);
     second->showMinimized();
     forSecond->trigger();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(second));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(second, 30000));
     EXPECT_FALSE(second->IsMinimizedQVR());
     EXPECT_EQ(WindowOrder::Windows().first(), second);
 }
@@ -157,11 +157,11 @@ TEST_F(WindowMenuTest, BringAllToFrontRaisesEveryWindowAndActivatesTheFrontmost)
     WindowQVR *other = titled(QStringLiteral("Other"));
     ShellServices::SetBringAllWindowsToFront(CoreApplication::BringAllWindowsToFront);
     other->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(other));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(other, 30000));
     QApplication::setActiveWindow(nullptr);
     pass();
     bringAll()->trigger();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(other));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(other, 30000));
     ShellServices::SetBringAllWindowsToFront(nullptr);
 }
 

@@ -68,6 +68,35 @@ inline QByteArray nestedBinary(int depth)
     return binary(objects);
 }
 
+// Opening and closing tags as libplist's reader takes them for one array,
+// and a plain scan for tags would not: each unit nests one array deeper.
+struct ArrayTags
+{
+    const char *name;
+    QByteArray open;
+    QByteArray close;
+};
+
+inline QList<ArrayTags> arrayTags()
+{
+    return {
+        {"plain", "<array>", "</array>"},
+        {"a NUL after the name", QByteArray("<array\0>", 8), "</array>"},
+        {"a NUL and more after the names", QByteArray("<array\0x>", 9), QByteArray("</array\0x>", 10)},
+        {"\"/>\" in a quoted attribute", "<array x=\"/>\">", "</array>"},
+        {"a closing tag in a quoted attribute", "<array>", "</array x=\"</array>\">"},
+        {"a closing tag in a comment", "<array><!-- </array> -->", "</array>"},
+        {"a closing tag in a DOCTYPE", "<array><!DOCTYPE x [</array>]>", "</array>"},
+        {"a closing tag in a quoted text of a declaration", "<array><?x \"?></array>\"?>", "</array>"},
+    };
+}
+
+// `depth` arrays inside each other written with the tags, in XML.
+inline QByteArray nestedXml(const ArrayTags &tags, int depth)
+{
+    return "<plist version=\"1.0\">" + tags.open.repeated(depth) + tags.close.repeated(depth) + "</plist>\n";
+}
+
 struct Shape
 {
     const char *name;
@@ -91,6 +120,12 @@ inline QList<Shape> shapes()
                                     QByteArray("\x80\x03", 2)})},
         {"array that holds itself", binary({dictionaryOfOne(), text("name"), char(0xA1) + ref(2)})},
         {"shared children expanding", binary(doubling)},
+        {"180,000 arrays each opened with a NUL after its name", QByteArray("<array\0>", 8).repeated(180000)},
+        {"180,000 arrays each with \"/>\" in a quoted attribute", QByteArray("<array x=\"/>\">").repeated(180000)},
+        {"180,000 arrays between closing tags hidden in quoted attributes",
+         QByteArray("<array><array></array x=\"</array>\">").repeated(180000)},
+        {"180,000 arrays between closing tags hidden in a DOCTYPE",
+         QByteArray("<array><!DOCTYPE x [</array>]>").repeated(180000)},
     };
 }
 

@@ -1,6 +1,7 @@
 #include "tests/support/TestSandbox.h"
 
 #include "platform/core/Bundle.h"
+#include "tests/support/XServerRun.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,7 +10,8 @@ namespace TestSandbox {
 
 void Prepare(const QTemporaryDir &sandbox)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A test run again under Xvfb (XServerRun) keeps the X server.
+    qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsSet(XServerRun::ChildVariable) ? "xcb" : "offscreen");
     const QString base = sandbox.path();
     qputenv("HOME", (base + QStringLiteral("/home")).toUtf8());
     qputenv("XDG_DATA_HOME", (base + QStringLiteral("/data")).toUtf8());

@@ -152,7 +152,7 @@ protected:
         if (!CoreApplication::xUpdateChecker)
             CoreApplication::ConfigureUpdater(true);
         CoreApplication::ShowCheckForUpdates(interactive);
-        return QTest::qWaitFor([] { return !CoreApplication::xUpdateChecker->IsConnected(); }, 10000);
+        return QTest::qWaitFor([] { return !CoreApplication::xUpdateChecker->IsConnected(); }, 30000);
     }
 
     static QList<wndUpdateAvailable *> UpdateWindows()

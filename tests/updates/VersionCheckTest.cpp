@@ -24,6 +24,13 @@ QByteArray feed(const QByteArray &version)
            "<releasenotes><![CDATA[<p>Faster <b>saves</b></p>]]></releasenotes></ferrolin></versions>";
 }
 
+// A feed offering a newer version, with elements nested 10,000 deep after it.
+QByteArray deepFeed()
+{
+    const QByteArray whole = feed("2.2.0");
+    return whole.chopped(11) + QByteArray("<x>").repeated(10000) + QByteArray("</x>").repeated(10000) + "</versions>";
+}
+
 using VersionCheck = UpdatesFixture;
 
 } // namespace
@@ -57,6 +64,7 @@ TEST_F(VersionCheck, EachReplyGivesItsResultMessageAndWindow)
          false},
         {"empty version", feed(""), 200, nullptr, NotFound, false, false},
         {"version without a number", feed("beta"), 200, nullptr, NotFound, false, false},
+        {"10,000 levels deep", deepFeed(), 200, nullptr, NotParsed, false, false},
     };
     VersionServer server;
     for (const Case &c : cases) {
@@ -116,7 +124,7 @@ TEST_F(VersionCheck, AWholeCheckInAnOpenPane)
     EXPECT_FALSE(pane->btnUpdateCheck()->isEnabled());
     EXPECT_FALSE(pane->progUpdates()->isHidden());
     EXPECT_EQ(pane->progUpdates()->maximum(), 100);
-    ASSERT_TRUE(QTest::qWaitFor([pane] { return pane->progUpdates()->maximum() == 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([pane] { return pane->progUpdates()->maximum() == 0; }, 30000));
     EXPECT_EQ(pane->progUpdates()->value(), 0);
 
     // Check Now meanwhile is refused with a message.
@@ -128,7 +136,7 @@ TEST_F(VersionCheck, AWholeCheckInAnOpenPane)
 
     // Finished: the message, a bare date, the bar hidden, Check Now enabled.
     server.Finish();
-    ASSERT_TRUE(QTest::qWaitFor([] { return !CoreApplication::xUpdateChecker->IsConnected(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !CoreApplication::xUpdateChecker->IsConnected(); }, 30000));
     EXPECT_EQ(messages, QStringList{Header + NoNew});
     EXPECT_EQ(pane->lblLastThisCheck()->text(), NoNew);
     const QString date = ExtensionDate::NiceDateQVR(CorePreferences::DateFromTotalSeconds(LastCheck()), true, true);

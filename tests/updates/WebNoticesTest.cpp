@@ -9,10 +9,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDesktopServices>
+#include <QImage>
 #include <QPointer>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -111,7 +113,7 @@ protected:
         QMetaObject::invokeMethod(CoreApplication::tmrWebNoticeCheck.get(), "timeout");
         if (!CoreApplication::xWebNoticeChecker->IsConnected())
             return;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !CoreApplication::xWebNoticeChecker->IsConnected(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !CoreApplication::xWebNoticeChecker->IsConnected(); }, 30000));
         EXPECT_EQ(server.lines.size(), before + 1);
         QApplication::processEvents();
     }
@@ -151,6 +153,10 @@ TEST_F(WebNoticesTest, EachFeedShowsItsNoticeOnlyWhenNoListHoldsIt)
         {"ignored", notice("12"), 200, "", "12", std::nullopt, "VorlekWebNotices.PageReceived()"},
         {"empty piece hides notice 0", notice("abc"), 200, "7,,12", "", std::nullopt,
          "VorlekWebNotices.PageReceived()"},
+        {"10,000 levels deep",
+         "<webnotices><latestnotice><UUID>5</UUID></latestnotice>" + QByteArray("<x>").repeated(10000) +
+             QByteArray("</x>").repeated(10000) + "</webnotices>",
+         200, "", "", std::nullopt, "VorlekWebNotices.PageReceived(); Web Notice XML could not be parsed."},
         {"second latestnotice ignored",
          "<w><latestnotice><UUID>5</UUID></latestnotice><latestnotice><UUID>6</UUID></latestnotice></w>", 200, "", "5",
          std::nullopt, "VorlekWebNotices.PageReceived()"},
@@ -284,7 +290,7 @@ TEST_F(WebNoticesTest, TheCheckBoxWritesOnlyWhenTheUserTogglesIt)
     // the box writes nothing.
     QMetaObject::invokeMethod(CoreApplication::tmrWebNoticeCheck.get(), "timeout");
     CorePreferences::SetPrefsValue(QStringLiteral("WebNoticesCheckEnabled"), false, false);
-    ASSERT_TRUE(QTest::qWaitFor([] { return !openNotices().isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !openNotices().isEmpty(); }, 30000));
     wndWebNotice *window = openNotices().first();
     EXPECT_FALSE(window->chkShowAnnouncements()->isChecked());
     window->chkShowAnnouncements()->click();
@@ -354,12 +360,39 @@ TEST_F(WebNoticesTest, NoticeHtmlFetchesNothingAndOnlyWebLinksOpen)
         QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
 }
 
+// A notice naming a device or a local file as a picture shows, without
+// either being read.
+TEST_F(WebNoticesTest, ANoticeReadsNoLocalFileItNames)
+{
+    QTemporaryDir pictures;
+    const QString picturePath = pictures.filePath(QStringLiteral("secret.png"));
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(picturePath));
+    const QString pictureUrl = QUrl::fromLocalFile(picturePath).toString();
+    NoticeServer server;
+    server.feed = notice("9", QStringLiteral("<p>Read this.<img src=\"/dev/zero\"><img src=\"%1\"></p>")
+                                  .arg(pictureUrl)
+                                  .toHtmlEscaped()
+                                  .toUtf8());
+    action(server);
+    ASSERT_EQ(openNotices().size(), 1);
+    HTMLViewerQVR *page = openNotices().first()->htmlMessage();
+    page->grab(); // lays the page out and paints it
+    EXPECT_TRUE(page->toPlainText().contains(QStringLiteral("Read this.")));
+    for (const QString &name : {QStringLiteral("/dev/zero"), pictureUrl}) {
+        const QVariant read = page->document()->resource(QTextDocument::ImageResource, QUrl(name));
+        EXPECT_NE(qvariant_cast<QImage>(read).size(), picture.size()) << name.toStdString();
+        EXPECT_FALSE(read.toByteArray().contains("PNG")) << name.toStdString();
+    }
+}
+
 TEST_F(WebNoticesTest, SocketErrorsWriteTwoLinesExceptTheSilentOnesAndFreeTheSocket)
 {
     NoticeServer server;
     server.hangUp = true;
     QMetaObject::invokeMethod(CoreApplication::tmrWebNoticeCheck.get(), "timeout");
-    ASSERT_TRUE(QTest::qWaitFor([] { return !CoreApplication::xWebNoticeChecker->IsConnected(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !CoreApplication::xWebNoticeChecker->IsConnected(); }, 30000));
     EXPECT_FALSE(log.join('\n').contains(QStringLiteral("Error")));
     EXPECT_EQ(CoreApplication::xWebNoticeChecker->LastErrorCode(), 102);
 
@@ -371,7 +404,7 @@ TEST_F(WebNoticesTest, SocketErrorsWriteTwoLinesExceptTheSilentOnesAndFreeTheSoc
     CoreApplication::xWebNoticeChecker->TimeoutSeconds = 1;
     log.clear();
     QMetaObject::invokeMethod(CoreApplication::tmrWebNoticeCheck.get(), "timeout");
-    ASSERT_TRUE(QTest::qWaitFor([] { return !CoreApplication::xWebNoticeChecker->IsConnected(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !CoreApplication::xWebNoticeChecker->IsConnected(); }, 30000));
     const qint32 code = CoreApplication::xWebNoticeChecker->LastErrorCode();
     EXPECT_EQ(log.mid(log.size() - 2), QStringList({QStringLiteral("VorlekWebNotices.Error(); %1").arg(code),
                                                     QStringLiteral("HTTP Status Code: 0")}));

@@ -10,10 +10,11 @@
 #include "platform/tools/ToolSupport.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTimeZone>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -50,30 +51,87 @@ Domain domainOf(const QString &given)
     return domain;
 }
 
-// The domain's dictionary; nil when the file does not exist.
-PlistValue load(const Domain &domain)
+// The domain's file: its folder opened from the system root (or "/") without
+// following a link in any component, and its name in that folder. Reading,
+// writing, locking and deleting all go through that folder.
+class DomainFile
 {
-    QByteArray bytes;
-    QString error;
-    bool missing = false;
-    if (!SafeFile::read(domain.file, &bytes, &error, &missing)) {
-        if (missing)
-            return {};
-        throw Failure{error};
+public:
+    explicit DomainFile(const Domain &domain) : m_path(domain.file)
+    {
+        m_folder.reset(SafeFile::openParent(QFile::encodeName(m_path), &m_name, &m_error));
+        m_folderMissing = m_folder.get() < 0 && errno == ENOENT;
+        if (m_folder.get() < 0 && !m_folderMissing)
+            throw Failure{m_error};
     }
-    const PlistValue value = PlistValue::parse(bytes, &error);
-    if (value.kind() != PlistValue::Kind::Dictionary)
-        throw Failure{QStringLiteral("%1 holds no property-list dictionary; nothing changed").arg(domain.file)};
-    return value;
-}
 
-void save(const Domain &domain, const PlistValue &dict)
-{
-    QString error;
-    const QByteArray bytes = dict.toXml(&error);
-    if (bytes.isEmpty() || !SafeFile::write(domain.file, bytes, &error))
-        throw Failure{error};
-}
+    // The dictionary; nil when the file does not exist.
+    PlistValue load() const
+    {
+        QByteArray bytes;
+        QString error;
+        bool missing = false;
+        if (m_folderMissing)
+            return {};
+        if (!SafeFile::readAt(m_folder.get(), m_name, m_path, &bytes, &error, &missing)) {
+            if (missing)
+                return {};
+            throw Failure{error};
+        }
+        const PlistValue value = PlistValue::parse(bytes, &error);
+        if (value.kind() != PlistValue::Kind::Dictionary)
+            throw Failure{QStringLiteral("%1 holds no property-list dictionary; nothing changed").arg(m_path)};
+        return value;
+    }
+
+    void save(const PlistValue &dict) const
+    {
+        QString error;
+        const QByteArray bytes = dict.toXml(&error);
+        if (bytes.isEmpty() || !SafeFile::writeAt(folder(), m_name, m_path, bytes, &error))
+            throw Failure{error};
+    }
+
+    // Writers of a domain take turns, as dscl's writers of a node do: each
+    // reads, changes and writes the file while it holds its folder's lock,
+    // so no acknowledged write is lost to another's older copy.
+    void lock() const
+    {
+        if (!FolderLock::lock(folder(), LOCK_EX))
+            throw Failure{QStringLiteral("%1: cannot lock its folder: %2").arg(m_path, SafeFile::lastError())};
+    }
+
+    // Deletes the file under the lock, also when it no longer parses; false
+    // when there is none.
+    bool remove() const
+    {
+        if (m_folderMissing)
+            return false;
+        lock();
+        struct stat info;
+        if (::fstatat(folder(), m_name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+            return false;
+        if (!S_ISREG(info.st_mode))
+            throw Failure{QStringLiteral("%1: not a regular file; refused").arg(m_path)};
+        if (::unlinkat(folder(), m_name.constData(), 0) != 0)
+            throw Failure{QStringLiteral("%1: %2").arg(m_path, SafeFile::lastError())};
+        return true;
+    }
+
+private:
+    int folder() const
+    {
+        if (m_folderMissing)
+            throw Failure{m_error};
+        return m_folder.get();
+    }
+
+    QString m_path;
+    QString m_error;
+    SafeFile::Descriptor m_folder;
+    QByteArray m_name;
+    bool m_folderMissing = false;
+};
 
 // The old-style text form that defaults prints.
 QString quoted(const QString &text)
@@ -186,25 +244,9 @@ PlistValue written(const PlistValue &old, const QStringList &values)
     return typed(type, rest.first());
 }
 
-// Writers of a domain take turns, as dscl's writers of a node do: each reads,
-// changes and writes the file while it holds its folder's lock, so no
-// acknowledged write is lost to another's older copy.
-class DomainLock
-{
-public:
-    explicit DomainLock(const Domain &domain) : m_lock(QFileInfo(domain.file).absolutePath(), LOCK_EX)
-    {
-        if (!m_lock.held())
-            throw Failure{QStringLiteral("%1: cannot lock its folder: %2").arg(domain.file, SafeFile::lastError())};
-    }
-
-private:
-    FolderLock m_lock;
-};
-
 PlistValue existing(const Domain &domain)
 {
-    const PlistValue dict = load(domain);
+    const PlistValue dict = DomainFile(domain).load();
     if (dict.isNil())
         throw Failure{QStringLiteral("Domain %1 does not exist").arg(domain.name)};
     return dict;
@@ -232,35 +274,30 @@ QByteArray output(const QStringList &arguments)
         return (QStringLiteral("Type is ") + typeName(valueOf(domain, existing(domain), key)) + QLatin1Char('\n'))
             .toUtf8();
     if (command == QLatin1String("write") && arguments.size() >= 4) {
-        const DomainLock lock(domain);
-        PlistValue dict = load(domain);
+        const DomainFile file(domain);
+        file.lock();
+        PlistValue dict = file.load();
         if (dict.isNil())
             dict = PlistValue::dictionary();
         dict.insert(key, written(dict.value(key), arguments.mid(3)));
-        save(domain, dict);
+        file.save(dict);
         return {};
     }
     if (command == QLatin1String("delete") && arguments.size() <= 3) {
         const QString notFound =
             QStringLiteral("Domain (%1) not found. Defaults have not been changed.").arg(domain.name);
-        const DomainLock lock(domain);
-        if (key.isEmpty()) {
-            // The whole domain goes, also when its file no longer parses.
-            struct stat info;
-            const QByteArray file = QFile::encodeName(domain.file);
-            if (::lstat(file.constData(), &info) != 0)
-                throw Failure{notFound};
-            if (!S_ISREG(info.st_mode))
-                throw Failure{QStringLiteral("%1: not a regular file; refused").arg(domain.file)};
-            if (::unlink(file.constData()) != 0)
-                throw Failure{QStringLiteral("%1: %2").arg(domain.file, SafeFile::lastError())};
+        const DomainFile file(domain);
+        // The whole domain goes, also when its file no longer parses.
+        if (key.isEmpty() && !file.remove())
+            throw Failure{notFound};
+        if (key.isEmpty())
             return {};
-        }
-        PlistValue dict = load(domain);
+        file.lock();
+        PlistValue dict = file.load();
         if (!dict.contains(key))
             throw Failure{notFound};
         dict.remove(key);
-        save(domain, dict);
+        file.save(dict);
         return {};
     }
     throw Failure{QLatin1String(Usage)};

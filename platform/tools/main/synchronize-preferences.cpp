@@ -1,15 +1,17 @@
 // Writes the [global] section of <root>/var/db/samba/smb.conf from the SMB
 // server's settings (or, without them, the server's defaults) and includes
-// the shares file of synchronize-shares. A setting that cannot be written
-// safely is left out with a warning on standard error.
+// the shares file of synchronize-shares. A setting that smb.conf cannot hold
+// (SambaSettings) is left out with a message on standard error, and the
+// tool then ends with status 1 once it has written the rest.
 #include "common/core/GlobalMethods.h"
 #include "platform/core/PlistValue.h"
+#include "platform/core/SambaSettings.h"
 #include "platform/core/SystemRoot.h"
+#include "platform/tools/SafeFile.h"
 #include "platform/tools/SambaConfig.h"
 #include "platform/tools/ToolSupport.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace {
 
@@ -22,33 +24,16 @@ struct TextSetting
 {
     const char *key;
     const char *parameter;
-    const char *pattern; // what a usable value looks like
 };
 
 constexpr TextSetting TextSettings[] = {
-    {"Workgroup", "workgroup", "^[^\\[\\]]{1,15}$"},       {"NetBIOSName", "netbios name", "^[^\\[\\]]{1,15}$"},
-    {"ServerDescription", "server string", "^.+$"},        {"MaxClients", "max smbd processes", "^[0-9]{1,6}$"},
-    {"LoggingLevel", "log level", "^[0-9]{1,2}$"},         {"KerberosRealm", "realm", "^[A-Za-z0-9.-]+$"},
-    {"NetBIOSScope", "netbios scope", "^[A-Za-z0-9.-]+$"}, {"PasswordServer", "password server", "^[A-Za-z0-9.:*-]+$"},
+    {"Workgroup", "workgroup"},           {"NetBIOSName", "netbios name"},       {"ServerDescription", "server string"},
+    {"MaxClients", "max smbd processes"}, {"LoggingLevel", "log level"},         {"KerberosRealm", "realm"},
+    {"NetBIOSScope", "netbios scope"},    {"PasswordServer", "password server"},
 };
 
-struct Choice
-{
-    const char *key;
-    const char *value; // the setting's value, letter case ignored
-    const char *lines; // what it becomes
-};
-
-constexpr Choice Choices[] = {
-    {"ServerRole", "Standalone", "server role = standalone server"},
-    {"ServerRole", "DomainMember", "server role = member server\nsecurity = domain"},
-    {"ServerRole", "ActiveDirectoryMember", "server role = member server\nsecurity = ads"},
-    {"ServerRole", "PrimaryDomainController", "server role = classic primary domain controller"},
-    {"ServerRole", "BackupDomainController", "server role = classic backup domain controller"},
-    {"MasterBrowser", "Local", "local master = yes\ndomain master = no"},
-    {"MasterBrowser", "Domain", "local master = yes\ndomain master = yes"},
-    {"MasterBrowser", "None", "local master = no\ndomain master = no"},
-};
+// Whether a setting was left out: the tool then fails.
+bool leftOut = false;
 
 QVariant variantOf(const PlistValue &value)
 {
@@ -64,40 +49,39 @@ QVariant variantOf(const PlistValue &value)
     }
 }
 
-QString warnLeftOut(const char *key, const QString &why)
+QString warnLeftOut(const char *key, const QString &value, const QString &why)
 {
-    ToolSupport::fail(Tool, QStringLiteral("%1 left out: %2").arg(QLatin1String(key), why));
+    leftOut = true;
+    ToolSupport::fail(
+        Tool, QStringLiteral("%1 left out: \"%2\": %3").arg(QLatin1String(key), ToolSupport::printable(value), why));
     return {};
+}
+
+// The value of the key as text when smb.conf can hold it; "" (and the
+// setting left out) when not.
+QString held(const char *key, const QString &value)
+{
+    const QString problem = SambaSettings::Problem(QLatin1String(key), value);
+    return problem.isEmpty() ? value : warnLeftOut(key, value, problem);
 }
 
 QString textLine(const PlistValue &settings, const TextSetting &setting)
 {
     if (!settings.contains(QLatin1String(setting.key)))
         return {};
-    const QString value = variantOf(settings.value(QLatin1String(setting.key))).toString();
-    QString problem;
-    if (!SambaConfig::usable(value, &problem))
-        return warnLeftOut(setting.key, problem);
-    if (!QRegularExpression(QLatin1String(setting.pattern)).match(value).hasMatch())
-        return warnLeftOut(setting.key, QStringLiteral("\"%1\" is not a usable value").arg(value));
-    return SambaConfig::line(QLatin1String(setting.parameter), value);
+    const QString value = held(setting.key, variantOf(settings.value(QLatin1String(setting.key))).toString());
+    return value.isEmpty() ? QString() : SambaConfig::line(QLatin1String(setting.parameter), value);
 }
 
 QString choiceLines(const PlistValue &settings, const char *key)
 {
     if (!settings.contains(QLatin1String(key)))
         return {};
-    const QString value = settings.value(QLatin1String(key)).string();
-    for (const Choice &choice : Choices) {
-        if (qstrcmp(choice.key, key) == 0 && value.compare(QLatin1String(choice.value), Qt::CaseInsensitive) == 0) {
-            QString lines;
-            for (const QString &line : QString::fromLatin1(choice.lines).split(QLatin1Char('\n')))
-                lines += SambaConfig::line(line.section(QStringLiteral(" = "), 0, 0),
-                                           line.section(QStringLiteral(" = "), 1));
-            return lines;
-        }
-    }
-    return warnLeftOut(key, QStringLiteral("unknown value \"%1\"").arg(value));
+    QString lines;
+    for (const QString &line :
+         SambaSettings::ChoiceLines(QLatin1String(key), held(key, settings.value(QLatin1String(key)).string())))
+        lines += SambaConfig::line(line.section(QStringLiteral(" = "), 0, 0), line.section(QStringLiteral(" = "), 1));
+    return lines;
 }
 
 // -1 absent, else 0 or 1.
@@ -142,11 +126,8 @@ QString listLines(const PlistValue &settings)
     QString lines;
     QStringList wins;
     for (const PlistValue &item : settings.value(QStringLiteral("WINSServerAddressList")).items()) {
-        QString problem;
-        if (SambaConfig::usable(item.string(), &problem) && !item.string().contains(QLatin1Char(' ')))
-            wins.append(item.string());
-        else
-            warnLeftOut("WINSServerAddressList", QStringLiteral("address \"%1\"").arg(item.string()));
+        if (const QString address = held("WINSServerAddressList", item.string()); !address.isEmpty())
+            wins.append(address);
     }
     if (!wins.isEmpty())
         lines += SambaConfig::line(QStringLiteral("wins server"), wins.join(QLatin1Char(' ')));
@@ -159,11 +140,12 @@ QString listLines(const PlistValue &settings)
         lines += SambaConfig::line(QStringLiteral("load printers"), yesNo(printing));
         lines += SambaConfig::line(QStringLiteral("disable spoolss"), yesNo(!printing));
     }
-    const QString codePage = variantOf(settings.value(QStringLiteral("DOSCodePage"))).toString();
-    if (QRegularExpression(QStringLiteral("^[0-9]{3,4}$")).match(codePage).hasMatch())
-        lines += SambaConfig::line(QStringLiteral("dos charset"), QStringLiteral("CP") + codePage);
-    else if (!codePage.isEmpty())
-        warnLeftOut("DOSCodePage", QStringLiteral("\"%1\" is no code page number").arg(codePage));
+    if (settings.contains(QStringLiteral("DOSCodePage"))) {
+        const QString codePage =
+            held("DOSCodePage", variantOf(settings.value(QStringLiteral("DOSCodePage"))).toString());
+        if (!codePage.isEmpty())
+            lines += SambaConfig::line(QStringLiteral("dos charset"), QStringLiteral("CP") + codePage);
+    }
     return lines;
 }
 
@@ -172,22 +154,31 @@ QString includeLine()
 {
     const QString shares = SambaConfig::folder() + QStringLiteral("/smb.shares");
     QString problem;
-    if (!SambaConfig::usable(shares, &problem))
-        return warnLeftOut("include", QStringLiteral("the path \"%1\" cannot be used (%2)").arg(shares, problem));
+    if (!SambaSettings::Usable(shares, &problem))
+        return warnLeftOut("include", shares, problem);
     return SambaConfig::line(QStringLiteral("include"), shares);
 }
 
 // The server's settings, else its defaults; an empty dictionary without
-// either. False when a file exists but holds no dictionary.
+// either. False when a file exists but cannot be read or holds no
+// dictionary; no file is opened through a symbolic link.
 bool loadSettings(PlistValue *settings, QString *source, QString *error)
 {
     const QString server = QFileInfo::exists(SystemRoot::path(QLatin1String(ServerMarker))) ? QStringLiteral("Server")
                                                                                             : QStringLiteral("Desktop");
     for (const QString &macPath : {QString::fromLatin1(Settings), QString::fromLatin1(Defaults).arg(server)}) {
         const QString path = SystemRoot::path(macPath);
-        if (!QFileInfo::exists(path))
-            continue;
-        *settings = PlistValue::readFile(path, error);
+        QByteArray bytes;
+        bool missing = false;
+        if (!SafeFile::read(path, &bytes, error, &missing)) {
+            if (missing)
+                continue;
+            return false;
+        }
+        QString problem;
+        *settings = PlistValue::parse(bytes, &problem);
+        if (settings->isNil())
+            *error = QStringLiteral("%1: %2").arg(path, problem);
         *source = macPath;
         if (settings->kind() == PlistValue::Kind::Dictionary)
             return true;
@@ -223,5 +214,5 @@ int main(int argc, char *argv[])
         return ToolSupport::fail(Tool, error);
     if (verbose)
         ToolSupport::print(text.toUtf8());
-    return 0;
+    return leftOut ? 1 : 0;
 }

@@ -2,6 +2,7 @@
 // of the directory with SMB sharing on. A share point whose name or path
 // cannot be written safely is left out with a warning on standard error.
 #include "common/core/GlobalMethods.h"
+#include "platform/core/SambaSettings.h"
 #include "platform/tools/DirectoryNode.h"
 #include "platform/tools/SambaConfig.h"
 #include "platform/tools/ToolSupport.h"
@@ -39,12 +40,12 @@ QString section(const DirectoryNode::Record &record, const QStringList &taken, Q
     const QString name = shareName(record);
     const QString path = first(record, "directory_path");
     QString reason;
-    if (!SambaConfig::usable(name, &reason) || name.contains(QLatin1Char('[')) || name.contains(QLatin1Char(']')))
+    if (!SambaSettings::Usable(name, &reason) || name.contains(QLatin1Char('[')) || name.contains(QLatin1Char(']')))
         *problem = QStringLiteral("its SMB name cannot be used (%1)")
                        .arg(reason.isEmpty() ? QStringLiteral("a bracket") : reason);
     else if (taken.contains(name, Qt::CaseInsensitive) || reserved.contains(name, Qt::CaseInsensitive))
         *problem = QStringLiteral("the SMB name \"%1\" is already in use").arg(name);
-    else if (!SambaConfig::usable(path, &reason) || !path.startsWith(QLatin1Char('/')))
+    else if (!SambaSettings::Usable(path, &reason) || !path.startsWith(QLatin1Char('/')))
         *problem = QStringLiteral("its folder path cannot be used (%1)")
                        .arg(reason.isEmpty() ? QStringLiteral("not absolute") : reason);
     if (!problem->isEmpty())

@@ -1,0 +1,446 @@
+// Saves that are cut short or run side by side: the real fl_task runs the
+// batches against the stand-ins on a temporary system root, and stand-ins
+// behind counting scripts kill the helper, or the program that started it,
+// at each command of a batch in turn. Whatever the moment, a share point
+// stays whole with its share group, or as it was; a user never loses its
+// authorities; and two programs saving one record leave one save's values.
+#include "panes/group_editor/GroupSave.h"
+#include "panes/user_editor/UserSave.h"
+#include "platform/core/FolderLock.h"
+#include "records/ShareSave.h"
+#include "tests/records/DirectoryFixture.h"
+#include "tests/support/ScriptedBundle.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr int kWaitLimit = 30000; // ms; only bounds a hang
+constexpr int kMostCommands = 20; // more than any batch here holds
+
+QByteArray quoted(const QString &path)
+{
+    return "'" + path.toUtf8() + "'";
+}
+
+QString readText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed() : QString();
+}
+
+void writeText(const QString &path, const QByteArray &text)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    file.write(text);
+}
+
+// A bundle whose tools are the real stand-ins behind scripts that count the
+// commands the helper runs; at the command numbered by killAt() the script
+// kills the helper before the command, or hangs up the program that started
+// the helper (a process group of its own, its pid in the file "runner") as
+// a closed terminal would, and then runs the command.
+class CountingBundle : public ScriptedBundle
+{
+public:
+    enum class Victim { Helper, Program };
+
+    explicit CountingBundle(Victim victim)
+    {
+        const QByteArray action = victim == Victim::Helper
+                                      ? "kill -9 $PPID; exit 1"
+                                      : "/bin/kill -s HUP -- -\"$(cat " + quoted(file("runner")) + ")\"";
+        for (const char *tool : {"dscl", "chmod", "chown", "mv", "defaults", "synchronize-shares"}) {
+            addTool(QLatin1String(tool),
+                    "if [ \"$(cat /proc/$PPID/comm 2>/dev/null)\" = fl_task ]; then\n"
+                    "  n=$(( $(cat " +
+                        quoted(file("calls")) + " 2>/dev/null || echo 0) + 1 )); echo $n > " + quoted(file("calls")) +
+                        "\n  if [ \"$n\" = \"$(cat " + quoted(file("at")) + ")\" ]; then " + action +
+                        "; fi\nfi\nexec " +
+                        quoted(Bundle::path(QStringLiteral("Platform/bin/") + QLatin1String(tool))) + " \"$@\"");
+        }
+    }
+
+    QString file(const QString &name) const { return root() + QLatin1Char('/') + name; }
+    void killAt(int command)
+    {
+        writeText(file(QStringLiteral("at")), QByteArray::number(command));
+        QFile::remove(file(QStringLiteral("calls")));
+    }
+    // The commands the helper started in the last batch.
+    int calls() const { return readText(file(QStringLiteral("calls"))).toInt(); }
+};
+
+// The share point's values that a save writes.
+struct ShareValues
+{
+    QString afpName, smbName, ftpName, directoryPath;
+    qint32 createMask = 0;
+    bool afpGuests = false;
+
+    static ShareValues of(const SharePointQVR &share)
+    {
+        return {share.AFPName,       share.SMBName,       share.FTPName,
+                share.DirectoryPath, share.SMBCreateMask, share.AFPGuestAccess};
+    }
+    bool operator==(const ShareValues &) const = default;
+};
+
+class KilledSaves : public DirectoryFixture
+{
+protected:
+    static SharePointQVR edit(const SharePointQVR &shown, const QString &name, const QString &recordName)
+    {
+        SharePointQVR edited = shown;
+        edited.RecordName = recordName;
+        edited.AFPName = edited.SMBName = edited.FTPName = name;
+        edited.SMBCreateMask = 600;
+        edited.AFPGuestAccess = !shown.AFPGuestAccess;
+        edited.SharePointGroupUUID.clear();
+        edited.SharePointGroupUUIDs.clear();
+        edited.Save_POSIXOwner = QStringLiteral("root");
+        edited.Save_POSIXGroup = QStringLiteral("staff");
+        edited.Save_POSIXPermissions = QStringLiteral("700");
+        return edited;
+    }
+
+    // Only the share point "Projects", as newShare() saves it.
+    void startOver()
+    {
+        for (const SharePointQVR &old : shares()) {
+            if (old.DirectoryPath == folder()) {
+                ASSERT_TRUE(
+                    SharePointQVR::RemoveShareQVR(QStringLiteral("/Local/Default/SharePoints/") + old.RecordName));
+            }
+        }
+        ASSERT_EQ(SharePointQVR::SaveNewShareQVR(newShare()), QStringLiteral("Projects"));
+    }
+
+    // Whether the share point named name holds values and links exactly one
+    // group, which the directory holds; nothing when there is no such
+    // share point.
+    std::optional<bool> wholeAs(const QString &name, const ShareValues &values) const
+    {
+        const std::optional<SharePointQVR> found = share(name);
+        if (!found)
+            return std::nullopt;
+        const QList<GroupQVR> all = groups();
+        const bool linked = found->SharePointGroupUUIDs.size() == 1 &&
+                            std::any_of(all.cbegin(), all.cend(),
+                                        [&](const GroupQVR &g) { return g.GenerateUID == found->SharePointGroupUUID; });
+        return linked && ShareValues::of(*found) == values;
+    }
+
+    // A second run of this test program that saves as the variable
+    // FERROLIN_TEST_RUNNER asks (see SaveRunner below).
+    std::unique_ptr<QProcess> startRunner(const QString &job, const QString &bundle, const QString &folder)
+    {
+        auto runner = std::make_unique<QProcess>();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("FERROLIN_TEST_RUNNER"), job);
+        environment.insert(QStringLiteral("FERROLIN_TEST_RUNNER_ROOT"), system.root());
+        environment.insert(QStringLiteral("FERROLIN_TEST_RUNNER_BUNDLE"), bundle);
+        environment.insert(QStringLiteral("FERROLIN_TEST_RUNNER_FOLDER"), folder);
+        runner->setProcessEnvironment(environment);
+        // Its error output comes to a pipe of this process, closed once it
+        // has ended: the helper, which writes its log there, must not end
+        // with it.
+        runner->setProcessChannelMode(QProcess::SeparateChannels);
+        runner->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=SaveRunner.Run")});
+        EXPECT_TRUE(runner->waitForStarted(kWaitLimit));
+        return runner;
+    }
+    // Waits until the runner has ended and no helper runs a batch (the
+    // helper holds the system root's lock while it runs one).
+    void waitForTheEnd(QProcess &runner) const
+    {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return runner.state() == QProcess::NotRunning; }, kWaitLimit));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return FolderLock(system.root(), LOCK_EX | LOCK_NB).held(); }, kWaitLimit));
+    }
+};
+
+} // namespace
+
+// Not a test of its own: the program side of the tests below, run as a
+// process of its own so that it can be killed or run twice at once.
+TEST(SaveRunner, Run)
+{
+    const QString job = qEnvironmentVariable("FERROLIN_TEST_RUNNER");
+    if (job.isEmpty())
+        GTEST_SKIP() << "run by the killed and concurrent save tests";
+    ::setpgid(0, 0);
+    qputenv("FERROLIN_SYSTEM_ROOT", qgetenv("FERROLIN_TEST_RUNNER_ROOT"));
+    const QString folder = qEnvironmentVariable("FERROLIN_TEST_RUNNER_FOLDER");
+    writeText(folder + QStringLiteral("/runner"), QByteArray::number(QCoreApplication::applicationPid()));
+    Recorders recorder;
+    AuthorizationScope authorization;
+    BundleOverride bundle(qEnvironmentVariable("FERROLIN_TEST_RUNNER_BUNDLE"));
+    const QString kind = job.section(QLatin1Char(':'), 0, 0);
+    const QString value = job.section(QLatin1Char(':'), 1);
+
+    // What the program shows, read before the go of the test.
+    QList<SharePointQVR> shares;
+    QList<UserQVR> users;
+    QList<GroupQVR> groups;
+    ASSERT_TRUE(SharePointQVR::LoadShareArrayQVR(shares));
+    ASSERT_TRUE(UserQVR::LoadUserArrayQVR(users));
+    ASSERT_TRUE(GroupQVR::LoadGroupArrayQVR(groups));
+    writeText(folder + QStringLiteral("/ready-") + value, "");
+    const QString go = folder + QStringLiteral("/go");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(go); }, kWaitLimit));
+
+    bool saved = false;
+    if (kind == QLatin1String("share")) {
+        const auto shown = std::find_if(shares.cbegin(), shares.cend(),
+                                        [](const SharePointQVR &s) { return s.RecordName == "Projects"; });
+        ASSERT_NE(shown, shares.cend());
+        SharePointQVR edited = *shown;
+        edited.AFPName = edited.SMBName = edited.FTPName = value;
+        edited.SharePointGroupUUIDs.clear();
+        edited.SharePointGroupUUID.clear();
+        edited.Save_POSIXOwner = QStringLiteral("root");
+        edited.Save_POSIXGroup = QStringLiteral("staff");
+        edited.Save_POSIXPermissions = QStringLiteral("700");
+        saved = !ShareSave::replace(*shown, edited).recordName.isEmpty();
+    } else if (kind == QLatin1String("user")) {
+        const auto shown =
+            std::find_if(users.cbegin(), users.cend(), [](const UserQVR &u) { return u.RecordName() == "jmorgan"; });
+        ASSERT_NE(shown, users.cend());
+        const UserSave::Form form{
+            .realName = shown->RealName,
+            .guest = shown->guest,
+            .userShell = shown->UserShell,
+            .picturePath = shown->PicturePath,
+            .homeDirectory = shown->NFSHomeDirectory,
+            .groupMembership = shown->GroupMembership,
+            .primaryGroupID = QString::number(shown->PrimaryGroupID),
+            .authenticationAuthority = {value + QStringLiteral(";1"), value + QStringLiteral(";2")},
+            .authenticationHint = shown->AuthenticationHint,
+            .smbRID = shown->SMBRID,
+            .smbSID = shown->SMBSID,
+            .defaultLanguage = shown->defaultLanguage,
+            .shownDigest = shown->Digest};
+        const std::optional<ShareBatch::Result> result = UserSave::run(QStringLiteral("jmorgan"), form);
+        saved = result && result->code == 0;
+        if (result && result->code != 0)
+            recorder.shown.append(result->output);
+    } else {
+        const auto shown =
+            std::find_if(groups.cbegin(), groups.cend(), [](const GroupQVR &g) { return g.RecordName() == "staff"; });
+        ASSERT_NE(shown, groups.cend());
+        const GroupSave::Form form{.realName = shown->RealName,
+                                   .smbSID = shown->SMBSID,
+                                   .groupMembership = shown->GroupMembership,
+                                   .nestedGroups = shown->NestedGroups,
+                                   .groupMembers = {value + QStringLiteral(";1"), value + QStringLiteral(";2")},
+                                   .shownDigest = shown->Digest};
+        const std::optional<ShareBatch::Result> result = GroupSave::run(QStringLiteral("staff"), form);
+        saved = result && result->code == 0;
+        if (result && result->code != 0)
+            recorder.shown.append(result->output);
+    }
+    // One line: what was shown, its line ends as blanks.
+    std::printf("%s\n", saved ? "saved"
+                              : qPrintable(QStringLiteral("refused: ") +
+                                           recorder.shown.join('|').replace(QLatin1Char('\n'), QLatin1Char(' '))));
+    std::fflush(stdout);
+}
+
+TEST_F(KilledSaves, AShareIsWholeWithItsGroupOrAsBeforeWhereverTheHelperIsKilled)
+{
+    struct Case
+    {
+        const char *what;
+        bool edit;              // else a new share point is saved
+        const char *recordName; // of the edited share point
+    };
+    const Case cases[] = {
+        {"new share point", false, ""},
+        {"edited share point", true, "Projects"},
+        {"edited and renamed share point", true, "Renamed"},
+    };
+    CountingBundle bundle(CountingBundle::Victim::Helper);
+    for (const Case &test : cases) {
+        int at = 1;
+        for (; at <= kMostCommands; ++at) {
+            SCOPED_TRACE(std::string(test.what) + ", killed at command " + std::to_string(at));
+            startOver();
+            const SharePointQVR shown = *share(QStringLiteral("Projects"));
+            const ShareValues before = ShareValues::of(shown);
+            SharePointQVR edited = edit(shown, QStringLiteral("Edited"), QLatin1String(test.recordName));
+            if (!test.edit) {
+                ASSERT_TRUE(SharePointQVR::RemoveShareQVR(QStringLiteral("/Local/Default/SharePoints/Projects")));
+                edited = newShare();
+            }
+            bundle.killAt(at);
+            {
+                BundleOverride override(bundle.root());
+                if (test.edit)
+                    ShareSave::replace(shown, edited);
+                else
+                    SharePointQVR::SaveNewShareQVR(edited);
+            }
+            const ShareValues after = ShareValues::of(edited);
+            const QString newName = test.edit ? edited.RecordName : QStringLiteral("Projects");
+            const std::optional<bool> saved = wholeAs(newName, after);
+            if (test.edit) {
+                const std::optional<bool> old = wholeAs(QStringLiteral("Projects"), before);
+                EXPECT_TRUE(old.value_or(false) || saved.value_or(false)) << "old or new, whole with its group";
+                if (newName != QLatin1String("Projects")) {
+                    EXPECT_TRUE(old.value_or(true)) << "the old one, where it is left, is whole";
+                    EXPECT_TRUE(saved.value_or(true)) << "the new one, where it is written, is whole";
+                }
+            } else {
+                EXPECT_TRUE(saved.value_or(true)) << "no share point, or one whole with its group";
+            }
+            if (bundle.calls() < at) {
+                EXPECT_TRUE(saved.value_or(false)) << "the batch that ran to its end saved";
+                break;
+            }
+        }
+        EXPECT_LT(at, kMostCommands) << test.what << ": a batch ran to its end";
+    }
+}
+
+TEST_F(KilledSaves, AUserKeepsItsAuthoritiesWhereverTheHelperIsKilled)
+{
+    CountingBundle bundle(CountingBundle::Victim::Helper);
+    int at = 1;
+    for (; at <= kMostCommands; ++at) {
+        SCOPED_TRACE("killed at command " + std::to_string(at));
+        const auto jmorgan = [] {
+            for (const UserQVR &u : users())
+                if (u.RecordName() == QLatin1String("jmorgan"))
+                    return u;
+            return UserQVR();
+        };
+        const UserQVR shown = jmorgan();
+        ASSERT_FALSE(shown.AuthenticationAuthority.isEmpty());
+        const QStringList authorities{QStringLiteral(";ShadowHash;%1").arg(at),
+                                      QStringLiteral(";Kerberosv5;;%1").arg(at)};
+        const UserSave::Form form{.realName = QStringLiteral("Save %1").arg(at),
+                                  .guest = false,
+                                  .userShell = shown.UserShell,
+                                  .picturePath = shown.PicturePath,
+                                  .homeDirectory = shown.NFSHomeDirectory,
+                                  .groupMembership = {QStringLiteral("staff")},
+                                  .primaryGroupID = QStringLiteral("20"),
+                                  .authenticationAuthority = authorities,
+                                  .authenticationHint = QString(),
+                                  .smbRID = QString(),
+                                  .smbSID = QString(),
+                                  .defaultLanguage = QString(),
+                                  .shownDigest = shown.Digest};
+        bundle.killAt(at);
+        {
+            BundleOverride override(bundle.root());
+            UserSave::run(QStringLiteral("jmorgan"), form);
+        }
+        const UserQVR after = jmorgan();
+        EXPECT_TRUE(after.AuthenticationAuthority == shown.AuthenticationAuthority ||
+                    after.AuthenticationAuthority == authorities)
+            << after.AuthenticationAuthority.join('|').toStdString();
+        if (bundle.calls() < at) {
+            EXPECT_EQ(after.RealName, form.realName) << "the batch that ran to its end saved";
+            break;
+        }
+    }
+    EXPECT_LT(at, kMostCommands);
+}
+
+TEST_F(KilledSaves, AStartedShareSaveRunsToItsEndWhenTheProgramIsKilled)
+{
+    CountingBundle bundle(CountingBundle::Victim::Program);
+    int at = 1;
+    for (; at <= kMostCommands; ++at) {
+        SCOPED_TRACE("program killed at command " + std::to_string(at));
+        startOver();
+        const ShareValues before = ShareValues::of(*share(QStringLiteral("Projects")));
+        bundle.killAt(at);
+        writeText(bundle.file(QStringLiteral("go")), "");
+        const std::unique_ptr<QProcess> runner =
+            startRunner(QStringLiteral("share:Edited"), bundle.root(), bundle.root());
+        waitForTheEnd(*runner);
+        ShareValues after = before;
+        after.afpName = after.smbName = after.ftpName = QStringLiteral("Edited");
+        EXPECT_EQ(wholeAs(QStringLiteral("Projects"), after), std::optional<bool>(true))
+            << "the helper saved the share point whole with its group, though its program was killed";
+        EXPECT_EQ(newShareCount(), 1);
+        if (bundle.calls() < at) {
+            EXPECT_EQ(runner->exitStatus(), QProcess::NormalExit) << "the last run was not killed";
+            break;
+        }
+        EXPECT_EQ(runner->exitStatus(), QProcess::CrashExit) << "the program was killed";
+    }
+    EXPECT_LT(at, kMostCommands);
+}
+
+TEST_F(KilledSaves, TwoProgramsSavingOneRecordLeaveOneSavesValues)
+{
+    const std::pair<const char *, const char *> jobs[][2] = {
+        {{"share", "First"}, {"share", "Second"}},
+        {{"user", "First"}, {"user", "Second"}},
+        {{"group", "First"}, {"group", "Second"}},
+    };
+    startOver();
+    for (const auto &pair : jobs) {
+        SCOPED_TRACE(pair[0].first);
+        QTemporaryDir folder;
+        std::unique_ptr<QProcess> runners[2];
+        for (int i = 0; i < 2; ++i)
+            runners[i] = startRunner(QLatin1String(pair[i].first) + QLatin1Char(':') + QLatin1String(pair[i].second),
+                                     Bundle::root(), folder.path());
+        // Both have read the record before either saves.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return QFile::exists(folder.filePath(QStringLiteral("ready-First"))) &&
+                       QFile::exists(folder.filePath(QStringLiteral("ready-Second")));
+            },
+            kWaitLimit));
+        writeText(folder.filePath(QStringLiteral("go")), "");
+        QStringList answers;
+        for (const std::unique_ptr<QProcess> &runner : runners) {
+            waitForTheEnd(*runner);
+            answers.append(QString::fromUtf8(runner->readAllStandardOutput())
+                               .split(QLatin1Char('\n'))
+                               .filter(QRegularExpression(QStringLiteral("^(saved|refused)"))));
+        }
+        ASSERT_EQ(answers.size(), 2) << answers.join('|').toStdString();
+        EXPECT_EQ(answers.filter(QStringLiteral("saved")).size(), 1) << answers.join('|').toStdString();
+        EXPECT_EQ(answers.filter(QStringLiteral("was changed by someone else. Reload and try again.")).size(), 1)
+            << answers.join('|').toStdString();
+
+        const QString winner =
+            answers.first() == QLatin1String("saved") ? QStringLiteral("First") : QStringLiteral("Second");
+        if (QLatin1String(pair[0].first) == QLatin1String("share")) {
+            const std::optional<SharePointQVR> saved = share(QStringLiteral("Projects"));
+            ASSERT_TRUE(saved);
+            EXPECT_EQ(saved->AFPName, winner);
+            EXPECT_EQ(saved->SharePointGroupUUIDs.size(), 1);
+            const QList<GroupQVR> all = groups();
+            EXPECT_TRUE(std::any_of(all.cbegin(), all.cend(), [&](const GroupQVR &g) {
+                return g.GenerateUID == saved->SharePointGroupUUID;
+            })) << "the saved share point's group exists";
+        } else if (QLatin1String(pair[0].first) == QLatin1String("user")) {
+            for (const UserQVR &u : users()) {
+                if (u.RecordName() == QLatin1String("jmorgan")) {
+                    EXPECT_EQ(u.AuthenticationAuthority, QStringList({winner + ";1", winner + ";2"}));
+                }
+            }
+        } else {
+            EXPECT_EQ(group(QStringLiteral("staff"))->GroupMembers, QStringList({winner + ";1", winner + ";2"}));
+        }
+    }
+}
