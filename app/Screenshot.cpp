@@ -6,7 +6,7 @@
 #include "app/windows/wndMain.h"
 #include "app/windows/wndPreferences.h"
 #include "app/wndSuggestUpgrade.h"
-#include "kit/WindowOrder.h"
+#include "kit/window/WindowOrder.h"
 #include "setup/wndInitialSetup.h"
 #include "updates/CoreApplicationUpdates.h"
 

@@ -9,7 +9,7 @@
 #include "common/core/DebugLog.h"
 #include "common/core/RuntimeException.h"
 
-#include "kit/TextFieldUndo.h"
+#include "kit/text/TextFieldUndo.h"
 
 #include <QLabel>
 

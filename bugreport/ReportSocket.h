@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/HTTPSocketQVR.h"
+#include "common/net/HTTPSocketQVR.h"
 
 #include <functional>
 

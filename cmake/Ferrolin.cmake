@@ -6,14 +6,25 @@ set(FERROLIN_CORE_PCH <QtCore/QString> <QtCore/QStringList> <QtCore/QVariant>
     <QtCore/QList> <QtCore/QMap> <QtCore/QByteArray> <QtCore/QObject>)
 set(FERROLIN_GUI_PCH ${FERROLIN_CORE_PCH} <QtGui/QImage> <QtGui/QPainter> <QtWidgets/QWidget>)
 
+# ferrolin_without_own_folders(list): drops the files of sub-folders that have
+# a CMakeLists.txt of their own (a bench/ of programs, a library of its own).
+function(ferrolin_without_own_folders var)
+  set(files ${${var}})
+  file(GLOB_RECURSE own_lists RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  foreach(own ${own_lists})
+    get_filename_component(folder ${own} DIRECTORY)
+    list(FILTER files EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${folder}/")
+  endforeach()
+  set(${var} ${files} PARENT_SCOPE)
+endfunction()
+
 # ferrolin_library(name [GUI] [RECURSE] DEPS lib...): RECURSE takes the
 # sub-folders' files too (one library for a folder of several parts).
 function(ferrolin_library name)
   cmake_parse_arguments(A "GUI;RECURSE" "" "DEPS" ${ARGN})
   if(A_RECURSE)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-    # A bench/ folder holds programs of its own.
-    list(FILTER sources EXCLUDE REGEX "/bench/")
+    ferrolin_without_own_folders(sources)
   else()
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   endif()
@@ -40,17 +51,21 @@ function(ferrolin_stage target subfolder)
   add_dependencies(ferrolin_bundle ${target})
 endfunction()
 
-# ferrolin_test(folder [OWN_MAIN] [TIMEOUT seconds] DEPS lib...): one
-# GoogleTest executable of the folder's test files, registered with CTest.
+# ferrolin_test(folder [OWN_MAIN] [RECURSE] [TIMEOUT seconds] DEPS lib...):
+# one GoogleTest executable of the folder's test files, registered with CTest.
 # OWN_MAIN: the folder writes its own main (with the test sandbox of
-# tests/support). TIMEOUT (300 unless given) bounds each test's hang, never
+# tests/support). RECURSE takes the sub-folders' files too. TIMEOUT (300 unless given) bounds each test's hang, never
 # its speed: a test waits for events, not for a time.
 function(ferrolin_test folder)
-  cmake_parse_arguments(A "OWN_MAIN" "TIMEOUT" "DEPS" ${ARGN})
+  cmake_parse_arguments(A "OWN_MAIN;RECURSE" "TIMEOUT" "DEPS" ${ARGN})
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 300)
   endif()
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  if(A_RECURSE)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  endif()
   if(NOT sources)
     return()
   endif()

@@ -1,7 +1,7 @@
 #include "commands/TaskExecQVR.h"
 
 #include "commands/ToolRun.h"
-#include "common/GlobalMethodsDebugging.h"
+#include "common/prefs/GlobalMethodsDebugging.h"
 #include "common/core/DebugLog.h"
 
 #include <functional>

@@ -1,8 +1,8 @@
 #include "common/GlobalMethodsIdentity.h"
 
-#include "common/CFPreferences.h"
+#include "common/prefs/CFPreferences.h"
 #include "common/ExtensionDatabase.h"
-#include "common/FolderItemSupport.h"
+#include "common/files/FolderItemSupport.h"
 #include "common/core/CoreFoundationExtension.h"
 #include "common/core/UniversalExtension.h"
 #include "platform/core/SystemInformation.h"

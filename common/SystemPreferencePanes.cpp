@@ -1,6 +1,6 @@
 #include "common/SystemPreferencePanes.h"
 
-#include "common/GlobalMethodsDebugging.h"
+#include "common/prefs/GlobalMethodsDebugging.h"
 #include "common/core/DebugLog.h"
 
 namespace SystemPreferencePanes {

@@ -1,6 +1,6 @@
 #include "kit/ExtensionMenu.h"
 
-#include "common/PictureQVR.h"
+#include "common/pictures/PictureQVR.h"
 
 #include <QAction>
 #include <QIcon>

@@ -1,8 +1,8 @@
 #include "panes/EditorLayoutParts.h"
 
-#include "kit/ControlFont.h"
-#include "kit/TexturedButtonQVR.h"
-#include "kit/UtilityButtonBar.h"
+#include "kit/layout/ControlFont.h"
+#include "kit/canvas/TexturedButtonQVR.h"
+#include "kit/canvas/UtilityButtonBar.h"
 
 #include <QLabel>
 

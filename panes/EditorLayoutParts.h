@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/ControlTable.h"
+#include "kit/layout/ControlTable.h"
 
 // The kinds of control that the record editors' layouts share: the Save
 // button, the selectable value labels and the bar row under an edited list

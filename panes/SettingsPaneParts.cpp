@@ -1,7 +1,7 @@
 #include "panes/SettingsPaneParts.h"
 
-#include "kit/SidebarListbox.h"
-#include "kit/UtilityButtonBar.h"
+#include "kit/sidebar/SidebarListbox.h"
+#include "kit/canvas/UtilityButtonBar.h"
 
 #include <QCoreApplication>
 #include <QPainter>

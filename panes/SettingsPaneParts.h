@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kit/CanvasQVR.h"
-#include "kit/ControlTable.h"
+#include "kit/canvas/CanvasQVR.h"
+#include "kit/layout/ControlTable.h"
 
 class QPainter;
 class SidebarListbox;

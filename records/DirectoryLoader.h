@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/GlobalMethodsDebugging.h"
+#include "common/prefs/GlobalMethodsDebugging.h"
 #include "platform/core/PlistValue.h"
 #include "records/DirectoryReadAhead.h"
 #include "records/EventLoopYield.h"

@@ -2,7 +2,7 @@
 
 #include "records/DirectoryLoader.h"
 
-#include "common/BundlePictures.h"
+#include "common/pictures/BundlePictures.h"
 
 #include <stdexcept>
 

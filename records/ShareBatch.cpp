@@ -1,7 +1,7 @@
 #include "records/ShareBatch.h"
 
 #include "commands/GlobalAuthorization.h"
-#include "common/FolderItemSupport.h"
+#include "common/files/FolderItemSupport.h"
 #include "common/core/UserMessages.h"
 #include "platform/core/FolderItem.h"
 #include "records/EventLoopYield.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/PictureQVR.h"
+#include "common/pictures/PictureQVR.h"
 #include "platform/core/FolderItem.h"
 
 #include <QByteArray>

@@ -2,8 +2,8 @@
 
 #include "records/DirectoryLoader.h"
 
-#include "common/BundlePictures.h"
-#include "common/PictureFiles.h"
+#include "common/pictures/BundlePictures.h"
+#include "common/pictures/PictureFiles.h"
 
 #include <stdexcept>
 

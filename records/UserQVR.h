@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/DirectoryRecordNames.h"
-#include "common/PictureQVR.h"
+#include "common/engine/DirectoryRecordNames.h"
+#include "common/pictures/PictureQVR.h"
 
 #include <QByteArray>
 #include <QImage>

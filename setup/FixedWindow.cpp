@@ -1,6 +1,6 @@
 #include "setup/FixedWindow.h"
 
-#include "kit/WindowQVR.h"
+#include "kit/window/WindowQVR.h"
 
 namespace FixedWindow {
 

@@ -1,8 +1,8 @@
 #include "setup/wndAgreementConfirm.h"
 
-#include "common/CorePreferences.h"
-#include "common/PreferenceKeys.h"
-#include "kit/ControlTable.h"
+#include "common/prefs/CorePreferences.h"
+#include "common/prefs/PreferenceKeys.h"
+#include "kit/layout/ControlTable.h"
 #include "setup/ControlSet.h"
 #include "setup/FixedWindow.h"
 #include "setup/wndInitialSetup.h"

@@ -1,6 +1,6 @@
 #include "shell/CoreApplicationMenus.h"
 
-#include "common/FolderItemSupport.h"
+#include "common/files/FolderItemSupport.h"
 #include "shell/CoreApplicationMsgBox.h"
 #include "shell/menuMain.h"
 

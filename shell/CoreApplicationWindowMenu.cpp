@@ -1,7 +1,7 @@
 #include "shell/CoreApplicationWindowMenu.h"
 
-#include "kit/WindowOrder.h"
-#include "kit/WindowQVR.h"
+#include "kit/window/WindowOrder.h"
+#include "kit/window/WindowQVR.h"
 #include "shell/WindowArray.h"
 #include "shell/menuMain.h"
 

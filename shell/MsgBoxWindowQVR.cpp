@@ -1,6 +1,6 @@
 #include "shell/MsgBoxWindowQVR.h"
 
-#include "kit/DefaultButtons.h"
+#include "kit/window/DefaultButtons.h"
 #include "shell/ccMsgBox.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 #include "shell/PreferencesWindowAccess.h"
 
-#include "kit/WindowOrder.h"
-#include "kit/WindowQVR.h"
+#include "kit/window/WindowOrder.h"
+#include "kit/window/WindowQVR.h"
 
 PreferencesWindowAccess *PreferencesWindowAccess::FirstOpen()
 {

@@ -1,9 +1,9 @@
 #include "shell/ccMsgBox.h"
 
 #include "common/ExtensionRectControl.h"
-#include "kit/ApplicationIconCanvas.h"
-#include "kit/ControlFont.h"
-#include "kit/WindowQVR.h"
+#include "kit/canvas/ApplicationIconCanvas.h"
+#include "kit/layout/ControlFont.h"
+#include "kit/window/WindowQVR.h"
 #include "shell/MsgBoxText.h"
 
 #include <QLabel>

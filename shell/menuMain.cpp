@@ -1,9 +1,9 @@
 #include "shell/menuMain.h"
 
-#include "kit/EditMenuCommands.h"
+#include "kit/text/EditMenuCommands.h"
 #include "kit/ExtensionMenu.h"
 #include "kit/MenuHandlerTarget.h"
-#include "kit/WindowQVR.h"
+#include "kit/window/WindowQVR.h"
 #include "shell/CoreApplicationMenus.h"
 #include "shell/CoreApplicationWindowMenu.h"
 #include "shell/VorlekAppMenuItemQVR.h"

@@ -1,8 +1,8 @@
 #include "updates/CoreApplicationUpdates.h"
 
-#include "common/CorePreferences.h"
-#include "common/FolderItemSupport.h"
-#include "common/ServerAddress.h"
+#include "common/prefs/CorePreferences.h"
+#include "common/files/FolderItemSupport.h"
+#include "common/net/ServerAddress.h"
 #include "common/core/DebugLog.h"
 #include "platform/core/SystemInformation.h"
 #include "shell/CoreApplicationMsgBox.h"

@@ -1,9 +1,9 @@
 #include "updates/SparkleQVR.h"
 
-#include "common/CorePreferences.h"
+#include "common/prefs/CorePreferences.h"
 #include "common/ExtensionDate.h"
-#include "common/GlobalMethodsDebugging.h"
-#include "common/PreferenceKeys.h"
+#include "common/prefs/GlobalMethodsDebugging.h"
+#include "common/prefs/PreferenceKeys.h"
 #include "common/core/DebugLog.h"
 #include "shell/GlobalLocalization.h"
 #include "updates/ccSoftwareUpdate.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/HTTPSocketQVR.h"
+#include "common/net/HTTPSocketQVR.h"
 
 // The built-in update check's socket: one version request at a time
 // (CoreApplication::ShowCheckForUpdates sends it). The reply is parsed, its

@@ -1,11 +1,11 @@
 #include "updates/VorlekWebNotices.h"
 
-#include "common/CorePreferences.h"
-#include "common/GlobalMethodsDebugging.h"
+#include "common/prefs/CorePreferences.h"
+#include "common/prefs/GlobalMethodsDebugging.h"
 #include "common/core/DebugLog.h"
 #include "common/core/UniversalExtension.h"
-#include "kit/HTMLViewerQVR.h"
-#include "kit/WindowOrder.h"
+#include "kit/text/HTMLViewerQVR.h"
+#include "kit/window/WindowOrder.h"
 #include "updates/WebFeed.h"
 #include "updates/wndWebNotice.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/HTTPSocketQVR.h"
+#include "common/net/HTTPSocketQVR.h"
 
 // The web-notice poll's socket: one notice request at a time. A reply that
 // carries a notice the user has not closed with Done or Ignore, and that no

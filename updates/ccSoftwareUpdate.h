@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/ContainerQVR.h"
+#include "kit/window/ContainerQVR.h"
 
 #include <QList>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/WindowQVR.h"
+#include "kit/window/WindowQVR.h"
 
 class ApplicationIconCanvas;
 class HTMLViewerQVR;

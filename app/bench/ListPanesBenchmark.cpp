@@ -7,8 +7,8 @@
 // use per loaded record; and the longest gaps of the
 // groups pane loading the same store and showing a group of 8 entries.
 #include "app/windows/wndMain.h"
-#include "common/CorePreferences.h"
-#include "kit/SidebarListbox.h"
+#include "common/prefs/CorePreferences.h"
+#include "kit/sidebar/SidebarListbox.h"
 #include "panes/user_editor/ccUserDetails.h"
 #include "records/DirectoryLoader.h"
 #include "records/bench/BenchClock.h"

@@ -2,10 +2,10 @@
 
 #include "app/windows/wndAbout.h"
 #include "app/windows/wndPreferences.h"
-#include "common/PreferenceKeys.h"
-#include "common/WindowPrefs.h"
+#include "common/prefs/PreferenceKeys.h"
+#include "common/prefs/WindowPrefs.h"
 #include "kit/ShellServices.h"
-#include "kit/WindowOrder.h"
+#include "kit/window/WindowOrder.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "app/windows/PagePanel.h"
 
-#include "kit/AnchorLayout.h"
+#include "kit/layout/AnchorLayout.h"
 
 PagePanel::PagePanel(qint32 panelCount, QSize designSize, QWidget *parent) : QStackedWidget(parent)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/windows/PagePanel.h"
-#include "kit/WindowQVR.h"
+#include "kit/window/WindowQVR.h"
 
 #include <functional>
 

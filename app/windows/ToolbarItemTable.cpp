@@ -1,6 +1,6 @@
 #include "app/windows/ToolbarItemTable.h"
 
-#include "common/BundlePictures.h"
+#include "common/pictures/BundlePictures.h"
 
 namespace ToolbarItemTable {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/CrossToolbarItemQVR.h"
+#include "kit/window/CrossToolbarItemQVR.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,8 +1,8 @@
 #include "app/windows/wndAbout.h"
 
-#include "common/CorePreferences.h"
-#include "kit/ApplicationIconCanvas.h"
-#include "kit/ControlTable.h"
+#include "common/prefs/CorePreferences.h"
+#include "kit/canvas/ApplicationIconCanvas.h"
+#include "kit/layout/ControlTable.h"
 #include "shell/GlobalLocalization.h"
 #include "shell/LocalizedTexts.h"
 

@@ -1,11 +1,11 @@
 #include "app/windows/wndPreferences.h"
 
 #include "app/windows/ToolbarItemTable.h"
-#include "common/CorePreferences.h"
-#include "common/GlobalMethodsDebugging.h"
-#include "common/PreferenceKeys.h"
-#include "common/WindowPrefs.h"
-#include "kit/ControlTable.h"
+#include "common/prefs/CorePreferences.h"
+#include "common/prefs/GlobalMethodsDebugging.h"
+#include "common/prefs/PreferenceKeys.h"
+#include "common/prefs/WindowPrefs.h"
+#include "kit/layout/ControlTable.h"
 #include "shell/menuMain.h"
 
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 // shown in a QTableView and painted once; best of several rounds each, in
 // one run, and their ratio. Work either control defers to posted events is
 // done before the paint and counted.
-#include "kit/SidebarListbox.h"
+#include "kit/sidebar/SidebarListbox.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

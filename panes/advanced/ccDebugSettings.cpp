@@ -1,9 +1,9 @@
 #include "panes/advanced/ccDebugSettings.h"
 
-#include "common/CorePreferences.h"
-#include "common/PreferenceKeys.h"
-#include "kit/ControlTable.h"
-#include "kit/TextFieldUndo.h"
+#include "common/prefs/CorePreferences.h"
+#include "common/prefs/PreferenceKeys.h"
+#include "kit/layout/ControlTable.h"
+#include "kit/text/TextFieldUndo.h"
 #include "panes/advanced/ccDebugSettingsLayout.h"
 #include "shell/GlobalLocalization.h"
 

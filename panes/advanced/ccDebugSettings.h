@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/ContainerQVR.h"
+#include "kit/window/ContainerQVR.h"
 
 class QCheckBox;
 class QLabel;

@@ -1,6 +1,6 @@
 #include "panes/advanced/ccDebugSettingsLayout.h"
 
-#include "kit/TextFieldUndo.h"
+#include "kit/text/TextFieldUndo.h"
 #include "panes/advanced/ccDebugSettings.h"
 
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 // reads from its settings file.
 #include "panes/afp/ccAFPSettings.h"
 
-#include "kit/PopupMenuQVR.h"
+#include "kit/popup/PopupMenuQVR.h"
 
 #include <span>
 

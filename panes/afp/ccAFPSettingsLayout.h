@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/ControlTable.h"
+#include "kit/layout/ControlTable.h"
 
 #include <QSize>
 

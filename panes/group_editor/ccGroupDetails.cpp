@@ -1,7 +1,7 @@
 #include "panes/group_editor/ccGroupDetails.h"
 
-#include "common/BundlePictures.h"
-#include "common/CoreEngineNameLookup.h"
+#include "common/pictures/BundlePictures.h"
+#include "common/engine/CoreEngineNameLookup.h"
 #include "common/SystemPreferencePanes.h"
 #include "panes/group_editor/GroupSave.h"
 #include "panes/group_editor/MemberPickerSource.h"

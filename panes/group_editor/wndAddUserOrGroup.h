@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kit/SidebarListbox.h"
-#include "kit/WindowQVR.h"
+#include "kit/sidebar/SidebarListbox.h"
+#include "kit/window/WindowQVR.h"
 
 #include "records/GroupQVR.h"
 #include "records/UserQVR.h"

@@ -1,11 +1,11 @@
 #include "panes/lists/ListPaneFrame.h"
 
-#include "kit/AnchorLayout.h"
-#include "kit/CanvasDivider.h"
-#include "kit/CanvasQVR.h"
-#include "kit/ControlFont.h"
-#include "kit/SidebarListbox.h"
-#include "kit/UtilityButtonBar.h"
+#include "kit/layout/AnchorLayout.h"
+#include "kit/canvas/CanvasDivider.h"
+#include "kit/canvas/CanvasQVR.h"
+#include "kit/layout/ControlFont.h"
+#include "kit/sidebar/SidebarListbox.h"
+#include "kit/canvas/UtilityButtonBar.h"
 
 #include <QPainter>
 

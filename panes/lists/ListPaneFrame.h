@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kit/ContainerQVR.h"
-#include "kit/ControlTable.h"
+#include "kit/window/ContainerQVR.h"
+#include "kit/layout/ControlTable.h"
 
 #include <functional>
 #include <optional>

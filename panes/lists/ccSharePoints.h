@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/PictureQVR.h"
+#include "common/pictures/PictureQVR.h"
 #include "panes/lists/ListPaneFrame.h"
 #include "records/DirectoryReadAhead.h"
 #include "records/GroupQVR.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/PictureQVR.h"
+#include "common/pictures/PictureQVR.h"
 #include "panes/group_editor/MemberPickerSource.h"
 #include "panes/lists/ListPaneFrame.h"
 #include "records/GroupQVR.h"

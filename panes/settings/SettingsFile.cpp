@@ -1,6 +1,6 @@
 #include "panes/settings/SettingsFile.h"
 
-#include "common/FolderItemTextFiles.h"
+#include "common/files/FolderItemTextFiles.h"
 #include "common/core/UserMessages.h"
 #include "platform/core/SystemRoot.h"
 

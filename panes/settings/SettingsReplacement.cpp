@@ -1,9 +1,9 @@
 #include "panes/settings/SettingsReplacement.h"
 
 #include "commands/GlobalAuthorization.h"
-#include "common/FolderItemSupport.h"
-#include "common/FolderItemTempFiles.h"
-#include "common/FolderItemTextFiles.h"
+#include "common/files/FolderItemSupport.h"
+#include "common/files/FolderItemTempFiles.h"
+#include "common/files/FolderItemTextFiles.h"
 #include "common/core/UserMessages.h"
 #include "platform/core/SystemRoot.h"
 

@@ -1,7 +1,7 @@
 #include "panes/settings/SettingsSave.h"
 
 #include "common/core/UserMessages.h"
-#include "kit/SidebarListbox.h"
+#include "kit/sidebar/SidebarListbox.h"
 #include "records/ShareBatch.h"
 
 namespace SettingsSave {

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "common/PictureQVR.h"
-#include "kit/CanvasQVR.h"
-#include "kit/ContainerQVR.h"
-#include "kit/ControlTable.h"
-#include "kit/PopupMenuQVR.h"
-#include "kit/SidebarListbox.h"
-#include "kit/TextAreaUndo.h"
-#include "kit/TextFieldUndo.h"
-#include "kit/TexturedButtonQVR.h"
-#include "kit/UtilityButtonBar.h"
+#include "common/pictures/PictureQVR.h"
+#include "kit/canvas/CanvasQVR.h"
+#include "kit/window/ContainerQVR.h"
+#include "kit/layout/ControlTable.h"
+#include "kit/popup/PopupMenuQVR.h"
+#include "kit/sidebar/SidebarListbox.h"
+#include "kit/text/TextAreaUndo.h"
+#include "kit/text/TextFieldUndo.h"
+#include "kit/canvas/TexturedButtonQVR.h"
+#include "kit/canvas/UtilityButtonBar.h"
 #include "records/SharePointQVR.h"
 
 #include <QCheckBox>

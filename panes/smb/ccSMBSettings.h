@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/PictureQVR.h"
-#include "kit/ContainerQVR.h"
+#include "common/pictures/PictureQVR.h"
+#include "kit/window/ContainerQVR.h"
 #include "platform/core/PlistValue.h"
 
 class CanvasQVR;

@@ -1,11 +1,11 @@
 #include "panes/smb/ccSMBSettingsLayout.h"
 
-#include "kit/ComboBoxUndo.h"
-#include "kit/PopupMenuQVR.h"
-#include "kit/SidebarListbox.h"
-#include "kit/TextFieldUndo.h"
-#include "kit/TexturedButtonQVR.h"
-#include "kit/UtilityButtonBar.h"
+#include "kit/popup/ComboBoxUndo.h"
+#include "kit/popup/PopupMenuQVR.h"
+#include "kit/sidebar/SidebarListbox.h"
+#include "kit/text/TextFieldUndo.h"
+#include "kit/canvas/TexturedButtonQVR.h"
+#include "kit/canvas/UtilityButtonBar.h"
 #include "panes/SettingsPaneParts.h"
 #include "panes/smb/ccSMBSettings.h"
 

@@ -1,7 +1,7 @@
 #include "app/windows/CoreApplicationWindows.h"
 #include "app/windows/wndAbout.h"
-#include "kit/ApplicationIconCanvas.h"
-#include "kit/ControlFont.h"
+#include "kit/canvas/ApplicationIconCanvas.h"
+#include "kit/layout/ControlFont.h"
 #include "tests/app_windows/WindowsFixture.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/windows/wndMain.h"
-#include "common/PreferenceKeys.h"
+#include "common/prefs/PreferenceKeys.h"
 #include "shell/menuMain.h"
 #include "tests/app_windows/WindowsFixture.h"
 

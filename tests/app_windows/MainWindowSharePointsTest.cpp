@@ -1,6 +1,6 @@
 #include "tests/app_windows/MainWindowFixture.h"
 
-#include "kit/SidebarListbox.h"
+#include "kit/sidebar/SidebarListbox.h"
 #include "panes/share_editor/ccShareDetails.h"
 #include "tests/support/TempSystem.h"
 

@@ -1,7 +1,7 @@
 #include "app/windows/CoreApplicationWindows.h"
 #include "app/windows/wndPreferences.h"
-#include "common/PreferenceKeys.h"
-#include "common/WindowPrefs.h"
+#include "common/prefs/PreferenceKeys.h"
+#include "common/prefs/WindowPrefs.h"
 #include "shell/menuMain.h"
 #include "tests/app_windows/MainWindowFixture.h"
 

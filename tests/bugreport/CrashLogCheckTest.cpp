@@ -2,7 +2,7 @@
 #include "bugreport/SystemCrashReporter.h"
 #include "bugreport/ccBugReporter.h"
 #include "common/core/RuntimeException.h"
-#include "kit/TextFieldUndo.h"
+#include "kit/text/TextFieldUndo.h"
 #include "tests/bugreport/CrashWindow.h"
 #include "tests/support/Recorders.h"
 #include "tests/support/TempSystem.h"

@@ -1,7 +1,7 @@
 // The two runners of the application, on real processes of a scripted bundle.
 #include "commands/NSTaskQVR.h"
 #include "commands/TaskExecQVR.h"
-#include "common/CorePreferences.h"
+#include "common/prefs/CorePreferences.h"
 #include "common/core/DebugLog.h"
 #include "tests/support/ScriptedBundle.h"
 

@@ -1,5 +1,5 @@
 #include "common/GlobalMethodsIdentity.h"
-#include "common/CFPreferences.h"
+#include "common/prefs/CFPreferences.h"
 #include "common/core/DebugLog.h"
 #include "platform/core/PlistValue.h"
 #include "platform/core/SystemInformation.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/CorePreferences.h"
+#include "common/prefs/CorePreferences.h"
 #include "common/core/DebugLog.h"
 #include "tests/support/TempSystem.h"
 #include "tests/support/TestPrinters.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kit/CanvasQVR.h"
-#include "kit/UtilityButtonBar.h"
+#include "kit/canvas/CanvasQVR.h"
+#include "kit/canvas/UtilityButtonBar.h"
 
 #include <QStringList>
 

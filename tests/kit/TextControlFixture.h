@@ -3,9 +3,9 @@
 #include "tests/kit/KitFixture.h"
 #include "tests/support/UrlRecorder.h"
 
-#include "kit/SpeechService.h"
+#include "kit/text/SpeechService.h"
 #include "kit/Ticks.h"
-#include "kit/WindowQVR.h"
+#include "kit/window/WindowQVR.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/windows/wndMain.h"
-#include "common/CorePreferences.h"
-#include "kit/SidebarListbox.h"
+#include "common/prefs/CorePreferences.h"
+#include "kit/sidebar/SidebarListbox.h"
 #include "panes/group_editor/ccGroupDetails.h"
 #include "panes/group_editor/wndAddUserOrGroup.h"
 #include "panes/lists/ccGroups.h"

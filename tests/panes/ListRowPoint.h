@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/SidebarListbox.h"
+#include "kit/sidebar/SidebarListbox.h"
 
 #include <QCoreApplication>
 #include <QPoint>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/windows/wndMain.h"
-#include "common/CorePreferences.h"
+#include "common/prefs/CorePreferences.h"
 #include "tests/support/AuthorizationScope.h"
 #include "tests/support/Recorders.h"
 #include "tests/support/TempSystem.h"

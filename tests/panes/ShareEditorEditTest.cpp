@@ -1,6 +1,6 @@
 // Editing a shown share point: permission boxes, names, flags, popups, the
 // path and its chooser, the Sharing preferences button.
-#include "common/PreferenceKeys.h"
+#include "common/prefs/PreferenceKeys.h"
 #include "common/core/DebugLog.h"
 #include "tests/panes/ShareEditorFixture.h"
 #include "tests/support/ModalDialogAnswer.h"

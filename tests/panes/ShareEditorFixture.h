@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/BundlePictures.h"
-#include "common/CorePreferences.h"
+#include "common/pictures/BundlePictures.h"
+#include "common/prefs/CorePreferences.h"
 #include "panes/share_editor/PermissionGrid.h"
 #include "panes/share_editor/ccShareDetails.h"
 #include "records/GroupQVR.h"

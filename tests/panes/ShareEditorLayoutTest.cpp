@@ -1,7 +1,7 @@
 // The share point editor's form: its pages and tabs, start states, the
 // controls' places while the pane grows and shrinks, and the focus order.
-#include "kit/ControlFont.h"
-#include "kit/TextFieldUndo.h"
+#include "kit/layout/ControlFont.h"
+#include "kit/text/TextFieldUndo.h"
 #include "tests/panes/ShareEditorFixture.h"
 
 #include <QImage>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "common/BundlePictures.h"
-#include "common/CorePreferences.h"
-#include "kit/CanvasDivider.h"
-#include "kit/SidebarListbox.h"
-#include "kit/UtilityButtonBar.h"
+#include "common/pictures/BundlePictures.h"
+#include "common/prefs/CorePreferences.h"
+#include "kit/canvas/CanvasDivider.h"
+#include "kit/sidebar/SidebarListbox.h"
+#include "kit/canvas/UtilityButtonBar.h"
 #include "panes/lists/ccSharePoints.h"
 #include "panes/share_editor/ccShareDetails.h"
 #include "platform/core/Bundle.h"

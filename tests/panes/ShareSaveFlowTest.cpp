@@ -3,7 +3,7 @@
 
 #include "tests/panes/SharePointsFixture.h"
 
-#include "common/PreferenceKeys.h"
+#include "common/prefs/PreferenceKeys.h"
 #include "platform/core/AccountNames.h"
 #include "platform/core/FakeAuthorization.h"
 #include "platform/core/FolderItem.h"

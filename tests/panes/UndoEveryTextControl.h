@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kit/TextAreaUndo.h"
-#include "kit/TextFieldUndo.h"
+#include "kit/text/TextAreaUndo.h"
+#include "kit/text/TextFieldUndo.h"
 
 #include <QTest>
 

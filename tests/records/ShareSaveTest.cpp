@@ -1,8 +1,8 @@
 // Saving and removing share points end to end: the real fl_task runs the
 // batches against the dscl, chmod and chown stand-ins on a temporary system
 // root; the scripted authorization plays the person at the password dialog.
-#include "common/CorePreferences.h"
-#include "common/PreferenceKeys.h"
+#include "common/prefs/CorePreferences.h"
+#include "common/prefs/PreferenceKeys.h"
 #include "platform/core/FakeAuthorization.h"
 #include "platform/core/FolderItem.h"
 #include "records/DirectoryLoader.h"

@@ -1,9 +1,9 @@
 #include "tests/setup/SetupFixture.h"
 
-#include "kit/ApplicationIconCanvas.h"
-#include "kit/CanvasQVR.h"
-#include "kit/HTMLViewerQVR.h"
-#include "kit/TextAreaUndo.h"
+#include "kit/canvas/ApplicationIconCanvas.h"
+#include "kit/canvas/CanvasQVR.h"
+#include "kit/text/HTMLViewerQVR.h"
+#include "kit/text/TextAreaUndo.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "tests/setup/SetupFixture.h"
 
-#include "common/BundlePictures.h"
-#include "kit/CanvasQVR.h"
-#include "kit/HTMLViewerQVR.h"
+#include "common/pictures/BundlePictures.h"
+#include "kit/canvas/CanvasQVR.h"
+#include "kit/text/HTMLViewerQVR.h"
 
 #include <QCheckBox>
 #include <QLabel>

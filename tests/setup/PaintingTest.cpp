@@ -1,9 +1,9 @@
 #include "tests/setup/SetupFixture.h"
 #include "tests/support/GrabbedPixels.h"
 
-#include "common/BundlePictures.h"
-#include "common/PictureQVR.h"
-#include "kit/HTMLViewerQVR.h"
+#include "common/pictures/BundlePictures.h"
+#include "common/pictures/PictureQVR.h"
+#include "kit/text/HTMLViewerQVR.h"
 
 #include <QImage>
 #include <QLabel>

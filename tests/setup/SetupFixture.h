@@ -6,7 +6,7 @@
 #include "tests/support/UrlRecorder.h"
 #include "tests/support/WhenShown.h"
 
-#include "common/CorePreferences.h"
+#include "common/prefs/CorePreferences.h"
 #include "setup/wndAgreementConfirm.h"
 #include "setup/wndInitialSetup.h"
 

@@ -1,6 +1,6 @@
 #include "tests/shell/ShellFixture.h"
 
-#include "kit/WindowQVR.h"
+#include "kit/window/WindowQVR.h"
 #include "platform/core/LaunchServices.h"
 #include "platform/core/PlistValue.h"
 #include "shell/StartupVorlekMenu.h"

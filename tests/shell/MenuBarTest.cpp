@@ -1,9 +1,9 @@
 #include "tests/shell/ShellFixture.h"
 
-#include "common/BundlePictures.h"
+#include "common/pictures/BundlePictures.h"
 #include "kit/ExtensionMenu.h"
 #include "kit/MenuHandlerTarget.h"
-#include "kit/WindowQVR.h"
+#include "kit/window/WindowQVR.h"
 #include "shell/CoreApplicationMenus.h"
 #include "shell/CoreApplicationMsgBox.h"
 #include "shell/menuMain.h"

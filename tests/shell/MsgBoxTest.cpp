@@ -2,7 +2,7 @@
 
 #include "common/ExtensionRectControl.h"
 #include "common/core/UserMessages.h"
-#include "kit/ApplicationIconCanvas.h"
+#include "kit/canvas/ApplicationIconCanvas.h"
 #include "kit/ShellServices.h"
 #include "shell/CoreApplicationMsgBox.h"
 #include "shell/MessagePresenter.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/CorePreferences.h"
+#include "common/prefs/CorePreferences.h"
 #include "tests/support/TempSystem.h"
 #include "tests/support/TestPrinters.h"
 

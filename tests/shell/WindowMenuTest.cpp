@@ -1,8 +1,8 @@
 #include "tests/shell/ShellFixture.h"
 
 #include "kit/ShellServices.h"
-#include "kit/WindowOrder.h"
-#include "kit/WindowQVR.h"
+#include "kit/window/WindowOrder.h"
+#include "kit/window/WindowQVR.h"
 #include "shell/CoreApplicationWindowMenu.h"
 #include "shell/WindowArray.h"
 #include "shell/menuMain.h"

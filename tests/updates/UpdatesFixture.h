@@ -2,8 +2,8 @@
 
 #include "app/windows/CoreApplicationWindows.h"
 #include "app/windows/wndPreferences.h"
-#include "common/CorePreferences.h"
-#include "common/PreferenceKeys.h"
+#include "common/prefs/CorePreferences.h"
+#include "common/prefs/PreferenceKeys.h"
 #include "common/core/DebugLog.h"
 #include "platform/core/PlistValue.h"
 #include "shell/CoreApplicationMsgBox.h"

@@ -1,5 +1,5 @@
 #include "common/ExtensionDate.h"
-#include "kit/HTMLViewerQVR.h"
+#include "kit/text/HTMLViewerQVR.h"
 #include "tests/updates/UpdatesFixture.h"
 
 #include <QCheckBox>

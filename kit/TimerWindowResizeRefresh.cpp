@@ -1,8 +1,0 @@
-#include "kit/TimerWindowResizeRefresh.h"
-
-#include "kit/WindowQVR.h"
-
-TimerWindowResizeRefresh::TimerWindowResizeRefresh(WindowQVR *window) : QTimer(window), wParent(window)
-{
-    setInterval(1);
-}

@@ -1,0 +1,71 @@
+#include "kit/text/HTMLViewerQVR.h"
+
+#include "common/files/EncodedText.h"
+#include "common/files/FolderItemTempFiles.h"
+#include "common/files/FolderItemTextFiles.h"
+#include "common/core/DebugLog.h"
+#include "common/core/UserMessages.h"
+
+#include <QFile>
+#include <QImage>
+
+HTMLViewerQVR::HTMLViewerQVR(QWidget *parent) : QTextBrowser(parent)
+{
+    setOpenLinks(false);
+    setOpenExternalLinks(false);
+    connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl &url) { Event_NewWindow(url); });
+}
+
+HTMLViewerQVR::~HTMLViewerQVR()
+{
+    for (auto page = m_pages.crbegin(); page != m_pages.crend(); ++page) {
+        if (page->exists() && !QFile::remove(page->path()))
+            DebugLog::write(QStringLiteral("Failed to delete temporary HTML file at: ") + page->path());
+    }
+    m_pages.clear();
+}
+
+void HTMLViewerQVR::LoadTemporaryPageQVR(const QString &html)
+{
+    FolderItem page = FolderItemExtension::GetTempFolderItemQVR(true, QString());
+    if (page.isNull()) {
+        UserMessages::ShowMessage(QStringLiteral("Could not load temporary HTML page because a temporary item could "
+                                                 "not be allocated on the startup disk."),
+                                  QStringLiteral("Please ensure you have permission to write to this disk."));
+        return;
+    }
+    if (!FolderItemExtension::SaveInfoToFileQVR(page, EncodedText::utf8(html), true)) {
+        // The temporary item exists already (it is made exclusively): it goes too.
+        QFile::remove(page.path());
+        return;
+    }
+    if (!page.exists()) {
+        UserMessages::ShowMessage(
+            QStringLiteral("Failed to find temporary HTML page after it was written to the disk."),
+            QStringLiteral("The temporary file may have been deleted before it could be read, or you may have not "
+                           "had permission to create this file in the computer's temporary folder."));
+        return;
+    }
+    m_pages.append(page);
+    setSource(QUrl::fromLocalFile(page.path()), QTextDocument::HtmlResource);
+}
+
+void HTMLViewerQVR::doSetSource(const QUrl &name, QTextDocument::ResourceType type)
+{
+    m_source = name.adjusted(QUrl::RemoveFragment);
+    QTextBrowser::doSetSource(name, type);
+}
+
+QVariant HTMLViewerQVR::loadResource(int type, const QUrl &name)
+{
+    if (type == QTextDocument::HtmlResource && name.adjusted(QUrl::RemoveFragment) == m_source)
+        return QTextBrowser::loadResource(type, name);
+    // Neither nothing nor an image that fails to load: the document and its
+    // image handler would then read the named file themselves.
+    if (type == QTextDocument::ImageResource) {
+        QImage blank(1, 1, QImage::Format_ARGB32);
+        blank.fill(Qt::transparent);
+        return blank;
+    }
+    return QByteArray();
+}
