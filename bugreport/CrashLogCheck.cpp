@@ -3,8 +3,8 @@
 #include "bugreport/SystemCrashReporter.h"
 #include "bugreport/ccBugReporter.h"
 #include "bugreport/wndBugReporter.h"
-#include "common/prefs/CorePreferences.h"
 #include "common/files/FolderItemTextFiles.h"
+#include "common/prefs/CorePreferences.h"
 #include "shell/GlobalLocalization.h"
 
 #include <QCoreApplication>

@@ -4,10 +4,10 @@
 #include "commands/NSTaskQVR.h"
 #include "common/BundleInfo.h"
 #include "common/ExtensionDate.h"
-#include "common/files/FolderItemIcons.h"
-#include "common/files/FolderItemTextFiles.h"
 #include "common/core/RuntimeException.h"
 #include "common/core/UniversalExtension.h"
+#include "common/files/FolderItemIcons.h"
+#include "common/files/FolderItemTextFiles.h"
 #include "platform/core/SystemInformation.h"
 #include "platform/core/SystemRoot.h"
 

@@ -1,8 +1,8 @@
 #include "commands/TaskExecQVR.h"
 
 #include "commands/ToolRun.h"
-#include "common/prefs/GlobalMethodsDebugging.h"
 #include "common/core/DebugLog.h"
+#include "common/prefs/GlobalMethodsDebugging.h"
 
 #include <functional>
 #include <utility>

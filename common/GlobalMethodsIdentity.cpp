@@ -1,10 +1,10 @@
 #include "common/GlobalMethodsIdentity.h"
 
-#include "common/prefs/CFPreferences.h"
 #include "common/ExtensionDatabase.h"
-#include "common/files/FolderItemSupport.h"
 #include "common/core/CoreFoundationExtension.h"
 #include "common/core/UniversalExtension.h"
+#include "common/files/FolderItemSupport.h"
+#include "common/prefs/CFPreferences.h"
 #include "platform/core/SystemInformation.h"
 
 #include <QAtomicInteger>

@@ -1,7 +1,7 @@
 #include "common/SystemPreferencePanes.h"
 
-#include "common/prefs/GlobalMethodsDebugging.h"
 #include "common/core/DebugLog.h"
+#include "common/prefs/GlobalMethodsDebugging.h"
 
 namespace SystemPreferencePanes {
 

@@ -1,8 +1,8 @@
 #include "panes/EditorLayoutParts.h"
 
-#include "kit/layout/ControlFont.h"
 #include "kit/canvas/TexturedButtonQVR.h"
 #include "kit/canvas/UtilityButtonBar.h"
+#include "kit/layout/ControlFont.h"
 
 #include <QLabel>
 

@@ -1,7 +1,7 @@
 #include "panes/SettingsPaneParts.h"
 
-#include "kit/sidebar/SidebarListbox.h"
 #include "kit/canvas/UtilityButtonBar.h"
+#include "kit/sidebar/SidebarListbox.h"
 
 #include <QCoreApplication>
 #include <QPainter>

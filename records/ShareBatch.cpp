@@ -1,8 +1,8 @@
 #include "records/ShareBatch.h"
 
 #include "commands/GlobalAuthorization.h"
-#include "common/files/FolderItemSupport.h"
 #include "common/core/UserMessages.h"
+#include "common/files/FolderItemSupport.h"
 #include "platform/core/FolderItem.h"
 #include "records/EventLoopYield.h"
 

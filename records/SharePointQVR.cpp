@@ -2,8 +2,8 @@
 
 #include "records/DirectoryLoader.h"
 
-#include "common/pictures/BundlePictures.h"
 #include "common/files/FolderItemIcons.h"
+#include "common/pictures/BundlePictures.h"
 #include "records/ShareRemoval.h"
 #include "records/ShareSave.h"
 

@@ -1,11 +1,11 @@
 #include "shell/StartupVorlekMenu.h"
 
 #include "common/BundleInfo.h"
-#include "common/prefs/CFPreferences.h"
-#include "common/pictures/ExtensionGraphics.h"
 #include "common/files/FolderItemLocators.h"
 #include "common/files/FolderItemSupport.h"
+#include "common/pictures/ExtensionGraphics.h"
 #include "common/pictures/PictureQVR.h"
+#include "common/prefs/CFPreferences.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/LaunchServices.h"
 #include "shell/VorlekAppMenuItemQVR.h"

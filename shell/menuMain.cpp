@@ -1,8 +1,8 @@
 #include "shell/menuMain.h"
 
-#include "kit/text/EditMenuCommands.h"
 #include "kit/ExtensionMenu.h"
 #include "kit/MenuHandlerTarget.h"
+#include "kit/text/EditMenuCommands.h"
 #include "kit/window/WindowQVR.h"
 #include "shell/CoreApplicationMenus.h"
 #include "shell/CoreApplicationWindowMenu.h"

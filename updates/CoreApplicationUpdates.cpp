@@ -1,9 +1,9 @@
 #include "updates/CoreApplicationUpdates.h"
 
-#include "common/prefs/CorePreferences.h"
+#include "common/core/DebugLog.h"
 #include "common/files/FolderItemSupport.h"
 #include "common/net/ServerAddress.h"
-#include "common/core/DebugLog.h"
+#include "common/prefs/CorePreferences.h"
 #include "platform/core/SystemInformation.h"
 #include "shell/CoreApplicationMsgBox.h"
 #include "shell/LocalizedTexts.h"

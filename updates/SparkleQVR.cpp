@@ -1,10 +1,10 @@
 #include "updates/SparkleQVR.h"
 
-#include "common/prefs/CorePreferences.h"
 #include "common/ExtensionDate.h"
+#include "common/core/DebugLog.h"
+#include "common/prefs/CorePreferences.h"
 #include "common/prefs/GlobalMethodsDebugging.h"
 #include "common/prefs/PreferenceKeys.h"
-#include "common/core/DebugLog.h"
 #include "shell/GlobalLocalization.h"
 #include "updates/ccSoftwareUpdate.h"
 

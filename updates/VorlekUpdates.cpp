@@ -1,10 +1,10 @@
 #include "updates/VorlekUpdates.h"
 
-#include "common/prefs/CorePreferences.h"
 #include "common/ErrorCodeHandler.h"
 #include "common/ExtensionDate.h"
-#include "common/prefs/PreferenceKeys.h"
 #include "common/core/GlobalMethods.h"
+#include "common/prefs/CorePreferences.h"
+#include "common/prefs/PreferenceKeys.h"
 #include "kit/text/HTMLViewerQVR.h"
 #include "shell/CoreApplicationMsgBox.h"
 #include "shell/GlobalLocalization.h"

@@ -1,9 +1,9 @@
 #include "updates/VorlekWebNotices.h"
 
-#include "common/prefs/CorePreferences.h"
-#include "common/prefs/GlobalMethodsDebugging.h"
 #include "common/core/DebugLog.h"
 #include "common/core/UniversalExtension.h"
+#include "common/prefs/CorePreferences.h"
+#include "common/prefs/GlobalMethodsDebugging.h"
 #include "kit/text/HTMLViewerQVR.h"
 #include "kit/window/WindowOrder.h"
 #include "updates/WebFeed.h"

@@ -1,7 +1,7 @@
 #include "updates/ccSoftwareUpdate.h"
 
-#include "common/prefs/CorePreferences.h"
 #include "common/ExtensionDate.h"
+#include "common/prefs/CorePreferences.h"
 #include "common/prefs/PreferenceKeys.h"
 #include "kit/layout/AnchorLayout.h"
 #include "kit/layout/ControlTable.h"

@@ -1,12 +1,12 @@
 #include "updates/wndWebNotice.h"
 
-#include "common/prefs/CorePreferences.h"
 #include "common/core/UniversalExtension.h"
+#include "common/prefs/CorePreferences.h"
+#include "kit/UrlOpener.h"
 #include "kit/canvas/ApplicationIconCanvas.h"
 #include "kit/layout/ControlTable.h"
-#include "kit/window/DefaultButtons.h"
 #include "kit/text/HTMLViewerQVR.h"
-#include "kit/UrlOpener.h"
+#include "kit/window/DefaultButtons.h"
 #include "shell/LocalizedTexts.h"
 #include "shell/menuMain.h"
 

@@ -2,10 +2,10 @@
 
 #include "app/windows/CoreApplicationWindows.h"
 #include "app/windows/ToolbarItemTable.h"
+#include "common/core/UniversalExtension.h"
 #include "common/prefs/CorePreferences.h"
 #include "common/prefs/PreferenceKeys.h"
 #include "common/prefs/WindowPrefs.h"
-#include "common/core/UniversalExtension.h"
 #include "kit/layout/ControlTable.h"
 #include "kit/window/WindowOrder.h"
 #include "panes/group_editor/wndAddUserOrGroup.h"

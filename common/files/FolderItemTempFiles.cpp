@@ -1,9 +1,9 @@
 #include "common/files/FolderItemTempFiles.h"
 
-#include "common/files/FolderItemSupport.h"
 #include "common/core/DebugLog.h"
 #include "common/core/GlobalMethods.h"
 #include "common/core/UserMessages.h"
+#include "common/files/FolderItemSupport.h"
 #include "platform/core/SafeFileReplace.h"
 
 #include <QDir>

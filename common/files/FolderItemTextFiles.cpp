@@ -1,8 +1,8 @@
 #include "common/files/FolderItemTextFiles.h"
 
-#include "common/files/FolderItemTempFiles.h"
 #include "common/core/DebugLog.h"
 #include "common/core/UserMessages.h"
+#include "common/files/FolderItemTempFiles.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,13 +1,13 @@
 #include "common/files/SmartFolderItemQVR.h"
 
-#include "common/prefs/CorePreferences.h"
-#include "common/files/FolderItemIcons.h"
-#include "common/files/FolderItemLocators.h"
-#include "common/prefs/GlobalMethodsDebugging.h"
-#include "common/prefs/PreferenceKeys.h"
-#include "common/files/SandboxQVR.h"
 #include "common/core/DebugLog.h"
 #include "common/core/XMLExtension.h"
+#include "common/files/FolderItemIcons.h"
+#include "common/files/FolderItemLocators.h"
+#include "common/files/SandboxQVR.h"
+#include "common/prefs/CorePreferences.h"
+#include "common/prefs/GlobalMethodsDebugging.h"
+#include "common/prefs/PreferenceKeys.h"
 
 #include <QDomDocument>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/files/SmartFolderItemQVR.h"
 #include "common/core/XMLData.h"
+#include "common/files/SmartFolderItemQVR.h"
 #include "platform/core/FolderItem.h"
 
 // The getters of XMLData that read stored file references

@@ -1,8 +1,8 @@
 #include "common/net/HTTPSocketQVR.h"
 
+#include "common/core/UniversalExtension.h"
 #include "common/prefs/CorePreferences.h"
 #include "common/prefs/PreferenceKeys.h"
-#include "common/core/UniversalExtension.h"
 
 #include <QAuthenticator>
 #include <QEventLoop>

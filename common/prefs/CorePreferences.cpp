@@ -1,12 +1,12 @@
 #include "common/prefs/CorePreferences.h"
 
+#include "common/core/DebugLog.h"
+#include "common/core/GlobalMethods.h"
+#include "common/core/UniversalExtension.h"
 #include "common/prefs/CFPreferences.h"
 #include "common/prefs/CorePreferencesConversions.h"
 #include "common/prefs/LocalPreferences.h"
 #include "common/prefs/PreferenceKeys.h"
-#include "common/core/DebugLog.h"
-#include "common/core/GlobalMethods.h"
-#include "common/core/UniversalExtension.h"
 
 #include <QCoreApplication>
 

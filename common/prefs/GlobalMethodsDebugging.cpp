@@ -1,9 +1,9 @@
 #include "common/prefs/GlobalMethodsDebugging.h"
 
 #include "common/BundleInfo.h"
+#include "common/core/CoreFoundationExtension.h"
 #include "common/prefs/CorePreferences.h"
 #include "common/prefs/PreferenceKeys.h"
-#include "common/core/CoreFoundationExtension.h"
 
 namespace GlobalMethods {
 

@@ -1,9 +1,9 @@
 #include "common/prefs/WindowPrefs.h"
 
-#include "common/prefs/CorePreferences.h"
-#include "common/prefs/WindowToolbarAccess.h"
 #include "common/core/GlobalMethods.h"
 #include "common/core/UniversalExtension.h"
+#include "common/prefs/CorePreferences.h"
+#include "common/prefs/WindowToolbarAccess.h"
 
 #include <QWidget>
 

@@ -1,8 +1,8 @@
 #include "kit/canvas/ApplicationIconCanvas.h"
 
+#include "common/files/FolderItemIcons.h"
 #include "common/pictures/BundlePictures.h"
 #include "common/pictures/ExtensionGraphics.h"
-#include "common/files/FolderItemIcons.h"
 #include "platform/core/Bundle.h"
 
 namespace {

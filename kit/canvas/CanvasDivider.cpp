@@ -1,8 +1,8 @@
 #include "kit/canvas/CanvasDivider.h"
 
+#include "common/core/UniversalExtension.h"
 #include "common/pictures/BundlePictures.h"
 #include "common/pictures/ExtensionGraphics.h"
-#include "common/core/UniversalExtension.h"
 
 #include <QContextMenuEvent>
 #include <QPainter>

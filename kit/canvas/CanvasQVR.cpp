@@ -1,8 +1,8 @@
 #include "kit/canvas/CanvasQVR.h"
 
-#include "common/pictures/ExtensionGraphics.h"
 #include "common/ExtensionRectControl.h"
 #include "common/core/UniversalExtension.h"
+#include "common/pictures/ExtensionGraphics.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>

@@ -1,8 +1,8 @@
 #include "kit/canvas/TexturedButtonQVR.h"
 
-#include "common/pictures/ExtensionGraphics.h"
 #include "common/core/GlobalMethods.h"
 #include "common/core/UniversalExtension.h"
+#include "common/pictures/ExtensionGraphics.h"
 #include "kit/layout/ControlFont.h"
 
 #include <QPainter>

@@ -1,8 +1,8 @@
 #include "kit/canvas/UtilityButtonBar.h"
 
+#include "common/core/UniversalExtension.h"
 #include "common/pictures/BundlePictures.h"
 #include "common/pictures/ExtensionGraphics.h"
-#include "common/core/UniversalExtension.h"
 #include "kit/layout/ControlFont.h"
 
 #include <QPainter>

@@ -1,11 +1,11 @@
 #include "kit/layout/ControlTable.h"
 
-#include "kit/popup/ComboBoxUndo.h"
+#include "kit/canvas/TexturedButtonQVR.h"
 #include "kit/layout/ControlFont.h"
 #include "kit/layout/EntryValidator.h"
-#include "kit/sidebar/SidebarListbox.h"
-#include "kit/canvas/TexturedButtonQVR.h"
 #include "kit/layout/TriStateCheckBox.h"
+#include "kit/popup/ComboBoxUndo.h"
+#include "kit/sidebar/SidebarListbox.h"
 
 #include <QComboBox>
 #include <QHash>

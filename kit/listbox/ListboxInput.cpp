@@ -3,9 +3,9 @@
 #include "kit/listbox/Listbox.h"
 
 #include "kit/listbox/CaselessKey.h"
-#include "kit/text/KeyText.h"
 #include "kit/listbox/ListWheel.h"
 #include "kit/listbox/ListboxRow.h"
+#include "kit/text/KeyText.h"
 
 #include <QApplication>
 #include <QDrag>

@@ -1,7 +1,7 @@
 #include "kit/popup/ComboBoxUndo.h"
 
-#include "kit/text/EditContextMenu.h"
 #include "kit/ExtensionMenu.h"
+#include "kit/text/EditContextMenu.h"
 #include "kit/text/SpeechService.h"
 #include "kit/text/TextEntryBase.h"
 

@@ -1,8 +1,8 @@
 #include "kit/popup/PopupMenuQVR.h"
 
 #include "common/pictures/PictureQVR.h"
-#include "kit/popup/ComboBoxRows.h"
 #include "kit/VariantEquality.h"
+#include "kit/popup/ComboBoxRows.h"
 
 #include <QPixmap>
 

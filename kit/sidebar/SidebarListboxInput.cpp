@@ -2,9 +2,9 @@
 #include "kit/sidebar/SidebarListbox.h"
 
 #include "common/pictures/BundlePictures.h"
-#include "kit/sidebar/SidebarListboxData.h"
 #include "kit/Ticks.h"
 #include "kit/VariantEquality.h"
+#include "kit/sidebar/SidebarListboxData.h"
 
 #include <QApplication>
 #include <QMenu>

@@ -2,9 +2,9 @@
 // backgrounds.
 #include "kit/sidebar/SidebarListbox.h"
 
+#include "common/ExtensionRectControl.h"
 #include "common/pictures/BundlePictures.h"
 #include "common/pictures/ExtensionGraphics.h"
-#include "common/ExtensionRectControl.h"
 #include "kit/layout/ControlFont.h"
 #include "kit/sidebar/HighlightColors.h"
 #include "kit/sidebar/ListCellDrawing.h"

@@ -1,10 +1,10 @@
 #include "kit/text/HTMLViewerQVR.h"
 
+#include "common/core/DebugLog.h"
+#include "common/core/UserMessages.h"
 #include "common/files/EncodedText.h"
 #include "common/files/FolderItemTempFiles.h"
 #include "common/files/FolderItemTextFiles.h"
-#include "common/core/DebugLog.h"
-#include "common/core/UserMessages.h"
 
 #include <QFile>
 #include <QImage>

@@ -1,7 +1,7 @@
 #include "kit/text/TextEntryBase.h"
 
-#include "kit/text/EditMenuCommands.h"
 #include "kit/Ticks.h"
+#include "kit/text/EditMenuCommands.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>

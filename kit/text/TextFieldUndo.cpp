@@ -2,11 +2,11 @@
 
 #include "common/core/URLCoding.h"
 #include "common/core/UniversalExtension.h"
+#include "kit/UrlOpener.h"
 #include "kit/text/EditContextMenu.h"
 #include "kit/text/EditMenuCommands.h"
 #include "kit/text/KeyText.h"
 #include "kit/text/SpeechService.h"
-#include "kit/UrlOpener.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,9 +1,9 @@
 #include "kit/text/UndoableControls.h"
 
 #include "kit/popup/ComboBoxUndo.h"
-#include "kit/window/ControlOrder.h"
 #include "kit/text/TextAreaUndo.h"
 #include "kit/text/TextFieldUndo.h"
+#include "kit/window/ControlOrder.h"
 
 namespace UndoableControls {
 

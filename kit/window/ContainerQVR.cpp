@@ -1,8 +1,8 @@
 #include "kit/window/ContainerQVR.h"
 
 #include "kit/canvas/CanvasQVR.h"
-#include "kit/window/ControlOrder.h"
 #include "kit/text/UndoableControls.h"
+#include "kit/window/ControlOrder.h"
 #include "kit/window/WindowQVR.h"
 
 #include <QEvent>

@@ -1,7 +1,7 @@
 #include "kit/window/TimerWindowResizeWait.h"
 
-#include "common/prefs/GlobalMethodsDebugging.h"
 #include "common/core/DebugLog.h"
+#include "common/prefs/GlobalMethodsDebugging.h"
 #include "kit/window/WindowQVR.h"
 #include "kit/window/WindowSystem.h"
 

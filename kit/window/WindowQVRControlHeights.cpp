@@ -4,8 +4,8 @@
 #include "kit/window/WindowQVR.h"
 
 #include "common/ExtensionRectControl.h"
-#include "common/prefs/GlobalMethodsDebugging.h"
 #include "common/core/DebugLog.h"
+#include "common/prefs/GlobalMethodsDebugging.h"
 #include "kit/canvas/CanvasQVR.h"
 #include "kit/layout/ControlFont.h"
 

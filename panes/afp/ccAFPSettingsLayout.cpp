@@ -1,11 +1,11 @@
 #include "panes/afp/ccAFPSettingsLayout.h"
 
 #include "kit/canvas/CanvasQVR.h"
+#include "kit/canvas/TexturedButtonQVR.h"
+#include "kit/canvas/UtilityButtonBar.h"
 #include "kit/popup/PopupMenuQVR.h"
 #include "kit/sidebar/SidebarListbox.h"
 #include "kit/text/TextFieldUndo.h"
-#include "kit/canvas/TexturedButtonQVR.h"
-#include "kit/canvas/UtilityButtonBar.h"
 #include "panes/SettingsPaneParts.h"
 #include "panes/afp/ccAFPSettings.h"
 #include "panes/afp/ccAFPSettingsMembers.h"

@@ -2,13 +2,13 @@
 // the same run makes the same widget classes at the same rectangles 100 times
 // in a bare loop (no names, texts, fonts, anchors, hooks or focus order), and
 // reports the best of several alternating rounds of each, and their ratio.
+#include "kit/canvas/TexturedButtonQVR.h"
+#include "kit/canvas/UtilityButtonBar.h"
+#include "kit/layout/TriStateCheckBox.h"
 #include "kit/popup/ComboBoxUndo.h"
 #include "kit/popup/PopupMenuQVR.h"
 #include "kit/sidebar/SidebarListbox.h"
 #include "kit/text/TextFieldUndo.h"
-#include "kit/canvas/TexturedButtonQVR.h"
-#include "kit/layout/TriStateCheckBox.h"
-#include "kit/canvas/UtilityButtonBar.h"
 #include "panes/smb/ccSMBSettings.h"
 #include "panes/smb/ccSMBSettingsLayout.h"
 

@@ -1,8 +1,8 @@
 #include "panes/group_editor/ccGroupDetails.h"
 
-#include "common/pictures/BundlePictures.h"
-#include "common/engine/CoreEngineNameLookup.h"
 #include "common/SystemPreferencePanes.h"
+#include "common/engine/CoreEngineNameLookup.h"
+#include "common/pictures/BundlePictures.h"
 #include "panes/group_editor/GroupSave.h"
 #include "panes/group_editor/MemberPickerSource.h"
 #include "panes/group_editor/wndAddUserOrGroup.h"

@@ -2,12 +2,12 @@
 
 #include "common/pictures/PictureQVR.h"
 #include "kit/canvas/CanvasQVR.h"
-#include "kit/window/ContainerQVR.h"
+#include "kit/canvas/TexturedButtonQVR.h"
+#include "kit/canvas/UtilityButtonBar.h"
 #include "kit/layout/ControlTable.h"
 #include "kit/sidebar/SidebarListbox.h"
 #include "kit/text/TextFieldUndo.h"
-#include "kit/canvas/TexturedButtonQVR.h"
-#include "kit/canvas/UtilityButtonBar.h"
+#include "kit/window/ContainerQVR.h"
 #include "records/GroupQVR.h"
 
 #include <QFrame>

@@ -1,9 +1,9 @@
 #include "panes/group_editor/wndAddUserOrGroup.h"
 
 #include "common/engine/DirectoryRecordNames.h"
+#include "kit/layout/ControlTable.h"
 #include "kit/listbox/CaselessKey.h"
 #include "kit/window/ContainerQVR.h"
-#include "kit/layout/ControlTable.h"
 #include "panes/group_editor/MemberPickerSource.h"
 #include "records/EventLoopYield.h"
 #include "shell/MainWindowAccess.h"

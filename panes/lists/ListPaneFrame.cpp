@@ -1,11 +1,11 @@
 #include "panes/lists/ListPaneFrame.h"
 
-#include "kit/layout/AnchorLayout.h"
 #include "kit/canvas/CanvasDivider.h"
 #include "kit/canvas/CanvasQVR.h"
+#include "kit/canvas/UtilityButtonBar.h"
+#include "kit/layout/AnchorLayout.h"
 #include "kit/layout/ControlFont.h"
 #include "kit/sidebar/SidebarListbox.h"
-#include "kit/canvas/UtilityButtonBar.h"
 
 #include <QPainter>
 

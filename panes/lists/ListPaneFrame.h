@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kit/window/ContainerQVR.h"
 #include "kit/layout/ControlTable.h"
+#include "kit/window/ContainerQVR.h"
 
 #include <functional>
 #include <optional>

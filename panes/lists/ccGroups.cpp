@@ -1,8 +1,8 @@
 #include "panes/lists/ccGroups.h"
 
 #include "common/pictures/BundlePictures.h"
-#include "kit/sidebar/SidebarListbox.h"
 #include "kit/canvas/UtilityButtonBar.h"
+#include "kit/sidebar/SidebarListbox.h"
 #include "panes/group_editor/ccGroupDetails.h"
 #include "records/EventLoopYield.h"
 

@@ -1,9 +1,9 @@
 #include "panes/lists/ccUsers.h"
 
 #include "common/pictures/BundlePictures.h"
+#include "kit/canvas/UtilityButtonBar.h"
 #include "kit/listbox/CaselessKey.h"
 #include "kit/sidebar/SidebarListbox.h"
-#include "kit/canvas/UtilityButtonBar.h"
 #include "panes/user_editor/ccUserDetails.h"
 #include "records/EventLoopYield.h"
 

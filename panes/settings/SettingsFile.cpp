@@ -1,7 +1,7 @@
 #include "panes/settings/SettingsFile.h"
 
-#include "common/files/FolderItemTextFiles.h"
 #include "common/core/UserMessages.h"
+#include "common/files/FolderItemTextFiles.h"
 #include "platform/core/SystemRoot.h"
 
 #include <algorithm>

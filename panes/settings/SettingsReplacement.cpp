@@ -1,10 +1,10 @@
 #include "panes/settings/SettingsReplacement.h"
 
 #include "commands/GlobalAuthorization.h"
+#include "common/core/UserMessages.h"
 #include "common/files/FolderItemSupport.h"
 #include "common/files/FolderItemTempFiles.h"
 #include "common/files/FolderItemTextFiles.h"
-#include "common/core/UserMessages.h"
 #include "platform/core/SystemRoot.h"
 
 #include <QFile>

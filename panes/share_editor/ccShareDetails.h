@@ -2,14 +2,14 @@
 
 #include "common/pictures/PictureQVR.h"
 #include "kit/canvas/CanvasQVR.h"
-#include "kit/window/ContainerQVR.h"
+#include "kit/canvas/TexturedButtonQVR.h"
+#include "kit/canvas/UtilityButtonBar.h"
 #include "kit/layout/ControlTable.h"
 #include "kit/popup/PopupMenuQVR.h"
 #include "kit/sidebar/SidebarListbox.h"
 #include "kit/text/TextAreaUndo.h"
 #include "kit/text/TextFieldUndo.h"
-#include "kit/canvas/TexturedButtonQVR.h"
-#include "kit/canvas/UtilityButtonBar.h"
+#include "kit/window/ContainerQVR.h"
 #include "records/SharePointQVR.h"
 
 #include <QCheckBox>

@@ -2,12 +2,12 @@
 // rectangle is in the pane's coordinates, also on the tabs.
 #include "panes/share_editor/ccShareDetails.h"
 
+#include "kit/canvas/TexturedButtonQVR.h"
+#include "kit/canvas/UtilityButtonBar.h"
 #include "kit/layout/ControlFont.h"
 #include "kit/popup/PopupMenuQVR.h"
 #include "kit/text/TextAreaUndo.h"
 #include "kit/text/TextFieldUndo.h"
-#include "kit/canvas/TexturedButtonQVR.h"
-#include "kit/canvas/UtilityButtonBar.h"
 #include "panes/EditorLayoutParts.h"
 
 #include <QCheckBox>

@@ -1,14 +1,14 @@
 #include "panes/smb/ccSMBSettings.h"
 
-#include "common/pictures/BundlePictures.h"
 #include "common/SystemPreferencePanes.h"
+#include "common/pictures/BundlePictures.h"
 #include "kit/canvas/CanvasQVR.h"
+#include "kit/canvas/TexturedButtonQVR.h"
+#include "kit/canvas/UtilityButtonBar.h"
 #include "kit/popup/ComboBoxUndo.h"
 #include "kit/popup/PopupMenuQVR.h"
 #include "kit/sidebar/SidebarListbox.h"
 #include "kit/text/TextFieldUndo.h"
-#include "kit/canvas/TexturedButtonQVR.h"
-#include "kit/canvas/UtilityButtonBar.h"
 #include "panes/SettingsPaneParts.h"
 #include "panes/smb/ccSMBSettingsLayout.h"
 

@@ -1,11 +1,11 @@
 #include "panes/smb/ccSMBSettingsLayout.h"
 
+#include "kit/canvas/TexturedButtonQVR.h"
+#include "kit/canvas/UtilityButtonBar.h"
 #include "kit/popup/ComboBoxUndo.h"
 #include "kit/popup/PopupMenuQVR.h"
 #include "kit/sidebar/SidebarListbox.h"
 #include "kit/text/TextFieldUndo.h"
-#include "kit/canvas/TexturedButtonQVR.h"
-#include "kit/canvas/UtilityButtonBar.h"
 #include "panes/SettingsPaneParts.h"
 #include "panes/smb/ccSMBSettings.h"
 

@@ -1,15 +1,15 @@
 #pragma once
 
 #include "kit/canvas/CanvasQVR.h"
-#include "kit/popup/ComboBoxUndo.h"
-#include "kit/window/ContainerQVR.h"
+#include "kit/canvas/TexturedButtonQVR.h"
+#include "kit/canvas/UtilityButtonBar.h"
 #include "kit/layout/ControlTable.h"
+#include "kit/popup/ComboBoxUndo.h"
 #include "kit/popup/PopupMenuQVR.h"
 #include "kit/sidebar/SidebarListbox.h"
 #include "kit/text/TextAreaUndo.h"
 #include "kit/text/TextFieldUndo.h"
-#include "kit/canvas/TexturedButtonQVR.h"
-#include "kit/canvas/UtilityButtonBar.h"
+#include "kit/window/ContainerQVR.h"
 #include "records/UserQVR.h"
 
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 // The two runners of the application, on real processes of a scripted bundle.
 #include "commands/NSTaskQVR.h"
 #include "commands/TaskExecQVR.h"
-#include "common/prefs/CorePreferences.h"
 #include "common/core/DebugLog.h"
+#include "common/prefs/CorePreferences.h"
 #include "tests/support/ScriptedBundle.h"
 
 #include <QFile>

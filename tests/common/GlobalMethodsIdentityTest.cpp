@@ -1,6 +1,6 @@
 #include "common/GlobalMethodsIdentity.h"
-#include "common/prefs/CFPreferences.h"
 #include "common/core/DebugLog.h"
+#include "common/prefs/CFPreferences.h"
 #include "platform/core/PlistValue.h"
 #include "platform/core/SystemInformation.h"
 #include "tests/support/TempSystem.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/prefs/CorePreferences.h"
 #include "common/core/DebugLog.h"
+#include "common/prefs/CorePreferences.h"
 #include "tests/support/TempSystem.h"
 #include "tests/support/TestPrinters.h"
 

@@ -3,8 +3,8 @@
 #include "tests/kit/KitFixture.h"
 #include "tests/support/UrlRecorder.h"
 
-#include "kit/text/SpeechService.h"
 #include "kit/Ticks.h"
+#include "kit/text/SpeechService.h"
 #include "kit/window/WindowQVR.h"
 
 #include <QAction>

@@ -3,10 +3,10 @@
 // defaults, and saved through the real fl_task and stand-in tools on a
 // temporary system root; the scripted authorization plays the person at the
 // password dialog and records each batch.
+#include "kit/canvas/TexturedButtonQVR.h"
 #include "kit/popup/PopupMenuQVR.h"
 #include "kit/sidebar/SidebarListbox.h"
 #include "kit/text/TextFieldUndo.h"
-#include "kit/canvas/TexturedButtonQVR.h"
 #include "panes/afp/ccAFPSettings.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/FakeAuthorization.h"

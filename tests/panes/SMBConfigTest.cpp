@@ -2,12 +2,12 @@
 // binary), reset to the server's defaults, and saved through the real fl_task
 // and stand-in tools on a temporary system root; the scripted authorization
 // plays the person at the password dialog and records each batch.
+#include "kit/canvas/TexturedButtonQVR.h"
+#include "kit/canvas/UtilityButtonBar.h"
 #include "kit/popup/ComboBoxUndo.h"
 #include "kit/popup/PopupMenuQVR.h"
 #include "kit/sidebar/SidebarListbox.h"
 #include "kit/text/TextFieldUndo.h"
-#include "kit/canvas/TexturedButtonQVR.h"
-#include "kit/canvas/UtilityButtonBar.h"
 #include "panes/smb/ccSMBSettings.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/FakeAuthorization.h"

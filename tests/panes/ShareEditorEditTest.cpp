@@ -1,7 +1,7 @@
 // Editing a shown share point: permission boxes, names, flags, popups, the
 // path and its chooser, the Sharing preferences button.
-#include "common/prefs/PreferenceKeys.h"
 #include "common/core/DebugLog.h"
+#include "common/prefs/PreferenceKeys.h"
 #include "tests/panes/ShareEditorFixture.h"
 #include "tests/support/ModalDialogAnswer.h"
 #include "tests/support/TypedFileName.h"

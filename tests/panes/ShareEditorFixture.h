@@ -11,9 +11,9 @@
 #include "tests/support/TestPrinters.h"
 
 #include <QApplication>
-#include <QSignalSpy>
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 // longer than a field takes by typing, and rows of their editable lists
 // replaced by a reload or a save while a cell is being edited. Both panes on
 // one temporary system root, saved through the real fl_task and stand-ins.
-#include "kit/sidebar/SidebarListbox.h"
-#include "kit/text/TextFieldUndo.h"
 #include "kit/canvas/TexturedButtonQVR.h"
 #include "kit/canvas/UtilityButtonBar.h"
+#include "kit/sidebar/SidebarListbox.h"
+#include "kit/text/TextFieldUndo.h"
 #include "panes/afp/ccAFPSettings.h"
 #include "panes/smb/ccSMBSettings.h"
 #include "tests/panes/SettingsSaveFixture.h"

@@ -1,6 +1,6 @@
 #include "app/windows/wndMain.h"
-#include "common/prefs/CorePreferences.h"
 #include "common/core/DebugLog.h"
+#include "common/prefs/CorePreferences.h"
 #include "kit/sidebar/SidebarListbox.h"
 #include "panes/group_editor/wndAddUserOrGroup.h"
 #include "panes/lists/ccUsers.h"

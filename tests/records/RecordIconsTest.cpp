@@ -1,5 +1,5 @@
-#include "common/pictures/BundlePictures.h"
 #include "common/engine/CoreEngineNameLookup.h"
+#include "common/pictures/BundlePictures.h"
 #include "records/GroupQVR.h"
 #include "records/SharePointQVR.h"
 #include "records/UserQVR.h"

@@ -2,8 +2,8 @@
 
 #include "common/ExtensionRectControl.h"
 #include "common/core/UserMessages.h"
-#include "kit/canvas/ApplicationIconCanvas.h"
 #include "kit/ShellServices.h"
+#include "kit/canvas/ApplicationIconCanvas.h"
 #include "shell/CoreApplicationMsgBox.h"
 #include "shell/MessagePresenter.h"
 #include "shell/MsgBoxText.h"

@@ -1,5 +1,5 @@
-#include "kit/window/DefaultButtons.h"
 #include "kit/text/HTMLViewerQVR.h"
+#include "kit/window/DefaultButtons.h"
 #include "tests/updates/UpdatesFixture.h"
 #include "updates/VorlekUpdates.h"
 

@@ -2,9 +2,9 @@
 
 #include "app/windows/CoreApplicationWindows.h"
 #include "app/windows/wndPreferences.h"
+#include "common/core/DebugLog.h"
 #include "common/prefs/CorePreferences.h"
 #include "common/prefs/PreferenceKeys.h"
-#include "common/core/DebugLog.h"
 #include "platform/core/PlistValue.h"
 #include "shell/CoreApplicationMsgBox.h"
 #include "tests/support/TempSystem.h"

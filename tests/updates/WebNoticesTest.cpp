@@ -1,5 +1,5 @@
-#include "common/prefs/CorePreferences.h"
 #include "common/core/DebugLog.h"
+#include "common/prefs/CorePreferences.h"
 #include "kit/text/HTMLViewerQVR.h"
 #include "kit/window/WindowOrder.h"
 #include "tests/support/UrlRecorder.h"

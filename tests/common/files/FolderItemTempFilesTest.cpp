@@ -1,7 +1,7 @@
 #include "common/files/FolderItemTempFiles.h"
 
-#include "tests/support/Recorders.h"
 #include "tests/common/TestFiles.h"
+#include "tests/support/Recorders.h"
 
 #include <QDir>
 #include <QRegularExpression>

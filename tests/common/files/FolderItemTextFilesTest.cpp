@@ -1,7 +1,7 @@
 #include "common/files/FolderItemTextFiles.h"
 
-#include "tests/support/Recorders.h"
 #include "tests/common/TestFiles.h"
+#include "tests/support/Recorders.h"
 
 #include <QBuffer>
 #include <QDir>

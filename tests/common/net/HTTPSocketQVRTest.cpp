@@ -1,6 +1,6 @@
 #include "common/net/HTTPSocketQVR.h"
-#include "common/prefs/CorePreferences.h"
 #include "common/ErrorCodeHandler.h"
+#include "common/prefs/CorePreferences.h"
 #include "common/prefs/PreferenceKeys.h"
 #include "tests/support/HttpRequests.h"
 #include "tests/support/TempSystem.h"

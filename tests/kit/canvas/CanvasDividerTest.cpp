@@ -1,8 +1,8 @@
 #include "kit/canvas/CanvasDivider.h"
 
 #include "kit/canvas/UtilityButtonBar.h"
-#include "tests/kit/canvas/CanvasFixture.h"
 #include "tests/kit/KitRecorders.h"
+#include "tests/kit/canvas/CanvasFixture.h"
 
 using CanvasDividerTest = CanvasFixture;
 using CanvasDividerPainting = CanvasFixture;

@@ -1,7 +1,7 @@
 #include "kit/canvas/UtilityButtonBar.h"
 
-#include "tests/kit/canvas/CanvasFixture.h"
 #include "tests/kit/KitRecorders.h"
+#include "tests/kit/canvas/CanvasFixture.h"
 
 using UtilityButtonBarTest = CanvasFixture;
 using UtilityButtonBarPainting = CanvasFixture;

@@ -1,7 +1,7 @@
 #include "tests/kit/sidebar/ListFixture.h"
 
-#include "kit/listbox/ListWheel.h"
 #include "kit/Ticks.h"
+#include "kit/listbox/ListWheel.h"
 
 #include <QHeaderView>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 #include "tests/kit/KitFixture.h"
 #include "tests/kit/KitRecorders.h"
 
-#include "kit/window/ContainerQVR.h"
 #include "kit/text/TextFieldUndo.h"
+#include "kit/window/ContainerQVR.h"
 #include "kit/window/WindowQVR.h"
 
 #include <QListWidget>

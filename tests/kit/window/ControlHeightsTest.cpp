@@ -1,8 +1,8 @@
 #include "tests/kit/KitFixture.h"
 
 #include "kit/canvas/CanvasQVR.h"
-#include "kit/popup/ComboBoxUndo.h"
 #include "kit/layout/ControlFont.h"
+#include "kit/popup/ComboBoxUndo.h"
 #include "kit/popup/PopupMenuQVR.h"
 #include "kit/window/WindowQVR.h"
 

@@ -1,7 +1,7 @@
 #include "tests/kit/KitFixture.h"
 
-#include "kit/window/DefaultButtons.h"
 #include "kit/text/TextAreaUndo.h"
+#include "kit/window/DefaultButtons.h"
 #include "kit/window/WindowQVR.h"
 
 #include <QLineEdit>

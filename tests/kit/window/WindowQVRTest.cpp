@@ -2,11 +2,11 @@
 #include "tests/kit/KitRecorders.h"
 
 #include "common/prefs/WindowPrefs.h"
+#include "kit/ShellServices.h"
 #include "kit/popup/ComboBoxUndo.h"
+#include "kit/text/TextFieldUndo.h"
 #include "kit/window/ContainerQVR.h"
 #include "kit/window/CrossToolbarQVR.h"
-#include "kit/ShellServices.h"
-#include "kit/text/TextFieldUndo.h"
 #include "kit/window/WindowQVR.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/PlistValue.h"
