@@ -9,7 +9,6 @@
 
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
 #include <QTemporaryDir>
@@ -197,9 +196,8 @@ TEST(LinkedFolders, AFolderSwappedForALinkWhileToolsWriteNeverLeadsOutside)
         QList<int> succeeded;
         {
             const FolderSwapper swapper(system.path(loop.swapped), decoy.path());
-            QElapsedTimer clock;
-            clock.start();
-            for (int i = 0; i < 40 && clock.elapsed() < 60000; ++i) {
+            // A fixed number of runs, however long each takes.
+            for (int i = 0; i < 40; ++i) {
                 if (loop.run(system, i).status == 0)
                     succeeded.append(i);
             }
