@@ -4,7 +4,6 @@
 #include "common/core/UserMessages.h"
 #include "panes/settings/SettingsFile.h"
 
-#include <array>
 #include <utility>
 
 namespace GroupSave {
@@ -34,15 +33,13 @@ std::optional<ShareBatch::Result> run(const QString &recordName, const Form &for
         return std::nullopt;
     }
     // A line end or tab would reach the directory as it is.
-    const std::array<std::pair<QString, QString>, 2> fields{{
-        {QStringLiteral("Full Name"), form.realName},
-        {QStringLiteral("Samba SID"), form.smbSID},
-    }};
-    for (const auto &[field, text] : fields) {
-        if (const QString refusal = SettingsFile::CheckText(field, text); !refusal.isEmpty()) {
-            UserMessages::ShowMessage(QString::fromLatin1(FailureHeader), refusal);
-            return std::nullopt;
-        }
+    if (const QString refusal = SettingsFile::CheckTexts({
+            {QStringLiteral("Full Name"), form.realName},
+            {QStringLiteral("Samba SID"), form.smbSID},
+        });
+        !refusal.isEmpty()) {
+        UserMessages::ShowMessage(QString::fromLatin1(FailureHeader), refusal);
+        return std::nullopt;
     }
     if (const QString reason = ShareBatch::checkRecordName(recordName); !reason.isEmpty()) {
         UserMessages::ShowMessage(QString::fromLatin1(FailureHeader), reason);

@@ -60,6 +60,15 @@ QString CheckText(const QString &field, const QString &text)
     return QStringLiteral("The %1 \"%2\" holds a control character.").arg(field, Visible(text));
 }
 
+QString CheckTexts(std::initializer_list<std::pair<QString, QString>> fields)
+{
+    for (const auto &[field, text] : fields) {
+        if (QString refusal = CheckText(field, text); !refusal.isEmpty())
+            return refusal;
+    }
+    return {};
+}
+
 QString Visible(const QString &text)
 {
     QString shown;

@@ -42,21 +42,19 @@ bool check(const UserQVR &user, const Form &form)
         return false;
     }
     // A line end or tab would reach the directory as it is.
-    const std::array<std::pair<QString, QString>, 8> fields{{
-        {QStringLiteral("Full Name"), form.realName},
-        {QStringLiteral("User Shell"), form.userShell},
-        {QStringLiteral("Default Picture Path"), form.picturePath},
-        {QStringLiteral("Home Directory"), form.homeDirectory},
-        {QStringLiteral("Authentication Hint"), form.authenticationHint},
-        {QStringLiteral("Samba Relative Identifier (SMBRID)"), form.smbRID},
-        {QStringLiteral("Samba SID"), form.smbSID},
-        {QStringLiteral("Default Language"), form.defaultLanguage},
-    }};
-    for (const auto &[field, text] : fields) {
-        if (const QString refusal = SettingsFile::CheckText(field, text); !refusal.isEmpty()) {
-            UserMessages::ShowMessage(QString::fromLatin1(FailureHeader), refusal);
-            return false;
-        }
+    if (const QString refusal = SettingsFile::CheckTexts({
+            {QStringLiteral("Full Name"), form.realName},
+            {QStringLiteral("User Shell"), form.userShell},
+            {QStringLiteral("Default Picture Path"), form.picturePath},
+            {QStringLiteral("Home Directory"), form.homeDirectory},
+            {QStringLiteral("Authentication Hint"), form.authenticationHint},
+            {QStringLiteral("Samba Relative Identifier (SMBRID)"), form.smbRID},
+            {QStringLiteral("Samba SID"), form.smbSID},
+            {QStringLiteral("Default Language"), form.defaultLanguage},
+        });
+        !refusal.isEmpty()) {
+        UserMessages::ShowMessage(QString::fromLatin1(FailureHeader), refusal);
+        return false;
     }
     if (form.guest) {
         if (const std::optional<UserQVR> guest = otherGuest(user.GeneratedUID)) {

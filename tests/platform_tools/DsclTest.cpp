@@ -1,3 +1,4 @@
+#include "tests/platform_tools/FolderSnapshot.h"
 #include "tests/platform_tools/ToolRun.h"
 #include "tests/support/TempSystem.h"
 
@@ -43,20 +44,6 @@ QMap<QString, QStringList> standardKeys(const QString &name, const QString &type
 QString recordFile(const TempSystem &system, const QString &node, const QString &name)
 {
     return system.path(QStringLiteral("/var/db/dslocal/nodes/Default/%1/%2.plist").arg(node, name));
-}
-
-// Every file under a folder with its content, to see that nothing changed.
-QMap<QString, QByteArray> snapshot(const QString &folder)
-{
-    QMap<QString, QByteArray> files;
-    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile file(path);
-        files.insert(path, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<folder>"));
-    }
-    return files;
 }
 
 void writeFile(const QString &path, const QByteArray &bytes)

@@ -3,6 +3,7 @@
 // the SMB synchronisation tools open every file from the root without
 // following a link, so nothing outside the root is ever created, changed or
 // deleted, and nothing outside is read as if it were the root's.
+#include "tests/platform_tools/FolderSnapshot.h"
 #include "tests/platform_tools/FolderSwapper.h"
 #include "tests/platform_tools/ToolRun.h"
 #include "tests/support/TempSystem.h"
@@ -25,23 +26,6 @@ const QString GroupsFolder = QStringLiteral("/var/db/dslocal/nodes/Default/group
 const QString SharePointsFolder = QStringLiteral("/var/db/dslocal/nodes/Default/sharepoints");
 const QString Preferences = QStringLiteral("/Library/Preferences");
 const QString SambaFolder = QStringLiteral("/var/db/samba");
-
-// Every item under a folder with its mode and content.
-QMap<QString, QByteArray> snapshot(const QString &folder)
-{
-    QMap<QString, QByteArray> items;
-    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        struct stat info = {};
-        ::lstat(QFile::encodeName(path).constData(), &info);
-        QFile file(path);
-        const QByteArray content = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        items.insert(path.mid(folder.size()), QByteArray::number(info.st_mode, 8) + ':' + content);
-    }
-    return items;
-}
 
 void copyFolder(const QString &from, const QString &to)
 {
