@@ -27,6 +27,8 @@ constexpr int RequestWaitMilliseconds = 120000;
 const QStringList Windows = {QStringLiteral("main"), QStringLiteral("preferences"), QStringLiteral("about"),
                              QStringLiteral("warning"), QStringLiteral("setup")};
 const QString SetupWindow = QStringLiteral("setup");
+// The first-run assistant's pages, from 0.
+constexpr int SetupPages = 4;
 
 template <class T> T *frontWindow()
 {
@@ -120,24 +122,19 @@ void take(App &app, const QString &target, const QString &file)
     });
 }
 
-// The first-run assistant, on the page given as its pane (0 to 3), once
-// start-up shows it. Its picture taken, the assistant goes without storing
-// anything, so start-up ends as after an unfinished setup (status 1). A
-// main window shown first means that setup was completed before.
-void arrangeSetup(App &app, const QString &target, const QString &file)
+// The first-run assistant, on the page given as its pane, once start-up
+// shows it. Its picture taken, the assistant goes without storing anything,
+// so start-up ends as after an unfinished setup (status 1). A main window
+// shown first means that setup was completed before.
+void arrangeSetup(App &app, int page, const QString &file)
 {
-    bool pageOk = true;
-    const QString pane = target.section(QLatin1Char('/'), 1);
-    const int page = pane.isEmpty() ? 0 : pane.toInt(&pageOk);
     auto *watch = new QTimer(&app);
     watch->setInterval(50);
-    QObject::connect(watch, &QTimer::timeout, &app, [&app, watch, file, page, pageOk] {
+    QObject::connect(watch, &QTimer::timeout, &app, [&app, watch, file, page] {
         wndInitialSetup *assistant = frontWindow<wndInitialSetup>();
         if (!assistant || !assistant->isVisible())
             return;
         watch->stop();
-        if (!pageOk || page < 0 || page > 3)
-            return fail(app, QStringLiteral("The setup assistant has no page \"%1\".").arg(page));
         assistant->ChangePane(page);
         QPointer<wndInitialSetup> guarded(assistant);
         QTimer::singleShot(SettleMilliseconds, &app, [&app, guarded, file] {
@@ -155,24 +152,47 @@ void arrangeSetup(App &app, const QString &target, const QString &file)
     });
 }
 
+// The assistant's page named by the target's pane: 0 when none is named,
+// -1 when the assistant has no such page.
+int setupPage(const QString &target)
+{
+    const QString pane = target.section(QLatin1Char('/'), 1);
+    if (pane.isEmpty())
+        return 0;
+    bool ok = false;
+    const int page = pane.toInt(&ok);
+    return ok && page >= 0 && page < SetupPages ? page : -1;
+}
+
 } // namespace
 
 namespace Screenshot {
 
-bool Arrange(App &app, const QString &target, const QString &file, QString *error)
+bool CheckTarget(const QString &target, QString *error)
 {
-    if (!Windows.contains(target.section(QLatin1Char('/'), 0, 0))) {
+    const QString window = target.section(QLatin1Char('/'), 0, 0);
+    if (!Windows.contains(window)) {
         *error = QStringLiteral("Unknown window \"%1\": use main, preferences, about, warning or setup.").arg(target);
         return false;
     }
+    if (window == SetupWindow && setupPage(target) < 0) {
+        *error = QStringLiteral("The setup assistant has no page \"%1\": its pages are 0 to %2.")
+                     .arg(target.section(QLatin1Char('/'), 1))
+                     .arg(SetupPages - 1);
+        return false;
+    }
+    return true;
+}
+
+void Arrange(App &app, const QString &target, const QString &file)
+{
     if (target.section(QLatin1Char('/'), 0, 0) == SetupWindow) {
-        arrangeSetup(app, target, file);
-        return true;
+        arrangeSetup(app, setupPage(target), file);
+        return;
     }
     QObject::connect(&app, &App::mainWindowShown, &app, [&app, target, file] {
         QTimer::singleShot(SettleMilliseconds, &app, [&app, target, file] { take(app, target, file); });
     });
-    return true;
 }
 
 } // namespace Screenshot

@@ -13,8 +13,12 @@ class App;
 // an unfinished setup.
 namespace Screenshot {
 
-// Arranges the picture for after start-up. False, with the reason, when the
-// window is not one of those above.
-bool Arrange(App &app, const QString &target, const QString &file, QString *error);
+// Whether the target names one of the windows above (and, for the setup
+// assistant, one of its pages); false with the reason otherwise. Needs no
+// application object, so a wrong target ends a run before anything starts.
+bool CheckTarget(const QString &target, QString *error);
+
+// Arranges the picture of a checked target for after start-up.
+void Arrange(App &app, const QString &target, const QString &file);
 
 } // namespace Screenshot

@@ -7,6 +7,19 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+namespace {
+
+// A value may be thousands of lines high: each name stands at the top of its
+// row, beside the value's first line.
+QTableWidgetItem *topLeftCell(const QString &text)
+{
+    auto *cell = new QTableWidgetItem(text);
+    cell->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return cell;
+}
+
+} // namespace
+
 ReportPreview::ReportPreview(const Fields &fields, QWidget *parent) : QDialog(parent), m_table(new QTableWidget(this))
 {
     setObjectName(QStringLiteral("ReportPreview"));
@@ -30,10 +43,8 @@ ReportPreview::ReportPreview(const Fields &fields, QWidget *parent) : QDialog(pa
     m_table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     m_table->horizontalHeader()->setStretchLastSection(true);
     for (int row = 0; row < fields.size(); ++row) {
-        m_table->setItem(row, 0, new QTableWidgetItem(fields[row].first));
-        auto *value = new QTableWidgetItem(fields[row].second);
-        value->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
-        m_table->setItem(row, 1, value);
+        m_table->setItem(row, 0, topLeftCell(fields[row].first));
+        m_table->setItem(row, 1, topLeftCell(fields[row].second));
     }
     m_table->resizeRowsToContents();
 

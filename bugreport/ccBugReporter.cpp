@@ -15,6 +15,7 @@
 #include "common/prefs/CFPreferences.h"
 #include "common/prefs/CorePreferences.h"
 #include "kit/UrlOpener.h"
+#include "kit/canvas/BusyWheel.h"
 #include "kit/canvas/CanvasQVR.h"
 #include "kit/layout/AnchorLayout.h"
 #include "kit/layout/ControlTable.h"
@@ -30,7 +31,6 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStackedWidget>
@@ -93,7 +93,7 @@ constexpr ControlRow kFormPage[] = {
 
 // Page 1: submitting.
 constexpr ControlRow kSubmittingPage[] = {
-    {"arwBusy", make<QProgressBar>, {245, 210, 32, 32}, LT},
+    {"arwBusy", make<BusyWheel>, {245, 210, 32, 32}, LT},
     {"Label8", make<QLabel>, {20, 254, 483, 34}, LTR, "Submitting report...", kSystem, 24},
 };
 
@@ -199,8 +199,6 @@ void ccBugReporter::buildControls()
     txtReproducing()->setTabChangesFocus(true);
     txtReproducing()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtReproducing()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    arwBusy()->setRange(0, 0);
-    arwBusy()->setTextVisible(false);
     chkIncludeProfile()->setChecked(true);
     btnSaveReport()->setVisible(false);
 
@@ -282,9 +280,9 @@ QCheckBox *ccBugReporter::chkIncludeProfile() const
 {
     return child<QCheckBox>(this, "chkIncludeProfile");
 }
-QProgressBar *ccBugReporter::arwBusy() const
+BusyWheel *ccBugReporter::arwBusy() const
 {
-    return child<QProgressBar>(this, "arwBusy");
+    return child<BusyWheel>(this, "arwBusy");
 }
 QPushButton *ccBugReporter::btnCloseQuitLeft() const
 {

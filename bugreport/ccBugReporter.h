@@ -8,9 +8,9 @@
 
 #include <memory>
 
+class BusyWheel;
 class QCheckBox;
 class QLabel;
-class QProgressBar;
 class QPushButton;
 class QStackedWidget;
 class QTimer;
@@ -58,7 +58,7 @@ public:
     QPushButton *btnSubmitReport() const;
     QCheckBox *chkAlreadySubmitted() const;
     QCheckBox *chkIncludeProfile() const;
-    QProgressBar *arwBusy() const;
+    BusyWheel *arwBusy() const;
     QPushButton *btnCloseQuitLeft() const;
     QPushButton *btnCloseDone() const;
     QPushButton *btnSaveReport() const;

@@ -5,9 +5,11 @@
 // Texts for error codes.
 namespace ErrorCodeHandler {
 
-// A socket error code as a title, a blank line and an explanation; "" for
-// 101, 102 and 104, "Unknown Socket Error" with the code for codes it does
-// not name.
+// A socket error code as a title ("<name> (Code <code>)"), a blank line and
+// an explanation; "" for 101, 102 and 104, "Unknown Socket Error" with the
+// code for codes it does not name. Besides the framework's codes 100-108 it
+// names those the HTTP socket ends its requests with: a refused connection,
+// a time-out, a reply too large and the deadline.
 QString GetSocketErrorMsg(qint32 code);
 
 } // namespace ErrorCodeHandler

@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace {
 
 using ControlTable::make;
@@ -95,6 +97,18 @@ QString text(const char *name, const char *english)
                                       QString::fromUtf8(english));
 }
 
+// The caution text wraps onto more lines as the window narrows: its label is
+// as high as the text needs at the smallest width, never less than drawn.
+void fitDetails(QWidget *content)
+{
+    auto *anchors = static_cast<AnchorLayout *>(content->layout());
+    QLabel *details = ControlTable::control<QLabel>(content, "lblDetails");
+    QRect design = anchors->design(details);
+    const int narrowest = anchors->placed(design, Wide, MinimumSize).width();
+    design.setHeight(std::max(design.height(), details->heightForWidth(narrowest)));
+    anchors->setDesign(details, design);
+}
+
 } // namespace
 
 wndUpdateAvailable::wndUpdateAvailable(QWidget *parent) : WindowQVR(parent)
@@ -117,6 +131,7 @@ wndUpdateAvailable::wndUpdateAvailable(QWidget *parent) : WindowQVR(parent)
         label->setWordWrap(true);
     lblMessage()->setText(kLocalMsg_UpdateAvailable());
     lblDetails()->setText(kLocal_BeforeDownloading());
+    fitDetails(content);
     lblThixVersionName()->setText(kLocalDyn_InstalledVersion());
     lblCurrentVersion()->setText(kLocalDyn_WhatsNewInVersion());
     chkUpdates()->setText(kGUI_CheckUpdatesLaunch());

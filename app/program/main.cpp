@@ -53,10 +53,28 @@ private:
     bool m_seen = false;
 };
 
+// A picture of a window or page that does not exist ends the run before the
+// application is made, so also where no display can be opened.
+bool screenshotTargetExists(int argc, char *argv[])
+{
+    for (int index = 1; index + 2 < argc; ++index) {
+        if (qstrcmp(argv[index], "--screenshot") != 0)
+            continue;
+        QString error;
+        if (Screenshot::CheckTarget(QString::fromLocal8Bit(argv[index + 1]), &error))
+            return true;
+        QTextStream(stderr) << "Ferrolin: " << error << Qt::endl;
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    if (!screenshotTargetExists(argc, argv))
+        return 2;
     App app(argc, argv);
     QStringList arguments = App::arguments().mid(1);
     QTextStream err(stderr);
@@ -85,10 +103,8 @@ int main(int argc, char *argv[])
     }
     if (!interactive)
         writeMessagesToStandardError();
-    if (!shotTarget.isEmpty() && !Screenshot::Arrange(app, shotTarget, shotFile, &error)) {
-        err << "Ferrolin: " << error << Qt::endl;
-        return 2;
-    }
+    if (!shotTarget.isEmpty())
+        Screenshot::Arrange(app, shotTarget, shotFile);
     if (quitAtFirstPaint) {
         QObject::connect(&app, &App::mainWindowShown, &app,
                          [&app](QWidget *window) { window->installEventFilter(new FirstPaintQuit(&app)); });

@@ -85,10 +85,10 @@ HTTPSocketQVR::HTTPSocketQVR(QObject *parent)
     : QObject(parent), m_manager(new QNetworkAccessManager(this)), m_idleTimer(new QTimer(this)),
       m_deadlineTimer(new QTimer(this))
 {
-    for (QTimer *timer : {m_idleTimer, m_deadlineTimer}) {
-        timer->setSingleShot(true);
-        connect(timer, &QTimer::timeout, this, [this] { stop(ETIMEDOUT); });
-    }
+    m_idleTimer->setSingleShot(true);
+    connect(m_idleTimer, &QTimer::timeout, this, [this] { stop(ETIMEDOUT); });
+    m_deadlineTimer->setSingleShot(true);
+    connect(m_deadlineTimer, &QTimer::timeout, this, [this] { stop(ETIME); });
     m_manager->setProxy(QNetworkProxy::NoProxy);
     connect(m_manager, &QNetworkAccessManager::authenticationRequired, this, &HTTPSocketQVR::onAuthentication);
 }

@@ -34,7 +34,7 @@ class QTimer;
 // layer are 1000 plus the QNetworkReply::NetworkError number. Redirects are
 // not followed: a 301 or 302 is a page like any other. A reply whose body
 // grows past MaximumBodyBytes ends with Error(EMSGSIZE), one that is still
-// running after DeadlineSeconds with Error(ETIMEDOUT).
+// running after DeadlineSeconds with Error(ETIME).
 class HTTPSocketQVR : public QObject
 {
     Q_OBJECT
@@ -65,7 +65,7 @@ public:
     // starts.
     qint32 TimeoutSeconds = 60;
     // Seconds an asynchronous request may take in all, however steadily its
-    // answer trickles in, before it ends with Error(ETIMEDOUT); 0 waits for
+    // answer trickles in, before it ends with Error(ETIME); 0 waits for
     // ever. Read when a request starts.
     qint32 DeadlineSeconds = 300;
     // The largest body a reply may have, announced or received, page or

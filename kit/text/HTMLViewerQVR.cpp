@@ -5,6 +5,7 @@
 #include "common/files/EncodedText.h"
 #include "common/files/FolderItemTempFiles.h"
 #include "common/files/FolderItemTextFiles.h"
+#include "kit/text/OutsideHTML.h"
 
 #include <QFile>
 #include <QImage>
@@ -34,7 +35,7 @@ void HTMLViewerQVR::LoadTemporaryPageQVR(const QString &html)
                                   QStringLiteral("Please ensure you have permission to write to this disk."));
         return;
     }
-    if (!FolderItemExtension::SaveInfoToFileQVR(page, EncodedText::utf8(html), true)) {
+    if (!FolderItemExtension::SaveInfoToFileQVR(page, EncodedText::utf8(OutsideHTML::Shown(html)), true)) {
         // The temporary item exists already (it is made exclusively): it goes too.
         QFile::remove(page.path());
         return;

@@ -21,7 +21,8 @@ public:
     ~HTMLViewerQVR() override;
 
     // Writes html (UTF-8) to a new temporary file and shows it; a failure
-    // is shown in a message and loads nothing.
+    // is shown in a message and loads nothing. HTML nested too deep to lay
+    // out is shown as its plain text (OutsideHTML).
     void LoadTemporaryPageQVR(const QString &html);
 
     // The files written so far, oldest first.

@@ -7,6 +7,7 @@
 #include "common/net/HTTPSocketQVR.h"
 #include "common/prefs/CFPreferences.h"
 #include "common/prefs/CorePreferences.h"
+#include "kit/canvas/BusyWheel.h"
 #include "kit/text/TextAreaUndo.h"
 #include "kit/text/TextFieldUndo.h"
 #include "platform/core/PlistValue.h"
@@ -28,6 +29,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTableWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -37,6 +39,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <functional>
@@ -507,6 +510,51 @@ TEST_F(Submission, SaveReportWritesTheShortReportTwoLineEndsAndTheCrashLog)
     EXPECT_TRUE(text.endsWith(QStringLiteral("\n\n------> Fwk Stack: Begin <------\nthe crash")));
     EXPECT_FALSE(text.contains(QStringLiteral("Detailed Information")));
     EXPECT_FALSE(text.contains(QStringLiteral("ada@example.com")));
+}
+
+// While the report is being sent, page 1 shows a turning wheel of the
+// designed size, not a filled box.
+TEST_F(Submission, TheSubmittingPageShowsATurningWheel)
+{
+    Report report;
+    ReportPreview *preview = report.submit();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_EQ(report.page(), 1);
+    BusyWheel *wheel = report.form->arwBusy();
+    ASSERT_TRUE(wheel->isVisible());
+    EXPECT_EQ(wheel->size(), QSize(32, 32));
+    const int first = wheel->Step();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return wheel->Step() != first; }, 30000));
+    saveSnapshot(report.window, QStringLiteral("report-submitting-wheel.png"));
+    preview->reject();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return report.page() == 0; }, 30000));
+    EXPECT_FALSE(wheel->IsTurning());
+}
+
+// A value thousands of lines high: its name still shows beside its first
+// line, at the top of the row, where the preview opens.
+TEST(ReportPreviewCells, EachNameStandsAtTheTopOfItsRow)
+{
+    const QString profile = QStringList(2000, QStringLiteral("Model: Simulated Mac")).join(QLatin1Char('\n'));
+    ReportPreview preview(
+        {{QStringLiteral("systemprofile"), profile}, {QStringLiteral("appname"), QStringLiteral("Ferrolin 2")}},
+        nullptr);
+    preview.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+    QTableWidget *table = preview.table();
+    const QRect cell = table->visualItemRect(table->item(0, 0));
+    ASSERT_GT(cell.height(), table->viewport()->height()) << "the row is taller than the view";
+
+    // The first text lines of the name cell hold the name's ink.
+    const QImage picture = table->viewport()->grab().toImage();
+    const QColor base = table->palette().color(QPalette::Base);
+    const int ratio = qRound(picture.devicePixelRatio());
+    const int bandHeight = 2 * table->fontMetrics().height();
+    int ink = 0;
+    for (int y = std::max(cell.top(), 0); y < std::max(cell.top(), 0) + bandHeight; ++y)
+        for (int x = cell.left(); x < cell.right(); ++x)
+            ink += picture.pixelColor(x * ratio, y * ratio) != base;
+    EXPECT_GT(ink, 20);
 }
 
 #include "SubmissionTest.moc"

@@ -158,6 +158,34 @@ TEST_F(ProgramRunTest, OnFreshPreferencesTheProgramStopsInTheSetupAssistant)
         << completed.errors.toStdString();
 }
 
+// A window or page that does not exist ends the run at once, before any
+// window, also where no display can be opened.
+TEST_F(ProgramRunTest, AScreenshotOfNothingEndsAtOnce)
+{
+    QProcessEnvironment noDisplay = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        noDisplay.remove(QLatin1String(name));
+    for (const QString &target : {QStringLiteral("setup/4"), QStringLiteral("setup/-1"), QStringLiteral("setup/two"),
+                                  QStringLiteral("nowhere")}) {
+        SCOPED_TRACE(target.toStdString());
+        const QString file = pictures.filePath(QStringLiteral("none.png"));
+        QProcess process;
+        process.setProcessEnvironment(noDisplay);
+        process.start(Bundle::path(QStringLiteral("Ferrolin")), {QStringLiteral("--screenshot"), target, file});
+        ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 2);
+        const QString line = QString::fromUtf8(process.readAllStandardError());
+        EXPECT_TRUE(line.startsWith(QStringLiteral("Ferrolin: ")) && line.count(QLatin1Char('\n')) == 1)
+            << line.toStdString();
+
+        const Run withDisplay = Screenshot(target, file);
+        EXPECT_EQ(withDisplay.exitCode, 2) << withDisplay.errors.toStdString();
+        EXPECT_TRUE(withDisplay.errors.contains(line)) << withDisplay.errors.toStdString();
+        EXPECT_FALSE(QFile::exists(file));
+    }
+}
+
 // A run that ends at its arguments quits while start-up still reads fonts
 // and pictures aside: the application waits for them before it goes.
 TEST_F(ProgramRunTest, ARunEndedByItsArgumentsQuitsCleanly)

@@ -12,20 +12,50 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+
+// Preferences in which the first-run assistant was finished before; their file.
+QString completedSetup(const TempSystem &system)
+{
+    PlistValue preferences = PlistValue::dictionary();
+    preferences.insert(QStringLiteral("CompletedInitialSetup"), PlistValue::fromBoolean(true));
+    const QString file = system.preferences() + QStringLiteral("/com.vorleksw.Ferrolin.plist");
+    QFile out(file);
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(preferences.toXml());
+    return file;
+}
+
+// Starts the staged program offscreen on the server, taking a picture of
+// the main window once start-up has ended; the event loop runs meanwhile, so
+// the server answers.
+void runPictureOfMain(QProcess &program, const QTcpServer &server, const QTemporaryDir &pictures)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("FERROLIN_SERVER_URL"),
+                       QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort()));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(environment);
+    program.start(Bundle::path(QStringLiteral("Ferrolin")),
+                  {QStringLiteral("--screenshot"), QStringLiteral("main"), pictures.filePath(QStringLiteral("m.png"))});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return program.state() == QProcess::NotRunning; }, 120000));
+}
+
+QByteArray answer(const QByteArray &body)
+{
+    return "HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" +
+           body;
+}
+
+} // namespace
+
 // The staged program, offscreen, against a version feed served on
 // 127.0.0.1 that posts a newer version, slowly: its launch check stores the
 // outcome with its moment, the picture run waiting for the answer.
 TEST(UpdateCheckRun, TheLaunchCheckStoresTheNewerVersionPosted)
 {
     TempSystem system;
-    PlistValue preferences = PlistValue::dictionary();
-    preferences.insert(QStringLiteral("CompletedInitialSetup"), PlistValue::fromBoolean(true));
-    const QString file = system.preferences() + QStringLiteral("/com.vorleksw.Ferrolin.plist");
-    {
-        QFile out(file);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(preferences.toXml());
-    }
+    const QString file = completedSetup(system);
 
     const QByteArray body = "<versions><ferrolin><version>9.0.0</version><macpath>http://127.0.0.1/dl</macpath>"
                             "<releasenotes>&lt;p&gt;New&lt;/p&gt;</releasenotes></ferrolin></versions>";
@@ -40,8 +70,7 @@ TEST(UpdateCheckRun, TheLaunchCheckStoresTheNewerVersionPosted)
                 // The answer comes after the picture is taken: the run waits
                 // for it before it quits.
                 QTimer::singleShot(2000, socket, [socket, body] {
-                    socket->write("HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: " +
-                                  QByteArray::number(body.size()) + "\r\n\r\n" + body);
+                    socket->write(answer(body));
                     socket->disconnectFromHost();
                 });
             });
@@ -49,16 +78,9 @@ TEST(UpdateCheckRun, TheLaunchCheckStoresTheNewerVersionPosted)
     });
 
     QTemporaryDir pictures;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("FERROLIN_SERVER_URL"),
-                       QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort()));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     QProcess program;
-    program.setProcessEnvironment(environment);
-    program.start(Bundle::path(QStringLiteral("Ferrolin")),
-                  {QStringLiteral("--screenshot"), QStringLiteral("main"), pictures.filePath(QStringLiteral("m.png"))});
-    // The event loop runs meanwhile, so the server answers.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return program.state() == QProcess::NotRunning; }, 120000));
+    runPictureOfMain(program, server, pictures);
+    ASSERT_EQ(program.state(), QProcess::NotRunning);
     EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
 
     EXPECT_TRUE(requests.contains(QStringLiteral("GET /versions.php?fullappname=Ferrolin%202&appversion=2.0.0&"
@@ -68,4 +90,44 @@ TEST(UpdateCheckRun, TheLaunchCheckStoresTheNewerVersionPosted)
     EXPECT_EQ(stored.value(QStringLiteral("SoftwareUpdateLastMsg")).string(),
               QStringLiteral("An update to version 9.0.0 is available."));
     EXPECT_TRUE(stored.contains(QStringLiteral("SoftwareUpdateLastCheck")));
+}
+
+// A notice and release notes that nest tables thousands deep, served at
+// start-up: the program shows them (as plain text) and goes on; it neither
+// crashes nor stops.
+TEST(UpdateCheckRun, DeeplyNestedPagesAtStartUpDoNotStopTheProgram)
+{
+    TempSystem system;
+    completedSetup(system);
+    QByteArray deep;
+    for (int level = 0; level < 3000; ++level)
+        deep += "<table><tr><td>";
+    deep += "deep inside";
+    const QByteArray notice = "<webnotices><latestnotice><UUID>77</UUID><message><![CDATA[" + deep +
+                              "]]></message></latestnotice></webnotices>";
+    const QByteArray versions = "<versions><ferrolin><version>9.0.0</version><macpath>http://127.0.0.1/dl</macpath>"
+                                "<releasenotes><![CDATA[" +
+                                deep + "]]></releasenotes></ferrolin></versions>";
+    QStringList paths;
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    QObject::connect(&server, &QTcpServer::newConnection, &server, [&] {
+        while (QTcpSocket *socket = server.nextPendingConnection()) {
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [&, socket] {
+                const QByteArray request = socket->readAll();
+                paths.append(QString::fromLatin1(request.split(' ').value(1)));
+                socket->write(answer(request.startsWith("GET /webnotices.php") ? notice : versions));
+                socket->disconnectFromHost();
+            });
+        }
+    });
+
+    QTemporaryDir pictures;
+    QProcess program;
+    runPictureOfMain(program, server, pictures);
+    ASSERT_EQ(program.state(), QProcess::NotRunning);
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    EXPECT_EQ(paths.filter(QStringLiteral("/webnotices.php")).size(), 1) << paths.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(paths.filter(QStringLiteral("/versions.php")).size(), 1) << paths.join(QLatin1Char(' ')).toStdString();
 }

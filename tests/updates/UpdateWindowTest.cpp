@@ -139,6 +139,20 @@ TEST_F(UpdateWindow, AtTheSmallestSizeTheFrameLiesOnePixelOutsideTheViewer)
     EXPECT_NE(image.pixel(outline.topLeft() + QPoint(1, 1)), frame);
 }
 
+// The caution text wraps onto most lines at the smallest size: all of it shows.
+TEST_F(UpdateWindow, AtTheSmallestSizeTheWholeCautionTextShows)
+{
+    wndUpdateAvailable *window = makeWindow(QString());
+    window->resize(window->minimumSize());
+    QApplication::processEvents();
+    ASSERT_EQ(window->centralWidget()->size(), QSize(500, 368));
+    const QLabel *details = window->lblDetails();
+    EXPECT_EQ(details->width(), 376);
+    EXPECT_LE(details->heightForWidth(details->width()), details->height());
+    EXPECT_LT(details->geometry().bottom(), window->lblThixVersionName()->geometry().top());
+    window->grab().save(QStringLiteral("/tmp/h3-update-window-min.png"));
+}
+
 TEST_F(UpdateWindow, Rendered)
 {
     auto *window = makeWindow(QStringLiteral("http://downloads.example/f.dmg"));

@@ -154,8 +154,10 @@ TEST_F(VersionCheck, AWholeCheckInAnOpenPane)
     };
     const Failure failures[] = {
         {"closed without an answer", VersionServer::Mode::Close, QStringLiteral("Error: ")},
-        {"silent", VersionServer::Mode::Silent, QStringLiteral("Error: Unknown Socket Error")},
-        {"refused", VersionServer::Mode::Reply, QStringLiteral("Error: Unknown Socket Error")},
+        // A server that is slow and one that is down read differently.
+        {"silent", VersionServer::Mode::Silent, QStringLiteral("Error: TimeoutError (Code %1)").arg(ETIMEDOUT)},
+        {"refused", VersionServer::Mode::Reply,
+         QStringLiteral("Error: ConnectionRefusedError (Code %1)").arg(ECONNREFUSED)},
     };
     const double lastCheck = LastCheck();
     CoreApplication::xUpdateChecker->TimeoutSeconds = 1;

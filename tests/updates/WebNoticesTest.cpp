@@ -16,6 +16,8 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
+#include <QTextFrame>
 
 #include <gtest/gtest.h>
 
@@ -358,6 +360,45 @@ TEST_F(WebNoticesTest, NoticeHtmlFetchesNothingAndOnlyWebLinksOpen)
     EXPECT_EQ(openNotices().size(), 1);
     for (const char *scheme : {"http", "https", "file"})
         QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
+}
+
+// Tables or lists nested deeper than the page can be laid out show as the
+// notice's plain text, at once; a shallow table still shows as a table.
+TEST_F(WebNoticesTest, ANoticeNestedTooDeepShowsAsPlainText)
+{
+    const auto nested = [](const QByteArray &open, int levels) {
+        QByteArray html;
+        for (int level = 0; level < levels; ++level)
+            html += open;
+        return html + "deep inside";
+    };
+    struct Case
+    {
+        const char *name;
+        QByteArray html;
+        bool asHtml;
+    };
+    const Case cases[] = {
+        {"3 tables", nested("<table><tr><td>", 3), true},
+        {"20 tables", nested("<table><tr><td>", 20), false},
+        {"3,000 tables", nested("<table><tr><td>", 3000), false},
+        {"3,000 lists", nested("<ul><li>", 3000), false},
+    };
+    NoticeServer server;
+    int uuid = 100;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.feed = notice(QByteArray::number(++uuid), "<![CDATA[" + c.html + "]]>");
+        action(server);
+        ASSERT_EQ(openNotices().size(), 1);
+        wndWebNotice *window = openNotices().first();
+        const QTextDocument *page = window->htmlMessage()->document();
+        EXPECT_EQ(page->toPlainText().trimmed(), QStringLiteral("deep inside"));
+        EXPECT_EQ(!page->rootFrame()->childFrames().isEmpty(), c.asHtml && c.html.contains("<table>"));
+        EXPECT_EQ(page->toHtml().contains(QLatin1String("<ul")), c.asHtml && c.html.contains("<ul>"));
+        window->grab();
+        delete window;
+    }
 }
 
 // A notice naming a device or a local file as a picture shows, without

@@ -8,6 +8,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSet>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -333,7 +334,7 @@ TEST(HTTPSocketQVR, FailuresWithoutAReplyArriveAsErrorsWithTheirTexts)
         {"connection refused",
          QStringLiteral("http://127.0.0.1:%1/x").arg(closedPort),
          {QStringLiteral("Error %1").arg(ECONNREFUSED)},
-         QStringLiteral("Unknown Socket Error")},
+         QStringLiteral("ConnectionRefusedError (Code %1)").arg(ECONNREFUSED)},
         {"closed without answering",
          closing.url(QStringLiteral("/x")),
          {QStringLiteral("Connected"), QStringLiteral("Error 102")},
@@ -363,7 +364,8 @@ TEST(HTTPSocketQVR, ASlowServerTimesOut)
     // Its own limit, not the socket's 60 s: only a hang takes this long.
     EXPECT_LT(clock.elapsed(), 30000);
     EXPECT_EQ(socket.events, QStringList({QStringLiteral("Connected"), QStringLiteral("Error %1").arg(ETIMEDOUT)}));
-    EXPECT_EQ(ErrorCodeHandler::GetSocketErrorMsg(socket.LastErrorCode()), unknownSocketError(ETIMEDOUT));
+    EXPECT_TRUE(ErrorCodeHandler::GetSocketErrorMsg(socket.LastErrorCode())
+                    .startsWith(QStringLiteral("TimeoutError (Code %1)\n\n").arg(ETIMEDOUT)));
     EXPECT_FALSE(socket.IsConnected());
     EXPECT_EQ(server.requests.size(), 1);
 }
@@ -441,7 +443,7 @@ TEST(HTTPSocketQVR, ATrickleEndsAtTheDeadline)
     socket.Get(server.url(QStringLiteral("/trickle")));
     ASSERT_TRUE(socket.waitForEnd(30000));
     EXPECT_FALSE(socket.events.filter(QStringLiteral("Progress")).isEmpty()) << "the trickle arrived";
-    EXPECT_EQ(socket.events.last(), QStringLiteral("Error %1").arg(ETIMEDOUT));
+    EXPECT_EQ(socket.events.last(), QStringLiteral("Error %1").arg(ETIME));
     EXPECT_TRUE(socket.events.filter(QStringLiteral("Page")).isEmpty());
     EXPECT_FALSE(socket.IsConnected());
 }
@@ -631,6 +633,19 @@ TEST(ErrorCodeHandler, SocketErrorTexts)
         EXPECT_TRUE(text.startsWith(title + QStringLiteral("\n\n"))) << code;
         EXPECT_GT(text.size(), title.size() + 20) << code;
     }
+    // The codes the socket ends its own requests with: each its own words.
+    const QList<QPair<int, QString>> ownTitles = {
+        {ECONNREFUSED, QStringLiteral("ConnectionRefusedError (Code %1)").arg(ECONNREFUSED)},
+        {ETIMEDOUT, QStringLiteral("TimeoutError (Code %1)").arg(ETIMEDOUT)},
+        {EMSGSIZE, QStringLiteral("ReplyTooLargeError (Code %1)").arg(EMSGSIZE)},
+        {ETIME, QStringLiteral("DeadlineError (Code %1)").arg(ETIME)}};
+    QSet<QString> explanations;
+    for (const auto &[code, title] : ownTitles) {
+        const QString text = ErrorCodeHandler::GetSocketErrorMsg(code);
+        EXPECT_TRUE(text.startsWith(title + QStringLiteral("\n\n"))) << code;
+        explanations.insert(text.section(QStringLiteral("\n\n"), 1));
+    }
+    EXPECT_EQ(explanations.size(), ownTitles.size());
     EXPECT_TRUE(ErrorCodeHandler::GetSocketErrorMsg(103).contains(QLatin1String("could be casued by")));
     EXPECT_TRUE(ErrorCodeHandler::GetSocketErrorMsg(108).endsWith(
         QLatin1String("requested.\n\nPlease quit other applications to free up system memory and then try again.")));

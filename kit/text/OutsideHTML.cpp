@@ -1,0 +1,265 @@
+#include "kit/text/OutsideHTML.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace {
+
+struct Token
+{
+    enum Kind { Text, StartTag, EndTag, Other };
+    Kind kind = Other;
+    QString name;        // the tag's name in lower case; for Text the text itself
+    bool closed = false; // a start tag written "<name ... />"
+};
+
+// Cuts HTML into text runs and tags the way the text document's parser does:
+// every "<" opens a tag, "<!-- ... -->" and "<! ... >" are skipped, a quoted
+// word may hold ">" and runs to its closing quote.
+class Tokenizer
+{
+public:
+    explicit Tokenizer(const QString &html) : m_text(html) {}
+
+    bool next(Token &token)
+    {
+        if (m_pos >= m_text.size())
+            return false;
+        token = Token();
+        if (m_text.at(m_pos) != QLatin1Char('<')) {
+            const qsizetype end = m_text.indexOf(QLatin1Char('<'), m_pos);
+            token.kind = Token::Text;
+            token.name = m_text.mid(m_pos, end < 0 ? -1 : end - m_pos);
+            m_pos = end < 0 ? m_text.size() : end;
+            return true;
+        }
+        ++m_pos;
+        eatSpace();
+        if (at(0) == QLatin1Char('!')) {
+            skipDeclaration();
+        } else if (at(0) == QLatin1Char('/')) {
+            ++m_pos;
+            token.kind = Token::EndTag;
+            token.name = word().toLower().trimmed();
+            skipPast(QLatin1Char('>'));
+        } else {
+            token.kind = Token::StartTag;
+            token.name = word().toLower();
+            if (at(0).isSpace()) // attributes follow a space only
+                skipAttributes();
+            for (; m_pos < m_text.size() && at(0) != QLatin1Char('>'); ++m_pos)
+                token.closed = token.closed || at(0) == QLatin1Char('/');
+            ++m_pos;
+        }
+        return true;
+    }
+
+private:
+    QChar at(qsizetype offset) const { return m_pos + offset < m_text.size() ? m_text.at(m_pos + offset) : QChar(); }
+    void eatSpace()
+    {
+        while (m_pos < m_text.size() && at(0).isSpace())
+            ++m_pos;
+    }
+    void skipPast(QChar c)
+    {
+        const qsizetype end = m_text.indexOf(c, m_pos);
+        m_pos = end < 0 ? m_text.size() : end + 1;
+    }
+    void skipDeclaration()
+    {
+        ++m_pos;
+        if (at(0) == QLatin1Char('-') && at(1) == QLatin1Char('-')) {
+            const qsizetype end = m_text.indexOf(QLatin1String("-->"), m_pos + 2);
+            m_pos = end < 0 ? m_text.size() : end + 3;
+            return;
+        }
+        skipPast(QLatin1Char('>'));
+    }
+    QString word()
+    {
+        const QChar quote = at(0);
+        if (quote == QLatin1Char('"') || quote == QLatin1Char('\'')) {
+            const qsizetype start = m_pos + 1;
+            m_pos = start;
+            skipPast(quote);
+            return m_text.mid(start, m_pos - start - 1);
+        }
+        const qsizetype start = m_pos;
+        for (; m_pos < m_text.size(); ++m_pos) {
+            const QChar c = at(0);
+            if (c == QLatin1Char('>') || c == QLatin1Char('<') || c == QLatin1Char('=') || c.isSpace() ||
+                (c == QLatin1Char('/') && at(1) == QLatin1Char('>')))
+                break;
+        }
+        return m_text.mid(start, m_pos - start);
+    }
+    void skipAttributes()
+    {
+        while (m_pos < m_text.size()) {
+            eatSpace();
+            if (at(0) == QLatin1Char('>') || at(0) == QLatin1Char('/') || word().isEmpty())
+                return;
+            eatSpace();
+            if (at(0) == QLatin1Char('=')) {
+                ++m_pos;
+                eatSpace();
+                word();
+            }
+        }
+    }
+
+    const QString &m_text;
+    qsizetype m_pos = 0;
+};
+
+bool isOneOf(const QString &name, std::initializer_list<QLatin1String> names)
+{
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// The open elements, innermost last. The parser hangs some elements on an
+// ancestor rather than on the innermost one (a cell on its row, a row on its
+// table, a list item or paragraph beside its like); where it does, the
+// elements in between are closed here too. Where it might, they stay open.
+class OpenElements
+{
+public:
+    int depth() const { return int(m_open.size()); }
+    int tables() const { return m_tables; }
+
+    void start(const QString &name)
+    {
+        if (isOneOf(name, {QLatin1String("td"), QLatin1String("th")})) {
+            if (!closeAbove({QLatin1String("tr")})) {
+                push(QStringLiteral("table")); // the parser makes the table and the row a lone cell lacks
+                push(QStringLiteral("tr"));
+            }
+        } else if (name == QLatin1String("tr")) {
+            if (!closeAbove(
+                    {QLatin1String("table"), QLatin1String("thead"), QLatin1String("tbody"), QLatin1String("tfoot")}))
+                push(QStringLiteral("table"));
+        } else if (isOneOf(name, {QLatin1String("thead"), QLatin1String("tbody"), QLatin1String("tfoot"),
+                                  QLatin1String("caption")})) {
+            closeAbove({QLatin1String("table")});
+        } else if (name == QLatin1String("dt")) {
+            closeAbove({QLatin1String("dl")});
+        } else if (name == QLatin1String("dd")) {
+            closeAbove({QLatin1String("dt"), QLatin1String("dl")});
+        } else if (isOneOf(name, {QLatin1String("p"), QLatin1String("li")}) && !m_open.isEmpty() &&
+                   m_open.last() == name) {
+            pop();
+        }
+        push(name);
+    }
+
+    // Closes the innermost open element of that name and all inside it; an
+    // end tag with no open element is ignored.
+    void end(const QString &name)
+    {
+        const qsizetype index = m_open.lastIndexOf(name);
+        while (index >= 0 && m_open.size() > index)
+            pop();
+    }
+
+private:
+    // Closes every element inside the innermost one named; false, closing
+    // nothing, when none is open.
+    bool closeAbove(std::initializer_list<QLatin1String> names)
+    {
+        for (qsizetype index = m_open.size() - 1; index >= 0; --index) {
+            if (!isOneOf(m_open.at(index), names))
+                continue;
+            while (m_open.size() > index + 1)
+                pop();
+            return true;
+        }
+        return false;
+    }
+    void push(const QString &name)
+    {
+        m_open.append(name);
+        m_tables += name == QLatin1String("table");
+    }
+    void pop() { m_tables -= m_open.takeLast() == QLatin1String("table"); }
+
+    QStringList m_open;
+    int m_tables = 0;
+};
+
+// Elements that never hold others in the document.
+bool isLeaf(const Token &token)
+{
+    return token.closed || token.name.isEmpty() ||
+           isOneOf(token.name, {QLatin1String("img"), QLatin1String("hr"), QLatin1String("br"), QLatin1String("meta")});
+}
+
+// Tags after which the plain text starts a new line.
+bool breaksLine(const QString &name)
+{
+    return isOneOf(name,
+                   {QLatin1String("br"), QLatin1String("p"),     QLatin1String("div"),        QLatin1String("li"),
+                    QLatin1String("tr"), QLatin1String("table"), QLatin1String("ul"),         QLatin1String("ol"),
+                    QLatin1String("dl"), QLatin1String("dt"),    QLatin1String("dd"),         QLatin1String("h1"),
+                    QLatin1String("h2"), QLatin1String("h3"),    QLatin1String("h4"),         QLatin1String("h5"),
+                    QLatin1String("h6"), QLatin1String("pre"),   QLatin1String("blockquote"), QLatin1String("hr")});
+}
+
+bool hidesText(const QString &name)
+{
+    return isOneOf(name, {QLatin1String("script"), QLatin1String("style"), QLatin1String("title")});
+}
+
+} // namespace
+
+namespace OutsideHTML {
+
+bool WithinNesting(const QString &html)
+{
+    Tokenizer tokenizer(html);
+    OpenElements open;
+    Token token;
+    while (tokenizer.next(token)) {
+        if (token.kind == Token::StartTag && !isLeaf(token))
+            open.start(token.name);
+        else if (token.kind == Token::EndTag)
+            open.end(token.name);
+        if (open.depth() > MaximumDepth || open.tables() > MaximumTableDepth)
+            return false;
+    }
+    return true;
+}
+
+QString PlainTextPage(const QString &html)
+{
+    Tokenizer tokenizer(html);
+    Token token;
+    QString text;
+    QString hiddenUntil; // the end tag that ends a script, style or title
+    while (tokenizer.next(token)) {
+        if (token.kind == Token::Text && hiddenUntil.isEmpty())
+            text += token.name;
+        else if (token.kind == Token::StartTag && hiddenUntil.isEmpty() && hidesText(token.name) && !token.closed)
+            hiddenUntil = token.name;
+        else if (token.kind == Token::EndTag && token.name == hiddenUntil)
+            hiddenUntil.clear();
+        if (token.kind != Token::Text && breaksLine(token.name))
+            text += QLatin1Char('\n');
+    }
+    // The text holds no "<" (each one began a tag); its entities stay, for the page to show.
+    QStringList lines;
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        if (const QString simple = line.simplified(); !simple.isEmpty())
+            lines.append(simple);
+    }
+    return QStringLiteral("<html><body>") + lines.join(QStringLiteral("<br>\n")) + QStringLiteral("</body></html>");
+}
+
+QString Shown(const QString &html)
+{
+    return WithinNesting(html) ? html : PlainTextPage(html);
+}
+
+} // namespace OutsideHTML
