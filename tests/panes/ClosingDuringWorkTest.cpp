@@ -114,10 +114,10 @@ TEST_F(ClosingDuringWorkTest, AShareSaveEndsThenTheWindowCloses)
 {
     const QString folder = system.path(QStringLiteral("/Users/Shared"));
     ASSERT_TRUE(QDir().mkpath(folder));
-    ASSERT_EQ(dscl({QStringLiteral("localhost"), QStringLiteral("-create"),
-                    QStringLiteral("/Local/Default/SharePoints/") + SharedFolder, QStringLiteral("directory_path"),
-                    folder}),
-              0);
+    ASSERT_EQ(
+        dscl({QStringLiteral("localhost"), QStringLiteral("-create"),
+              QStringLiteral("/Local/Default/SharePoints/") + SharedFolder, QStringLiteral("directory_path"), folder}),
+        0);
     window->ChangeTitle(0, false, false);
     ccSharePoints *shares = window->ccSharePoints1();
     shares->LoadShareList(SharedFolder);
@@ -126,9 +126,8 @@ TEST_F(ClosingDuringWorkTest, AShareSaveEndsThenTheWindowCloses)
     name->selectAll();
     QTest::keyClicks(name, QStringLiteral("Team Files"));
 
-    closeDuring([&] {
-        QTest::mouseClick(shares->myShareDetails()->btnSaveSharePoint(), Qt::LeftButton, {}, QPoint(5, 5));
-    });
+    closeDuring(
+        [&] { QTest::mouseClick(shares->myShareDetails()->btnSaveSharePoint(), Qt::LeftButton, {}, QPoint(5, 5)); });
 
     EXPECT_TRUE(recorder.shown.isEmpty()) << recorder.shown.join(QLatin1Char('\n')).toStdString();
     QList<SharePointQVR> stored;
