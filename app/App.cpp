@@ -17,6 +17,7 @@
 #include "kit/UrlOpener.h"
 #include "kit/window/WindowOrder.h"
 #include "kit/window/WindowQVR.h"
+#include "records/EventLoopYield.h"
 #include "shell/CoreApplicationMenus.h"
 #include "shell/CoreApplicationMsgBox.h"
 #include "shell/CoreApplicationWindowMenu.h"
@@ -258,6 +259,12 @@ void App::Quit(int status)
 {
     if (m_quitting)
         return;
+    // Asked for while a handler below has turned the event loop (a batch,
+    // a load), the quit waits until that handler has ended.
+    if (EventLoopYield::turning()) {
+        EventLoopYield::afterHandler(this, [this, status] { Quit(status); });
+        return;
+    }
     m_quitting = true;
     PerformAlmostQuit();
     if (m_exit)

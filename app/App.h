@@ -44,7 +44,9 @@ public:
     // then quits with status 1.
     void AppInitFailed(const QString &message);
     // The quit path, once: the windows close, the preferences are saved and
-    // the event loop ends with the status. Later calls do nothing.
+    // the event loop ends with the status. Later calls do nothing. Asked for
+    // while a handler runs a batch or a load, it waits until that handler
+    // has ended.
     void Quit(int status);
     bool IsQuitting() const { return m_quitting; }
 

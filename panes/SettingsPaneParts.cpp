@@ -2,8 +2,8 @@
 
 #include "kit/canvas/UtilityButtonBar.h"
 #include "kit/sidebar/SidebarListbox.h"
+#include "records/EventLoopYield.h"
 
-#include <QCoreApplication>
 #include <QPainter>
 
 namespace SettingsPaneParts {
@@ -52,7 +52,7 @@ bool RemoveSelectedRows(SidebarListbox *list, bool yieldEach)
         list->RemoveRow(row);
         removed = true;
         if (yieldEach)
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            EventLoopYield::turn();
     }
     return removed;
 }

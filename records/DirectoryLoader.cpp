@@ -9,7 +9,6 @@
 #include "platform/core/SecretAttributes.h"
 #include "records/DirectoryOutputReader.h"
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QMutex>
 #include <QVarLengthArray>
@@ -150,7 +149,7 @@ void beginReading()
     QMutexLocker lock(&s_readingMutex);
     while (s_reading) {
         lock.unlock();
-        QCoreApplication::processEvents();
+        EventLoopYield::sliced();
         lock.relock();
         if (s_reading)
             s_readingEnded.wait(&s_readingMutex, QDeadlineTimer(EventLoopYield::kSliceMs));

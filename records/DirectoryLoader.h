@@ -121,8 +121,9 @@ qint32 textToInt32(const QString &text);
 // Whether a load is reading the directory (its tool run and parsing, aside
 // from the main thread).
 bool busy();
-// Turns the event loop until no other load is reading, then counts this
-// one as reading until endReading(), which the reading itself calls last.
+// Turns the event loop (user input waiting) until no other load is reading,
+// then counts this one as reading until endReading(), which the reading
+// itself calls last.
 void beginReading();
 void endReading();
 

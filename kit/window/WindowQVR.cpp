@@ -22,6 +22,7 @@
 #include "kit/window/TimerWindowResizeWait.h"
 #include "kit/window/WindowOrder.h"
 #include "kit/window/WindowSystem.h"
+#include "records/EventLoopYield.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -163,6 +164,17 @@ void WindowQVR::paintEvent(QPaintEvent *event)
 
 void WindowQVR::closeEvent(QCloseEvent *event)
 {
+    // Closed while a handler below has turned the event loop (a batch, a
+    // load), the window would be deleted under it: the close waits until
+    // that handler has ended.
+    if (EventLoopYield::turning()) {
+        event->ignore();
+        EventLoopYield::afterHandler(this, [this] {
+            if (!ClosedForSureQVR)
+                close();
+        });
+        return;
+    }
     if (CancelClose(applicationQuitting)) {
         event->ignore();
         return;
@@ -355,9 +367,13 @@ void WindowQVR::AttachAsSheet(QWidget *parent)
     setWindowModality(Qt::WindowModal);
     if (!owner)
         return;
-    // Over its window: centred across it, the top at the top of its client
-    // area, where a sheet comes out below the title bar.
-    move(owner->frameGeometry().center().x() - frameGeometry().width() / 2, owner->geometry().top());
+    // Over its window: centred across it, the top at the top of its content,
+    // where a sheet comes out below the title bar, the menu bar and the
+    // toolbar.
+    const auto *main = qobject_cast<QMainWindow *>(owner);
+    const QWidget *content = main ? main->centralWidget() : nullptr;
+    const qint32 top = content ? content->mapToGlobal(QPoint()).y() : owner->geometry().top();
+    move(owner->frameGeometry().center().x() - frameGeometry().width() / 2, top);
 }
 
 void WindowQVR::ShowModal()

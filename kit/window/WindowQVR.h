@@ -27,7 +27,9 @@ struct WindowDimensionsQVR;
 // the desktop, Width and Height its size. The frame height is the title bar
 // above it.
 //
-// A window deletes itself when it has closed; keep it in a QPointer.
+// A window deletes itself when it has closed; keep it in a QPointer. A close
+// asked for while a handler runs a batch or a load (EventLoopYield) waits
+// until that handler has ended.
 class WindowQVR : public QMainWindow, public WindowToolbarAccess
 {
     Q_OBJECT

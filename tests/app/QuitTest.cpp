@@ -1,3 +1,4 @@
+#include "records/EventLoopYield.h"
 #include "shell/menuMain.h"
 #include "tests/app/AppFixture.h"
 #include "tests/bugreport/CrashWindow.h"
@@ -5,6 +6,7 @@
 #include <QAction>
 #include <QDesktopServices>
 #include <QMenuBar>
+#include <QSemaphore>
 #include <QTimer>
 
 #include <cstdio>
@@ -86,6 +88,27 @@ TEST_F(QuitTest, ClosingTheMainWindowQuits)
     MainWindow()->close();
     EXPECT_EQ(exits, QList<int>{0});
     EXPECT_TRUE(StoredPreference("LastVersion").has_value());
+}
+
+TEST_F(QuitTest, AQuitAskedForWhileWorkTurnsTheEventLoopWaitsUntilTheWorkHasEnded)
+{
+    RunStartup();
+    QPointer<wndMain> main = MainWindow();
+    ASSERT_NE(main, nullptr);
+    // The work ends once a timer that its turns of the event loop run has
+    // asked for the quit (30 s at most, which only bounds a hang).
+    QSemaphore asked;
+    QTimer::singleShot(0, [&asked] {
+        App::Instance()->Quit(0);
+        asked.release();
+    });
+    EventLoopYield::whileRunning([&asked] { EXPECT_TRUE(asked.tryAcquire(1, 30000)); });
+    EXPECT_TRUE(exits.isEmpty()) << "the quit waited for the work";
+    ASSERT_FALSE(main.isNull());
+    EXPECT_FALSE(main->ClosedForSureQVR);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !exits.isEmpty(); }, 30000));
+    EXPECT_EQ(exits, QList<int>{0});
+    EXPECT_TRUE(main.isNull() || main->ClosedForSureQVR);
 }
 
 TEST_F(QuitTest, WindowMainWindowDuringPositioningDoesNothingAndLaterBringsItForward)

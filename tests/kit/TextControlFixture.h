@@ -143,9 +143,18 @@ private:
 
     void pick(const QStringList &path, int depth)
     {
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        const QPointer<QMenu> menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         if (!menu) {
             ADD_FAILURE() << "no context menu open";
+            return;
+        }
+        // A person chooses from a menu that the window system has opened:
+        // its activation comes before the choice, never after it (where it
+        // would leave the window inactive once the menu has gone).
+        if (!QTest::qWaitFor([&menu] { return menu && QGuiApplication::focusWindow() == menu->windowHandle(); },
+                             30000)) {
+            ADD_FAILURE() << "the menu was never activated";
+            closeAll();
             return;
         }
         if (depth == 0) {

@@ -441,7 +441,7 @@ TEST_F(GroupsTest, ASaveKeepsTimersRunningAndHoldsClicksBackUntilItEnds)
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(recorder.shown.isEmpty()) << recorder.shown.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(stored(QStringLiteral("staff")).RealName, QStringLiteral("Crew"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return clicks.presses == 1; }, 30000)) << "then it arrives";
+    EXPECT_TRUE(waitTakingQueuedInput([&] { return clicks.presses == 1; })) << "then it arrives";
 }
 
 TEST_F(GroupsTest, SwitchingToTheGroupsPageWhileTheShareListLoadsLeavesBothLoaded)

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
 #include <QEvent>
+#include <QTest>
 #include <QWidget>
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
@@ -20,6 +23,23 @@ inline void queueClick(QWidget *widget)
                                         std::pair{QEvent::MouseButtonRelease, Qt::MouseButtons()}})
         QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
             top->windowHandle(), local, global, buttons, Qt::LeftButton, type);
+}
+
+// Waits until done() holds (30 s at most, which only bounds a hang), the
+// event loop taking user input meanwhile. A window system holds a person's
+// input in its own queue and offers it again at every turn; input queued
+// straight into Qt's queue, as queueClick() does, is offered by the event
+// dispatcher only after a wake-up, and a turn that left it waiting has
+// spent that. Each pass here wakes the dispatcher as the window system's
+// queue would.
+template <class Done> bool waitTakingQueuedInput(Done done)
+{
+    return QTest::qWaitFor(
+        [&done] {
+            QCoreApplication::eventDispatcher()->wakeUp();
+            return done();
+        },
+        30000);
 }
 
 // Counts the mouse presses that reach the widget while it lives.
