@@ -4,13 +4,12 @@
 #include "kit/canvas/ApplicationIconCanvas.h"
 #include "kit/layout/ControlFont.h"
 #include "kit/window/WindowQVR.h"
+#include "shell/MsgBoxLabel.h"
 #include "shell/MsgBoxText.h"
 
-#include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTextBoundaryFinder>
 
 #include <algorithm>
 
@@ -26,51 +25,19 @@ constexpr qint32 HeaderGap = 8;
 constexpr qint32 ButtonGap = 12;
 constexpr qint32 BottomMargin = 20;
 
-QLabel *makeLabel(QWidget *parent, const QString &name, const QString &font, bool bold)
+MsgBoxLabel *makeLabel(QWidget *parent, const QString &name, const QString &font, bool bold)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new MsgBoxLabel(parent);
     label->setObjectName(name);
     ControlFont::Apply(label, font);
     QFont face = label->font();
     face.setBold(bold);
     label->setFont(face);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     QPalette colours = label->palette();
     colours.setColor(QPalette::WindowText, Qt::black);
     label->setPalette(colours);
     return label;
-}
-
-// The text as the label shows it: a part that has no break point of its own
-// (a long share name) and is wider than the label gets one between every two
-// characters (a zero-width space), so that it wraps instead of being cut at
-// the label's edge.
-QString breakableAnywhere(const QString &text, const QLabel *label, qint32 width)
-{
-    const QFontMetrics metrics(label->font());
-    QString shown;
-    QTextBoundaryFinder lines(QTextBoundaryFinder::Line, text);
-    qsizetype start = 0;
-    for (qsizetype end = lines.toNextBoundary(); end != -1; end = lines.toNextBoundary()) {
-        const QString part = text.mid(start, end - start);
-        start = end;
-        if (metrics.horizontalAdvance(part.trimmed()) <= width) {
-            shown += part;
-            continue;
-        }
-        QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, part);
-        qsizetype from = 0;
-        for (qsizetype to = characters.toNextBoundary(); to != -1; to = characters.toNextBoundary()) {
-            if (from > 0)
-                shown += QChar(0x200B);
-            shown += part.mid(from, to - from);
-            from = to;
-        }
-    }
-    return shown;
 }
 
 } // namespace
@@ -125,7 +92,7 @@ qint32 ccMsgBox::Fill(const MsgBoxText &text, qint32 maxHeight)
     qint32 descriptionTop = HeaderRect.top();
     m_lblHeader->setVisible(!text.header.isEmpty());
     if (!text.header.isEmpty()) {
-        m_lblHeader->setText(breakableAnywhere(text.header, m_lblHeader, HeaderRect.width()));
+        m_lblHeader->SetText(text.header, HeaderRect.width());
         m_lblHeader->resize(HeaderRect.width(), HeaderRect.height());
         const qint32 height = ExtensionRectControl::GetBestHeightQVR(m_lblHeader);
         m_lblHeader->setGeometry(HeaderRect.left(), HeaderRect.top(), HeaderRect.width(), height);
@@ -133,7 +100,7 @@ qint32 ccMsgBox::Fill(const MsgBoxText &text, qint32 maxHeight)
     }
     // The description's width beside the scroll bar, when it scrolls.
     const qint32 besideBar = DescriptionRect.width() - m_scrDescription->verticalScrollBar()->sizeHint().width();
-    m_lblDescription->setText(breakableAnywhere(text.description, m_lblDescription, besideBar));
+    m_lblDescription->SetText(text.description, besideBar);
 
     const qint32 iconBottom = IconRect.top() + IconRect.height();
     const auto heightFor = [&](qint32 descriptionHeight) {

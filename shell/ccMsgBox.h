@@ -1,9 +1,9 @@
 #pragma once
 
 #include "kit/window/ContainerQVR.h"
+#include "shell/MsgBoxLabel.h"
 
 class ApplicationIconCanvas;
-class QLabel;
 class QPushButton;
 class QScrollArea;
 struct MsgBoxText;
@@ -11,10 +11,9 @@ struct MsgBoxText;
 // The body of every message window: the application icon, a bold header, a
 // description in the small system font and an OK button, designed at
 // 475 x 106. Both labels show plain text; a part of it without a break
-// point (a long name) that is wider than its label breaks anywhere (the
-// label's text holds zero-width spaces there). The description sits in a
-// scroll area that shows a scroll bar only when the window would not fit its
-// screen.
+// point (a long name) that is wider than its label breaks anywhere
+// (MsgBoxLabel). The description sits in a scroll area that shows a scroll
+// bar only when the window would not fit its screen.
 class ccMsgBox : public ContainerQVR
 {
     Q_OBJECT
@@ -22,8 +21,8 @@ public:
     explicit ccMsgBox(QWidget *parent = nullptr);
 
     ApplicationIconCanvas *cvsAppIcon() const { return m_cvsAppIcon; }
-    QLabel *lblHeader() const { return m_lblHeader; }
-    QLabel *lblDescription() const { return m_lblDescription; }
+    MsgBoxLabel *lblHeader() const { return m_lblHeader; }
+    MsgBoxLabel *lblDescription() const { return m_lblDescription; }
     QPushButton *btnDismiss() const { return m_btnDismiss; }
     QScrollArea *scrDescription() const { return m_scrDescription; }
 
@@ -47,8 +46,8 @@ private:
     qint32 PlaceDescription(qint32 top, qint32 width);
 
     ApplicationIconCanvas *m_cvsAppIcon = nullptr;
-    QLabel *m_lblHeader = nullptr;
-    QLabel *m_lblDescription = nullptr;
+    MsgBoxLabel *m_lblHeader = nullptr;
+    MsgBoxLabel *m_lblDescription = nullptr;
     QPushButton *m_btnDismiss = nullptr;
     QScrollArea *m_scrDescription = nullptr;
 };

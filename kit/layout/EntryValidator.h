@@ -11,6 +11,8 @@ class QLineEdit;
 // stored value longer than the limit, or holding other characters, is shown
 // and saved back as it is. An edit of such a value may shorten it or replace
 // part of it, but never make it longer or add a character that is no digit.
+// A paste (or drop) longer than the room left keeps what fits; one that
+// brings a character the mask refuses is refused whole.
 class EntryValidator : public QValidator
 {
 public:
@@ -19,6 +21,8 @@ public:
     State validate(QString &input, int &pos) const override;
 
 private:
+    State KeepWhatFits(QString &input, int &pos, qsizetype most) const;
+
     QLineEdit *m_field;
     bool m_digitsOnly;
     int m_limit;

@@ -2,6 +2,7 @@
 #include "kit/listbox/Listbox.h"
 
 #include "kit/listbox/ListboxRow.h"
+#include "kit/text/LineEntryLength.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -30,7 +31,9 @@ void Listbox::EditCell(qint32 r, qint32 column)
         emit CellTextChange(m_editRow, m_editColumn);
     };
     if (type == TypeEditable) {
-        auto *line = new QLineEdit(m_editOriginal, viewport());
+        auto *line = new QLineEdit(viewport());
+        LineEntryLength::TakeAnyText(*line);
+        line->setText(m_editOriginal);
         line->setFrame(false);
         line->setGeometry(cell);
         connect(line, &QLineEdit::textChanged, this, write);

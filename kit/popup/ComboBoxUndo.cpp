@@ -2,6 +2,7 @@
 
 #include "kit/ExtensionMenu.h"
 #include "kit/text/EditContextMenu.h"
+#include "kit/text/LineEntryLength.h"
 #include "kit/text/SpeechService.h"
 #include "kit/text/TextEntryBase.h"
 
@@ -20,6 +21,7 @@ ComboBoxUndo::ComboBoxUndo(QWidget *parent) : QComboBox(parent)
     // is bracketed here, before and after QComboBox's own handler, so that
     // RowChosen tells a row taken from the list from a text typed.
     auto *entry = new QLineEdit(this);
+    LineEntryLength::TakeAnyText(*entry);
     entry->setPalette(palette());
     connect(entry, &QLineEdit::editingFinished, this, [this] { m_editingFinishing = true; });
     setLineEdit(entry);

@@ -436,7 +436,7 @@ void TextAreaUndo::mousePressEvent(QMouseEvent *event)
 
 void TextAreaUndo::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    if (!HandleDoubleClick(event))
+    if (!HandlePress(event))
         QTextEdit::mouseDoubleClickEvent(event);
 }
 

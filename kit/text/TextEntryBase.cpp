@@ -26,13 +26,6 @@ bool TextEntryBase::HandlePress(QMouseEvent *event)
     return m_pressTaken;
 }
 
-bool TextEntryBase::HandleDoubleClick(QMouseEvent *event)
-{
-    if (m_pressTaken)
-        event->accept();
-    return m_pressTaken;
-}
-
 bool TextEntryBase::Press(const QMouseEvent &event)
 {
     const QPoint at = event.position().toPoint();

@@ -34,11 +34,10 @@ protected:
     virtual bool Event_MouseDown(int x, int y) { return MouseDown && MouseDown(x, y); }
     virtual void Event_DoubleClick(int x, int y) = 0;
 
-    // A left press: the control's Press; True when it took the press.
+    // A left press: the control's Press; True when it took the press. Qt
+    // reports the second press of a quick double click as a double-click
+    // event only, never as a press: the controls hand that event here too.
     bool HandlePress(QMouseEvent *event);
-    // Qt's report of a double click follows the second press: True (taken)
-    // when the control took that press.
-    bool HandleDoubleClick(QMouseEvent *event);
     // True from a press the control took until its release.
     bool m_pressTaken = false;
     // Stamps the press, raises MouseDown, and raises DoubleClick for a press

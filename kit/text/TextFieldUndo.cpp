@@ -6,6 +6,7 @@
 #include "kit/text/EditContextMenu.h"
 #include "kit/text/EditMenuCommands.h"
 #include "kit/text/KeyText.h"
+#include "kit/text/LineEntryLength.h"
 #include "kit/text/SpeechService.h"
 
 #include <QApplication>
@@ -25,6 +26,9 @@ const QColor PressedLinkColor(255, 0, 0);
 TextFieldUndo::TextFieldUndo(QWidget *parent) : QLineEdit(parent)
 {
     m_history.append(QString());
+    LineEntryLength::TakeAnyText(*this);
+    // Qt reports an edit by a person just before its change of the text.
+    connect(this, &QLineEdit::textEdited, this, [this] { m_edited = true; });
     connect(this, &QLineEdit::textChanged, this, &TextFieldUndo::TextChangePass);
     AddMenuHandler(QStringLiteral("EditUndo"), [this] {
         UndoAction();
@@ -61,14 +65,20 @@ void TextFieldUndo::TextChangePass()
     }
     for (const QLatin1String end : {QLatin1String("\r\n"), QLatin1String("\r"), QLatin1String("\n")}) {
         if (current.endsWith(end)) {
+            // The shortened text's own pass counts as part of the same edit.
+            const bool edited = m_edited;
             setText(current.chopped(end.size()));
-            // The text shows from its start, as a text set by code does; the
-            // field shows its insertion point, so that goes to the start.
-            setCursorPosition(0);
+            // After a paste or a typed line end the insertion point stays at
+            // the end of what came in, where setText leaves it. A text set by
+            // code shows from its start; the field shows its insertion point,
+            // so that goes to the start.
+            if (!edited)
+                setCursorPosition(0);
             Event_Action();
             break;
         }
     }
+    m_edited = false;
     m_lastText = text();
     Event_TextChange();
 }
@@ -253,7 +263,7 @@ void TextFieldUndo::mousePressEvent(QMouseEvent *event)
 
 void TextFieldUndo::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    if (!HandleDoubleClick(event))
+    if (!HandlePress(event))
         QLineEdit::mouseDoubleClickEvent(event);
 }
 

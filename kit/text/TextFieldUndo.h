@@ -94,6 +94,8 @@ private:
 
     QStringList m_history;
     bool m_undoing = false;
+    // True from a person's edit until the end of the pass it starts.
+    bool m_edited = false;
     QString m_lastText;
     bool m_opened = false;
 };

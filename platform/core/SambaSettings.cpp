@@ -14,18 +14,21 @@ struct Rule
     const char *pattern;
     const char *problem; // when it does not
     bool choice = false;
+    // At most this many bytes in UTF-8, as smb.conf counts; 0: any number.
+    int maxBytes = 0;
 };
 
-constexpr char NetBIOSName[] = "^[^\\[\\]]{1,15}$";
-constexpr char NetBIOSNameProblem[] = "smb.conf takes at most 15 characters, none of them \"[\" or \"]\"";
+constexpr char NetBIOSName[] = "^[^\\[\\]]+$";
+constexpr char NetBIOSNameProblem[] = "smb.conf takes at most 15 bytes (in UTF-8) and no \"[\" or \"]\"";
+constexpr int NetBIOSNameBytes = 15;
 constexpr char Number[] = "^[0-9]{1,9}$";
 constexpr char NumberProblem[] = "smb.conf takes a whole number of at most 9 digits";
 constexpr char Realm[] = "^[A-Za-z0-9.-]+$";
 constexpr char RealmProblem[] = "smb.conf takes only letters, digits, \".\" and \"-\"";
 
 constexpr Rule Rules[] = {
-    {"Workgroup", NetBIOSName, NetBIOSNameProblem},
-    {"NetBIOSName", NetBIOSName, NetBIOSNameProblem},
+    {"Workgroup", NetBIOSName, NetBIOSNameProblem, false, NetBIOSNameBytes},
+    {"NetBIOSName", NetBIOSName, NetBIOSNameProblem, false, NetBIOSNameBytes},
     {"ServerDescription", nullptr, nullptr},
     {"MaxClients", Number, NumberProblem},
     {"LoggingLevel", Number, NumberProblem},
@@ -63,6 +66,8 @@ bool fits(const Rule &rule, const QString &value)
 {
     if (rule.choice)
         return !SambaSettings::ChoiceLines(QLatin1String(rule.key), value).isEmpty();
+    if (rule.maxBytes > 0 && value.toUtf8().size() > rule.maxBytes)
+        return false;
     return !rule.pattern || QRegularExpression(QLatin1String(rule.pattern)).match(value).hasMatch();
 }
 

@@ -97,6 +97,15 @@ protected:
 
     QAction *item(const char *name) const { return window->findChild<QAction *>(QLatin1String(name)); }
 
+    // A quick double click at the point of the widget, as a person makes it:
+    // through the window, so that Qt turns its second press into a
+    // double-click event.
+    void doubleClick(QWidget *widget, QPoint at) const
+    {
+        QWindow *shown = window->windowHandle();
+        QTest::mouseDClick(shown, Qt::LeftButton, {}, shown->mapFromGlobal(widget->mapToGlobal(at)));
+    }
+
     // The enabling pass that runs before a menu opens.
     void enable() { window->RunEnableMenuItems(); }
 

@@ -551,3 +551,23 @@ TEST_F(GroupsTest, AControlCharacterInAFieldIsRefusedBeforeAnyBatch)
     EXPECT_EQ(saved.count(), 0) << "nothing ran, so nothing reloads";
     EXPECT_EQ(stored(QStringLiteral("staff")).RealName, QStringLiteral("Staff"));
 }
+
+// A stored full name longer than Qt's line edit holds unless told (32,767
+// characters) is shown whole and saved back whole with another edit.
+TEST_F(GroupsTest, AFortyThousandCharacterFullNameIsShownAndSavedBackWhole)
+{
+    const QString name = QStringLiteral("Staff of the office ").repeated(2000);
+    runDscl({QStringLiteral("localhost"), QStringLiteral("-create"), QStringLiteral("/Local/Default/Groups/staff"),
+             QStringLiteral("RealName"), name});
+    pane()->LoadGroupList(QString());
+    clickGroup(name);
+    ASSERT_EQ(editor()->panMain()->currentIndex(), 1);
+    EXPECT_EQ(editor()->txtRealName()->text(), name);
+    editor()->txtSMBSID()->clear();
+    QTest::keyClicks(editor()->txtSMBSID(), QStringLiteral("S-1-5-21-7"));
+    QTest::mouseClick(editor()->btnSaveUser(), Qt::LeftButton);
+    EXPECT_EQ(recorder.shown, QStringList{});
+    EXPECT_EQ(stored(QStringLiteral("staff")).SMBSID, QStringLiteral("S-1-5-21-7"));
+    EXPECT_EQ(stored(QStringLiteral("staff")).RealName, name);
+    EXPECT_EQ(editor()->txtRealName()->text(), name) << "shown whole after the save's reload";
+}

@@ -601,6 +601,8 @@ TEST_F(SMBConfig, ValuesSmbConfCannotHoldAreRefusedOrFailTheSynchronisation)
     const Case cases[] = {
         {"a workgroup over 15 characters", "txtWorkgroup", "Workgroup", "Workgroup", "workgroup", "ACCOUNTINGOFFICE"},
         {"a workgroup with brackets", "txtWorkgroup", "Workgroup", "Workgroup", "workgroup", "[SALES]"},
+        {"a workgroup of 15 letters in 30 bytes", "txtWorkgroup", "Workgroup", "Workgroup", "workgroup",
+         "\u00C4\u00C4\u00C4\u00C4\u00C4\u00C4\u00C4\u00C4\u00C4\u00C4\u00C4\u00C4\u00C4\u00C4\u00C4"},
         {"\"%\" in the description", "txtServerDescription", "Server Description", "ServerDescription", "server string",
          "100% Mac"},
         {"a trailing backslash in the description", "txtServerDescription", "Server Description", "ServerDescription",
@@ -632,12 +634,13 @@ TEST_F(SMBConfig, ValuesSmbConfCannotHoldAreRefusedOrFailTheSynchronisation)
         if (!entry)
             entry = qobject_cast<QComboBox *>(control)->lineEdit();
         entry->selectAll();
-        QTest::keyClicks(entry, QLatin1String(c.value));
-        ASSERT_EQ(entry->text(), QLatin1String(c.value));
+        QTest::keyClicks(entry, QString::fromUtf8(c.value));
+        ASSERT_EQ(entry->text(), QString::fromUtf8(c.value));
         apply();
         ASSERT_EQ(recorder.shown.size(), 1);
         EXPECT_TRUE(recorder.shown.first().startsWith(
-            QStringLiteral("Failed to save the config.\n\nThe %1 \"%2\" cannot be saved: ").arg(c.field, c.value)))
+            QStringLiteral("Failed to save the config.\n\nThe %1 \"%2\" cannot be saved: ")
+                .arg(QLatin1String(c.field), QString::fromUtf8(c.value))))
             << recorder.shown.first().toStdString();
         EXPECT_EQ(script->dialogs, 0) << "no password was asked";
         EXPECT_TRUE(script->executions.isEmpty());
@@ -648,7 +651,7 @@ TEST_F(SMBConfig, ValuesSmbConfCannotHoldAreRefusedOrFailTheSynchronisation)
 
         const auto [written, complaint] =
             run("defaults", {QStringLiteral("write"), system.path(QLatin1String(SettingsDomain)), QLatin1String(c.key),
-                             QStringLiteral("-string"), QLatin1String(c.value)});
+                             QStringLiteral("-string"), QString::fromUtf8(c.value)});
         ASSERT_EQ(written, 0) << complaint.toStdString();
         const auto [status, message] = run("synchronize-preferences", {});
         EXPECT_NE(status, 0);

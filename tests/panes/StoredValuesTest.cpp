@@ -204,12 +204,28 @@ TEST_F(StoredValues, LongerThanAFieldTakesStayWholeAndTypingStaysLimited)
         QTest::keyClicks(entry, QString(row.limit + 2, u'1'));
         EXPECT_EQ(entry->text(), QString(row.limit, u'1'));
         entry->clear();
-        for (const int length : {row.limit + 1, row.limit}) {
-            QGuiApplication::clipboard()->setText(QString(length, u'2'));
-            QTest::keySequence(entry, QKeySequence::Paste);
-        }
-        EXPECT_EQ(entry->text(), QString(row.limit, u'2')) << "a paste past the limit is refused, one within it taken";
+        QGuiApplication::clipboard()->setText(QString(row.limit + 1, u'2'));
+        QTest::keySequence(entry, QKeySequence::Paste);
+        EXPECT_EQ(entry->text(), QString(row.limit, u'2')) << "a paste past the limit keeps what fits";
     }
+}
+
+// A field without a limit shows and saves back a stored value of any
+// length, past the 32,767 characters Qt's line edit holds unless told.
+TEST_F(StoredValues, AFortyThousandCharacterGreetingIsShownAndSavedBackWhole)
+{
+    const QString greeting = QStringLiteral("Welcome. ").repeated(4445).left(40000);
+    store(AfpServer, {{QStringLiteral("loginGreeting"), PlistValue::fromString(greeting)}});
+    load(Afp);
+    EXPECT_EQ(afp.txtSharingLoginGreeting()->text(), greeting);
+    TextFieldUndo *other = afp.findChild<TextFieldUndo *>(QStringLiteral("txtSharingMaxGuests"));
+    other->selectAll();
+    QTest::keyClicks(other, QStringLiteral("7"));
+    click(applyButton(Afp));
+    EXPECT_TRUE(recorder.shown.isEmpty()) << recorder.shown.join(QLatin1String("|")).toStdString();
+    EXPECT_EQ(read(AfpServer).value(QStringLiteral("maxGuests")), PlistValue::fromString(QStringLiteral("7")));
+    EXPECT_EQ(read(AfpServer).value(QStringLiteral("loginGreeting")), PlistValue::fromString(greeting));
+    EXPECT_EQ(afp.txtSharingLoginGreeting()->text(), greeting) << "shown whole after the save's reload";
 }
 
 // The list a pane's add button edits, its rows in the file, and the file.

@@ -800,4 +800,24 @@ TEST_F(UsersTest, EachListOfTheEditorKeepsOneSelectedRow)
     }
 }
 
+// A stored full name longer than Qt's line edit holds unless told (32,767
+// characters) is shown whole and saved back whole with another edit.
+TEST_F(UsersTest, AFortyThousandCharacterFullNameIsShownAndSavedBackWhole)
+{
+    const QString name = QStringLiteral("Lee Chen of the office ").repeated(1740);
+    ASSERT_GT(name.size(), 40000);
+    GuidlessDirectory::dscl(
+        {QStringLiteral("-create"), QStringLiteral("/Local/Default/Users/lchen"), QStringLiteral("RealName"), name});
+    pane()->LoadUserList(QString());
+    clickUser(name);
+    ASSERT_EQ(editor()->panMain()->currentIndex(), 1);
+    EXPECT_EQ(editor()->txtFirstRecordName()->text(), name);
+    retype(editor()->txtUserShell(), QStringLiteral("/bin/zsh"));
+    QTest::mouseClick(editor()->btnSaveUser(), Qt::LeftButton);
+    EXPECT_EQ(recorder.shown, QStringList{});
+    EXPECT_EQ(stored(QStringLiteral("lchen")).UserShell, QStringLiteral("/bin/zsh"));
+    EXPECT_EQ(stored(QStringLiteral("lchen")).RealName, name);
+    EXPECT_EQ(editor()->txtFirstRecordName()->text(), name) << "shown whole after the save's reload";
+}
+
 } // namespace

@@ -11,6 +11,7 @@
 #include "shell/ShellServicesInstall.h"
 #include "shell/ccMsgBox.h"
 
+#include <QClipboard>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
@@ -233,6 +234,39 @@ TEST_F(MsgBoxTest, ALongNameWithoutABreakPointWrapsInsteadOfBeingCut)
         EXPECT_NEAR(shown, all, all / 20) << c.what << ": the text's ink shown of all its ink";
         window->close();
     }
+}
+
+// The breaks that let a long name wrap are the window's own: what is
+// copied from either label is the message's text, a part of it for a part of
+// the selection.
+TEST_F(MsgBoxTest, CopiedTextHoldsNoBreaksAddedForWrapping)
+{
+    const QString name = QString(QLatin1Char('M')).repeated(200);
+    const QString header = "\"" + name + "\" could not be saved.";
+    const QString description = "Another share point is named\n\"" + name + "\".";
+    MsgBoxWindowQVR *window = show(header + "\r\r" + description);
+    ASSERT_TRUE(window);
+    const std::pair<MsgBoxLabel *, QString> cases[] = {
+        {window->ctnMsgBox()->lblHeader(), header},
+        {window->ctnMsgBox()->lblDescription(), description},
+    };
+    const auto copy = [](MsgBoxLabel *label) {
+        QGuiApplication::clipboard()->clear();
+        label->setFocus();
+        QTest::keySequence(label, QKeySequence::Copy);
+        return QGuiApplication::clipboard()->text();
+    };
+    for (const auto &[label, text] : cases) {
+        SCOPED_TRACE(label->objectName().toStdString());
+        ASSERT_TRUE(label->text().contains(QChar(0x200B))) << "the long name is shown breakable";
+        label->setSelection(0, int(label->text().size()));
+        EXPECT_EQ(copy(label), text);
+        // From the 51st letter of the name (shown after 50 breaks) to the end.
+        const qsizetype from = label->text().indexOf(QLatin1Char('M')) + 100;
+        label->setSelection(int(from), int(label->text().size() - from));
+        EXPECT_EQ(copy(label), text.mid(text.indexOf(QLatin1Char('M')) + 50));
+    }
+    window->close();
 }
 
 TEST_F(MsgBoxTest, ShowsMarkupAndAmpersandsAsPlainText)

@@ -5,7 +5,9 @@
 #include "kit/text/TextFieldUndo.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -272,15 +274,17 @@ TEST_F(ControlTableFixture, LooksControlsUpByNameAndIndex)
     EXPECT_EQ(ControlTable::control<QLabel>(&pane, "txtMissing"), nullptr);
 }
 
+// Fields of digits only, up to 5; of up to 15 characters; of any text.
+constexpr ControlRow EntryRows[] = {
+    {.name = "txtCount", .make = make<TextFieldUndo>, .rect = {0, 0, 80, 22}, .mask = "#####", .limit = 5},
+    {.name = "txtName", .make = make<TextFieldUndo>, .rect = {0, 30, 80, 22}, .limit = 15},
+    {.name = "txtFree", .make = make<TextFieldUndo>, .rect = {0, 60, 80, 22}},
+};
+
 TEST_F(ControlTableFixture, MasksTakeDigitsUpToTheLimit)
 {
-    static constexpr ControlRow rows[] = {
-        {.name = "txtCount", .make = make<TextFieldUndo>, .rect = {0, 0, 80, 22}, .mask = "#####", .limit = 5},
-        {.name = "txtName", .make = make<TextFieldUndo>, .rect = {0, 30, 80, 22}, .limit = 15},
-        {.name = "txtFree", .make = make<TextFieldUndo>, .rect = {0, 60, 80, 22}},
-    };
     QWidget pane;
-    ControlTable::build(&pane, {100, 100}, rows);
+    ControlTable::build(&pane, {100, 100}, EntryRows);
     struct Case
     {
         const char *name, *typed, *kept;
@@ -294,6 +298,50 @@ TEST_F(ControlTableFixture, MasksTakeDigitsUpToTheLimit)
         auto *field = ControlTable::control<TextFieldUndo>(&pane, c.name);
         QTest::keyClicks(field, QString::fromLatin1(c.typed));
         EXPECT_EQ(field->text(), QString::fromLatin1(c.kept)) << c.name;
+    }
+}
+
+// A paste longer than the room left keeps what fits, as one edit that Undo
+// takes back; one that brings a character the mask refuses is refused whole.
+TEST_F(ControlTableFixture, APasteKeepsWhatFitsUnlessTheMaskRefusesIt)
+{
+    QWidget pane;
+    ControlTable::build(&pane, {100, 100}, EntryRows);
+    struct Case
+    {
+        const char *what;
+        const char *field;
+        QString before;
+        int from, selected; // the insertion point, or the selection
+        QString pasted;
+        QString after;
+    };
+    const QString stored(20, u's');
+    const Case cases[] = {
+        {"into an empty field", "txtName", "", 0, 0, "abcdefghijklmnopqr", "abcdefghijklmno"},
+        {"inside a word", "txtName", "Office", 3, 0, "XYZXYZXYZXYZ", "OffXYZXYZXYZice"},
+        {"over a selection", "txtName", "Office", 1, 3, "abcdefghijklmnopqr", "Oabcdefghijklce"},
+        {"over part of a longer stored value", "txtName", stored, 5, 5, "abcdefghij",
+         stored.left(5) + "abcde" + stored.mid(10)},
+        {"digits", "txtCount", "12", 2, 0, "34567", "12345"},
+        {"a letter among digits", "txtCount", "12", 2, 0, "3a4", "12"},
+        {"nothing fits", "txtCount", "12345", 5, 0, "6", "12345"},
+        {"no limit", "txtFree", "", 0, 0, QString(40000, u'f'), QString(40000, u'f')},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto *field = ControlTable::control<TextFieldUndo>(&pane, c.field);
+        field->setText(c.before);
+        field->ResetHistory();
+        field->setSelection(c.from, c.selected);
+        QGuiApplication::clipboard()->setText(c.pasted);
+        QTest::keySequence(field, QKeySequence::Paste);
+        EXPECT_EQ(field->text(), c.after);
+        if (c.after == c.before)
+            continue;
+        EXPECT_EQ(field->cursorPosition(), c.after.size() - (c.before.size() - c.from - c.selected));
+        QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(field->text(), c.before) << "one edit, taken back by Undo";
     }
 }
 

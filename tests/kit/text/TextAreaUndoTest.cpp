@@ -240,10 +240,14 @@ TEST_F(TextAreaUndoTest, DoubleClickWithinSixtyTicksUnlessThePressIsTaken)
     EXPECT_EQ(doubleClicks.count(), 1);
     press(61);
     EXPECT_EQ(doubleClicks.count(), 1);
+    // A quick double click, as the window system reports it.
+    now += 1000;
+    doubleClick(area->viewport(), QPoint(5, 5));
+    EXPECT_EQ(doubleClicks.count(), 2);
 
     area->MouseDown = [](int, int) { return true; };
     press(1);
-    EXPECT_EQ(doubleClicks.count(), 1);
+    EXPECT_EQ(doubleClicks.count(), 2);
     EXPECT_EQ(area->LastMouseDownTicks, double(now));
 }
 

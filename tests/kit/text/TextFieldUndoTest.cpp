@@ -3,6 +3,7 @@
 #include "kit/text/TextFieldUndo.h"
 
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QSignalSpy>
 
 namespace {
@@ -92,9 +93,49 @@ TEST_F(TextFieldUndoTest, TrailingLineEndsGoOnePerPassEachWithAction)
     }
 }
 
-// A pasted name with a line end shows from its start once the line end is
-// gone: its dense start ("M"s), not its sparse end (dots).
-TEST_F(TextFieldUndoTest, APastedTextLosesItsLineEndAndShowsFromItsStart)
+// After a line end that came in with a paste or by typing is taken off, the
+// insertion point stands at the end of what came in, so typing goes on from
+// there.
+TEST_F(TextFieldUndoTest, TypingAfterAPasteOrTypedTextEndingInALineEndGoesOnAtItsEnd)
+{
+    struct Case
+    {
+        const char *name;
+        const char *before;
+        const char *incoming;
+        bool paste; // else typed through the input method
+        const char *after;
+    };
+    const Case cases[] = {
+        {"LF pasted", "", "/Users/Shared\n", true, "/Users/Shared/Projects"},
+        {"CR LF pasted", "", "/Users/Shared\r\n", true, "/Users/Shared/Projects"},
+        {"two line ends pasted", "", "/Users/Shared\n\r", true, "/Users/Shared/Projects"},
+        {"pasted after text", "/Volumes", "/Users/Shared\n", true, "/Volumes/Users/Shared/Projects"},
+        {"typed", "", "/Users/Shared\n", false, "/Users/Shared/Projects"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        field->setText(QLatin1String(c.before));
+        field->end(false);
+        const QString incoming = QLatin1String(c.incoming);
+        if (c.paste) {
+            QGuiApplication::clipboard()->setText(incoming);
+            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QInputMethodEvent typed;
+            typed.setCommitString(incoming);
+            QApplication::sendEvent(field, &typed);
+        }
+        QTest::keyClicks(field, QStringLiteral("/Projects"));
+        EXPECT_EQ(field->text(), QLatin1String(c.after));
+        EXPECT_EQ(field->cursorPosition(), field->text().size());
+    }
+}
+
+// A long name set by code with a line end shows from its start once the
+// line end is gone: its dense start ("M"s), not its sparse end (dots). A
+// pasted one shows its end, where the insertion point is.
+TEST_F(TextFieldUndoTest, ANameSetByCodeLosesItsLineEndAndShowsFromItsStart)
 {
     const QString name = QString(QLatin1Char('M')).repeated(40) + QString(QLatin1Char('.')).repeated(400);
     const auto darkPixels = [this] {
@@ -105,11 +146,16 @@ TEST_F(TextFieldUndoTest, APastedTextLosesItsLineEndAndShowsFromItsStart)
                 dark += qGray(shot.pixel(x, y)) < 100;
         return dark;
     };
+    field->setText(name + QLatin1Char('\n'));
+    ASSERT_EQ(field->text(), name);
+    EXPECT_EQ(field->cursorPosition(), 0);
+    const int shown = darkPixels();
+
+    field->clear();
     QGuiApplication::clipboard()->setText(name + QLatin1Char('\n'));
     QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
     ASSERT_EQ(field->text(), name);
-    const int shown = darkPixels();
-    field->setCursorPosition(int(name.size()));
+    EXPECT_EQ(field->cursorPosition(), name.size());
     const int atTheEnd = darkPixels();
     EXPECT_GT(shown, atTheEnd * 3 / 2) << shown << " dark pixels shown, " << atTheEnd << " at the text's end";
 }
@@ -188,6 +234,13 @@ TEST_F(TextFieldUndoTest, DoubleClickWithinSixtyTicks)
     }
     EXPECT_EQ(doubleClicks.count(), 2);
     EXPECT_EQ(field->LastMouseDownTicks, -1);
+
+    // A quick double click: one DoubleClick, and Qt still selects the word.
+    field->setText(QStringLiteral("Shared"));
+    now += 1000;
+    doubleClick(field, QPoint(5, 5));
+    EXPECT_EQ(doubleClicks.count(), 3);
+    EXPECT_EQ(field->selectedText(), QStringLiteral("Shared"));
 }
 
 TEST_F(TextFieldUndoTest, UrlFieldOpensWithCtrlClickOnlyHttpHttpsAndMailto)
