@@ -160,11 +160,14 @@ qint32 DoStandardAuthWithResult(const QString &, QString &output, bool, bool, bo
     output = UniversalExtension::EnsureUTF8EncodingQVR(answer).trimmed();
 
     // A helper that ended badly without a word has failed, whatever it
-    // managed before; its status is the only account of what happened.
+    // managed before; its status is the only account of what happened. One
+    // stopped by a signal may have run any part of its batch.
     const qint32 status = running.toolStatus();
-    if (status != 0 && output.isEmpty())
-        return status;
-    return 0;
+    if (status == 0 || !output.isEmpty())
+        return 0;
+    if (running.toolEndedBySignal())
+        output = QLatin1String(kHelperStoppedText);
+    return status;
 }
 
 void ProcessQVRAuthHelperResultQVR(QString &output, qint32 &code)

@@ -50,7 +50,8 @@ QStringList CommandDocumentArgumentsQVR(const QDomDocument &document);
 // authorization could be made or the argument is longer than one
 // command-line argument can be here (output then says so), the service's
 // status when the authorisation or the start was refused (-60006 cancelled),
-// or the tool's own status when it ended badly without writing anything.
+// or the tool's own status when it ended badly without writing anything
+// (output then kHelperStoppedText when a signal ended it).
 // title and the four flags are accepted for the callers' sake and change
 // nothing: every caller passes "" and false.
 qint32 DoStandardAuthWithResult(const QString &title, QString &output, bool flag1, bool flag2, bool flag3, bool flag4,
@@ -77,5 +78,14 @@ bool AppendQVRAuthHelperCheckQVR(QDomDocument &document, const QString &recordPa
 
 // The code of a batch refused by a check.
 inline constexpr qint32 RecordChangedCode = -105;
+
+// The code of a batch that the helper refused, running nothing, because
+// another batch held the system for longer than the helper waits.
+inline constexpr qint32 BusyCode = -106;
+
+// What a save says of a batch the helper did not finish (it was stopped by
+// a signal): any part of it may have run.
+inline constexpr char kHelperStoppedText[] =
+    "The helper stopped before it finished, so this change may or may not have been saved.";
 
 } // namespace GlobalAuthorization

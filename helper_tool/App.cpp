@@ -2,10 +2,13 @@
 
 #include "common/core/RecordDigest.h"
 #include "helper_tool/CommandLog.h"
+#include "helper_tool/HelperEnvironment.h"
 #include "platform/core/FolderLock.h"
 #include "platform/core/SystemRoot.h"
 #include "platform/core/ToolProcess.h"
 #include "platform/core/ToolResolver.h"
+
+#include <QCoreApplication>
 
 #include <cstdio>
 #include <exception>
@@ -63,7 +66,11 @@ qint32 App::run(const QStringList &arguments)
     // One batch at a time: what a check found still holds when the commands
     // run, and two batches never interleave their commands. (A root that
     // does not exist holds nothing the lock would guard.)
-    const FolderLock lock(SystemRoot::root(), LOCK_EX);
+    const FolderLock lock(SystemRoot::root(), LOCK_EX, HelperEnvironment::lockWait());
+    if (lock.timedOut())
+        return Answer(commandErrorText(Busy, CommandLog::describe(QCoreApplication::applicationFilePath(), {}),
+                                       "Another change is being saved. Try again in a moment."),
+                      Busy);
     if (!lock.held())
         CommandLog::write(QStringLiteral("The system root %1 could not be locked.").arg(SystemRoot::root()));
     for (const CommandBatch::Check &check : std::as_const(batch.checks)) {

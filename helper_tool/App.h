@@ -14,7 +14,9 @@
 // for it (then runs the document's roll-back, every command of it, whatever
 // fails), and answers with one text on standard output (nothing on success)
 // and its exit status. Batches run one at a time, under an exclusive lock of
-// the system root's folder.
+// the system root's folder; a batch that cannot have it within
+// HelperEnvironment::lockWait() is refused with Busy, in the command-error
+// form, so that the program learns the code.
 class App
 {
 public:
@@ -26,6 +28,7 @@ public:
         NoCommands = -103, // also a document with a NUL in a tool path or argument
         ToolNotFound = -104,
         RecordChanged = -105, // a checked record is not as the program read it
+        Busy = -106,          // another batch held the system root's lock for the whole wait; nothing ran
     };
     // What a command that cannot be started reports as its status: as the
     // shell's "cannot execute", never 0.

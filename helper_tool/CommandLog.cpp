@@ -1,5 +1,6 @@
 #include "helper_tool/CommandLog.h"
 
+#include "platform/core/ControlCharacters.h"
 #include "platform/core/SecretAttributes.h"
 
 #include <cstdio>
@@ -19,7 +20,9 @@ QString describe(const QString &toolPath, const QStringList &arguments)
 
 void write(const QString &line)
 {
-    const QByteArray text = line.toUtf8() + '\n';
+    // Whatever a value holds (a document's tool path or argument, a tool's
+    // output), the line stays one line.
+    const QByteArray text = ControlCharacters::escaped(line).toUtf8() + '\n';
     std::fwrite(text.constData(), 1, size_t(text.size()), stderr);
     std::fflush(stderr);
 }

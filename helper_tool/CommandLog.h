@@ -13,7 +13,8 @@ namespace CommandLog {
 // command, its values, reads "********".
 QString describe(const QString &toolPath, const QStringList &arguments);
 
-// One line on standard error.
+// One line on standard error: every control character of it written as
+// \xNN, so that no value in it can end the line or forge another.
 void write(const QString &line);
 
 } // namespace CommandLog

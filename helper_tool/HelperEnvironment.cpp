@@ -48,6 +48,14 @@ QString configuredSystemRoot(QString *error)
 
 namespace HelperEnvironment {
 
+std::chrono::milliseconds lockWait()
+{
+    constexpr std::chrono::milliseconds kLockWait{30000};
+    bool set = false;
+    const int given = qEnvironmentVariableIntValue("FERROLIN_HELPER_LOCK_WAIT_MS", &set);
+    return set && given >= 0 && !startedThroughPolkit() ? std::chrono::milliseconds(given) : kLockWait;
+}
+
 bool checkSystemRoot(const QString &folder, QString *error, const QString &trusted)
 {
     const QString top = QDir::cleanPath(trusted);

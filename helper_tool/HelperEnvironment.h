@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <chrono>
+
 // Where the helper tool finds the simulated system. Started through pkexec,
 // it takes the system root from /etc/ferrolin/system-root (a root-owned file
 // that no one else may write), never from its caller, and hands it to the
@@ -11,6 +13,12 @@
 namespace HelperEnvironment {
 
 inline constexpr char kSystemRootFile[] = "/etc/ferrolin/system-root";
+
+// How long a batch waits for the system root's lock that another batch
+// holds before it is refused: 30 s; started without polkit, the variable
+// FERROLIN_HELPER_LOCK_WAIT_MS (milliseconds) may set another bound (tests
+// make it short). The caller of a polkit run cannot change it.
+std::chrono::milliseconds lockWait();
 
 // False with a message when the polkit set-up is incomplete or unsafe.
 bool prepare(QString *error);

@@ -3,6 +3,7 @@
 #include "commands/GlobalAuthorization.h"
 #include "common/core/UserMessages.h"
 #include "common/files/FolderItemSupport.h"
+#include "platform/core/ControlCharacters.h"
 #include "platform/core/FolderItem.h"
 #include "records/EventLoopYield.h"
 
@@ -12,15 +13,6 @@
 #include <algorithm>
 
 namespace ShareBatch {
-
-namespace {
-
-bool hasControlCharacter(const QString &text)
-{
-    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.category() == QChar::Other_Control; });
-}
-
-} // namespace
 
 QString helperPath()
 {
@@ -42,6 +34,8 @@ Result run(const QString &helper, const QDomDocument &document)
     });
     QGuiApplication::restoreOverrideCursor();
     GlobalAuthorization::ProcessQVRAuthHelperResultQVR(result.output, result.code);
+    if (result.code == GlobalAuthorization::BusyCode)
+        result.output = QStringLiteral("Another change is being saved. Try again in a moment.");
     return result;
 }
 
@@ -65,8 +59,9 @@ std::optional<Result> plainWhenChanged(std::optional<Result> result, const QStri
 bool neverRan(qint32 code)
 {
     // -3: no helper or no authorization; Authorization Services' statuses
-    // (-60000 and below) mean a refused or cancelled authorisation or start.
-    return code == -3 || (code <= -60000 && code > -61000);
+    // (-60000 and below) mean a refused or cancelled authorisation or start;
+    // a busy helper refused the batch before any command.
+    return code == -3 || code == GlobalAuthorization::BusyCode || (code <= -60000 && code > -61000);
 }
 
 void showFailure(const QString &header, const Result &result)
@@ -80,7 +75,7 @@ QString checkRecordName(const QString &name)
 {
     if (name.isEmpty())
         return QStringLiteral("The record name is empty.");
-    if (name.toUtf8().size() > 255 || name.contains(QLatin1Char('/')) || hasControlCharacter(name) ||
+    if (name.toUtf8().size() > 255 || name.contains(QLatin1Char('/')) || ControlCharacters::holds(name) ||
         name == QLatin1String(".") || name == QLatin1String(".."))
         return QStringLiteral("The record name \"%1\" is not valid.").arg(name);
     return {};
@@ -98,14 +93,14 @@ QString checkMode(const QString &mode)
 QString checkAccountName(const QString &name)
 {
     if (name.isEmpty() || name.startsWith(QLatin1Char('-')) || name.contains(QLatin1Char(':')) ||
-        name.contains(QLatin1Char('/')) || hasControlCharacter(name))
+        name.contains(QLatin1Char('/')) || ControlCharacters::holds(name))
         return QStringLiteral("The owner or group name \"%1\" is not valid.").arg(name);
     return {};
 }
 
 QString checkFolderPath(const QString &path)
 {
-    if (!path.startsWith(QLatin1Char('/')) || hasControlCharacter(path))
+    if (!path.startsWith(QLatin1Char('/')) || ControlCharacters::holds(path))
         return QStringLiteral("The folder path \"%1\" is not an absolute path.").arg(path);
     return {};
 }

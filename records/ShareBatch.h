@@ -26,7 +26,9 @@ QString helperPath();
 
 // Runs the document through the helper tool at helper: the authorization,
 // the run, the reading of its answer. Meanwhile the event loop turns for
-// paints and timers, user input waits, and the cursor shows the wait.
+// paints and timers, user input waits, and the cursor shows the wait. A
+// batch refused because another one was being saved has the code
+// GlobalAuthorization::BusyCode and says so in plain words.
 Result run(const QString &helper, const QDomDocument &document);
 
 // Finds the helper and runs the document; nothing (header and "The helper
@@ -38,7 +40,8 @@ std::optional<Result> runWithHelper(const QString &header, const QDomDocument &d
 std::optional<Result> plainWhenChanged(std::optional<Result> result, const QString &changed);
 
 // Whether a failed batch ran none of its commands: the authorisation was
-// cancelled or refused, the helper could not be started or was not there.
+// cancelled or refused, the helper could not be started or was not there,
+// or it was busy with another batch.
 bool neverRan(qint32 code);
 
 // Shows header, the batch's output (an empty paragraph when there is none)

@@ -4,6 +4,7 @@
 #include "common/core/GlobalMethods.h"
 #include "common/core/UserMessages.h"
 #include "platform/core/Authorization.h"
+#include "platform/core/ControlCharacters.h"
 #include "records/GroupQVR.h"
 #include "records/ShareBatch.h"
 #include "records/SharePointQVR.h"
@@ -50,10 +51,17 @@ QString unusedRecordName(const QString &name, const QList<SharePointQVR> &shares
     return candidate;
 }
 
-// The reason the share's values may not reach the privileged tools, or "".
+} // namespace
+
 QString problemWith(const SharePointQVR &share, const QString &recordName)
 {
+    // A line end or tab would reach the directory and the helper's log as it is.
     const QString problems[] = {
+        ControlCharacters::checkAll({{QStringLiteral("record name"), recordName},
+                                     {QStringLiteral("Macintosh share name"), share.AFPName},
+                                     {QStringLiteral("Windows share name"), share.SMBName},
+                                     {QStringLiteral("FTP share name"), share.FTPName},
+                                     {QStringLiteral("share path"), share.DirectoryPath}}),
         ShareBatch::checkRecordName(recordName),
         ShareBatch::checkFolderPath(share.DirectoryPath),
         ShareBatch::checkMode(share.Save_POSIXPermissions),
@@ -64,6 +72,8 @@ QString problemWith(const SharePointQVR &share, const QString &recordName)
                                     [](const QString &problem) { return !problem.isEmpty(); });
     return found == std::end(problems) ? QString() : *found;
 }
+
+namespace {
 
 // The share group: a name that no loaded group has, an identifier chosen
 // here (so that the record can link it in the same batch), the next free
@@ -182,8 +192,11 @@ QStringList restoreWrite(const SharePointQVR &shown, const QString &recordPath)
 // What every save writes: the folder, the share group when there is one,
 // the record linking it. The caller adds what goes with it (an earlier
 // record), the synchronisation and the roll-back, which appendRollBackEnd
-// ends.
-QDomDocument saveBatch(const SharePointQVR &share, const QString &recordPath, const ShareGroup *group)
+// ends. A record that the new one renames by letter case only is deleted
+// just before the write: the directory finds a record by its name in any
+// case and would keep the old spelling.
+QDomDocument saveBatch(const SharePointQVR &share, const QString &recordPath, const ShareGroup *group,
+                       const QString &recasedPath = QString())
 {
     QDomDocument document = GlobalAuthorization::CreateQVRAuthHelperCommandXML();
     GlobalAuthorization::AppendQVRAuthHelperCmdQVR(document, true, QStringLiteral("/bin/chmod"),
@@ -194,6 +207,8 @@ QDomDocument saveBatch(const SharePointQVR &share, const QString &recordPath, co
     // The group before the record that links it.
     if (group)
         group->append(document, share.AFPName);
+    if (!recasedPath.isEmpty())
+        ShareBatch::appendDscl(document, {QStringLiteral("-delete"), recasedPath});
     ShareBatch::appendDscl(document, recordWrite(share, recordPath, group ? QStringList{group->id} : QStringList()));
     return document;
 }
@@ -270,13 +285,14 @@ Replaced replace(const SharePointQVR &shown, const SharePointQVR &edited)
     const QString recordPath = recordPathOf(recordName);
     const QString shownPath = recordPathOf(shown.RecordName);
     const bool renamed = !sameText(recordName, shown.RecordName);
+    const bool recased = !renamed && recordName != shown.RecordName;
     QList<GroupQVR> groups;
     const std::optional<ShareGroup> group = shareGroupFor(edited, groups);
     if (groups.isEmpty() && !GroupQVR::LoadGroupArrayQVR(groups))
         return {};
 
     const std::optional<ShareBatch::FolderState> folderBefore = ShareBatch::folderState(edited.DirectoryPath);
-    QDomDocument document = saveBatch(edited, recordPath, group ? &*group : nullptr);
+    QDomDocument document = saveBatch(edited, recordPath, group ? &*group : nullptr, recased ? shownPath : QString());
     ShareBatch::appendUnchangedCheck(document, shownPath, shown.Digest);
     // The new record is whole before the shown one goes: written over it in
     // one step, or beside it when it is named otherwise; its groups go once
@@ -287,7 +303,11 @@ Replaced replace(const SharePointQVR &shown, const SharePointQVR &edited)
         ShareBatch::appendDscl(document, {QStringLiteral("-delete"), QLatin1String(ShareBatch::kGroupsNode) + name});
     ShareBatch::appendSynchronizeShares(document);
 
-    // Taking it back: the shown record as it was loaded.
+    // Taking it back: the shown record as it was loaded (a record written in
+    // its place under another letter case goes first, or it would keep that
+    // spelling).
+    if (recased)
+        ShareBatch::appendDscl(document, {QStringLiteral("-delete"), recordPath}, ShareBatch::Part::RollBack);
     ShareBatch::appendDscl(document, restoreWrite(shown, shownPath), ShareBatch::Part::RollBack);
     if (renamed)
         ShareBatch::appendDscl(document, {QStringLiteral("-delete"), recordPath}, ShareBatch::Part::RollBack);

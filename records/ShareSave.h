@@ -14,6 +14,12 @@ class SharePointQVR;
 // to a group that is not there.
 namespace ShareSave {
 
+// The reason the share's values may not reach the privileged tools under
+// recordName, or "": a control character in the record name, the three share
+// names or the folder path (named as "The Macintosh share name \"a\\nb\"
+// holds a control character."), then what ShareBatch's checks refuse.
+QString problemWith(const SharePointQVR &share, const QString &recordName);
+
 // Saves a new share point; the record name written (its own or with "-1",
 // "-2", … when that is taken), or "" when the save failed (the failure has
 // been shown).
@@ -27,8 +33,9 @@ struct Replaced
 
 // Saves the edited share point in place of the one shown, in the same
 // batch: the shown record is replaced (or, when the edited one is named
-// otherwise, deleted once the new one is written) and its share groups
-// deleted. The helper runs the batch only when the shown record is still as
+// otherwise, deleted once the new one is written; renamed by letter case
+// only, deleted just before the new one is written, which then has the new
+// spelling) and its share groups deleted. The helper runs the batch only when the shown record is still as
 // it was loaded; otherwise nothing runs and "This share was changed by
 // someone else. Reload and try again." is shown. Every failure but a
 // cancelled password dialog is shown.

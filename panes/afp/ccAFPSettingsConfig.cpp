@@ -16,6 +16,7 @@
 #include "panes/settings/SettingsFile.h"
 #include "panes/settings/SettingsReplacement.h"
 #include "panes/settings/SettingsSave.h"
+#include "platform/core/ControlCharacters.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -398,11 +399,11 @@ QString ccAFPSettings::RefusedValue() const
     QString refusal;
     for (const Setting &setting : Settings) {
         if (refusal.isEmpty() && setting.kind == Kind::Text && applies(setting))
-            refusal = SettingsFile::CheckText(text(setting.key), control<TextFieldUndo>(*this, setting)->text());
+            refusal = ControlCharacters::check(text(setting.key), control<TextFieldUndo>(*this, setting)->text());
     }
     const SidebarListbox *uams = lstSharingClient_afp_disabled_uams();
     for (qint32 row = 0; row < uams->ListCount() && refusal.isEmpty(); ++row)
-        refusal = SettingsFile::CheckText(QStringLiteral("afp_disabled_uams"), uams->Cell(row, 0));
+        refusal = ControlCharacters::check(QStringLiteral("afp_disabled_uams"), uams->Cell(row, 0));
     return refusal;
 }
 

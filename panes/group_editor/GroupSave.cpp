@@ -2,7 +2,7 @@
 
 #include "commands/GlobalAuthorization.h"
 #include "common/core/UserMessages.h"
-#include "panes/settings/SettingsFile.h"
+#include "platform/core/ControlCharacters.h"
 
 #include <utility>
 
@@ -33,7 +33,7 @@ std::optional<ShareBatch::Result> run(const QString &recordName, const Form &for
         return std::nullopt;
     }
     // A line end or tab would reach the directory as it is.
-    if (const QString refusal = SettingsFile::CheckTexts({
+    if (const QString refusal = ControlCharacters::checkAll({
             {QStringLiteral("Full Name"), form.realName},
             {QStringLiteral("Samba SID"), form.smbSID},
         });

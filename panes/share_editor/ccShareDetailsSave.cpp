@@ -5,12 +5,9 @@
 #include "panes/share_editor/PermissionGrid.h"
 #include "panes/share_editor/ccShareDetails.h"
 #include "platform/core/FolderItem.h"
-#include "records/ShareBatch.h"
 #include "records/ShareSave.h"
 #include "shell/CoreApplicationMsgBox.h"
 #include "shell/MainWindowAccess.h"
-
-#include <algorithm>
 
 namespace {
 
@@ -20,19 +17,6 @@ const QString CreationHeader = QStringLiteral("Failed to save this share.");
 void tell(const QString &text)
 {
     CoreApplication::MsgBoxQVR(text, false, true, false, nullptr);
-}
-
-// Every value of the share that the creation would refuse, as it words it.
-QString refusal(const SharePointQVR &share)
-{
-    const QString problems[] = {
-        ShareBatch::checkRecordName(share.RecordName),       ShareBatch::checkFolderPath(share.DirectoryPath),
-        ShareBatch::checkMode(share.Save_POSIXPermissions),  ShareBatch::checkAccountName(share.Save_POSIXOwner),
-        ShareBatch::checkAccountName(share.Save_POSIXGroup),
-    };
-    const auto found = std::find_if(std::begin(problems), std::end(problems),
-                                    [](const QString &problem) { return !problem.isEmpty(); });
-    return found == std::end(problems) ? QString() : *found;
 }
 
 } // namespace
@@ -104,7 +88,7 @@ std::optional<SharePointQVR> ccShareDetails::ShareFromForm() const
                             "Please enter a name and try again."));
         return std::nullopt;
     }
-    if (const QString problem = refusal(share); !problem.isEmpty()) {
+    if (const QString problem = ShareSave::problemWith(share, share.RecordName); !problem.isEmpty()) {
         tell(CreationHeader + QStringLiteral("\n\n") + problem);
         return std::nullopt;
     }

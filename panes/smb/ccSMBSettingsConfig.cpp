@@ -14,6 +14,7 @@
 #include "panes/settings/SettingsFile.h"
 #include "panes/settings/SettingsReplacement.h"
 #include "panes/settings/SettingsSave.h"
+#include "platform/core/ControlCharacters.h"
 #include "platform/core/FolderItem.h"
 #include "platform/core/SambaSettings.h"
 #include "platform/core/SystemRoot.h"
@@ -173,7 +174,7 @@ bool isNumber(const QString &value)
 // synchronisation would leave out of smb.conf what SambaSettings refuses.
 QString checkValue(const char *field, const char *key, const QString &value, Form form)
 {
-    const QString refusal = SettingsFile::CheckText(text(field), value);
+    const QString refusal = ControlCharacters::check(text(field), value);
     if (!refusal.isEmpty() || value.isEmpty())
         return refusal;
     if (form == Form::DottedQuad && !isDottedQuad(value))

@@ -2,7 +2,7 @@
 
 #include "commands/GlobalAuthorization.h"
 #include "common/core/UserMessages.h"
-#include "panes/settings/SettingsFile.h"
+#include "platform/core/ControlCharacters.h"
 
 #include <array>
 #include <utility>
@@ -42,7 +42,7 @@ bool check(const UserQVR &user, const Form &form)
         return false;
     }
     // A line end or tab would reach the directory as it is.
-    if (const QString refusal = SettingsFile::CheckTexts({
+    if (const QString refusal = ControlCharacters::checkAll({
             {QStringLiteral("Full Name"), form.realName},
             {QStringLiteral("User Shell"), form.userShell},
             {QStringLiteral("Default Picture Path"), form.picturePath},

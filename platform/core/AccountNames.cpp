@@ -1,6 +1,7 @@
 #include "platform/core/AccountNames.h"
 
 #include "platform/core/PlistValue.h"
+#include "platform/core/RegularFile.h"
 #include "platform/core/SystemRoot.h"
 
 #include <QDir>
@@ -12,10 +13,12 @@
 #include <algorithm>
 #include <optional>
 
+#include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
 
 namespace {
 
@@ -77,6 +80,29 @@ struct Stamp
     }
 };
 
+// Calls visit with the name and bytes of each record file of the node
+// folder, in name order. Only regular files are read, each opened in the
+// folder without following a link and without blocking (RegularFile): a
+// FIFO, device or link named like a record is passed over with a debug line.
+template <typename Visit> void forEachRecordFile(const QString &folder, Visit visit)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    const QStringList files =
+        QDir(folder).entryList({QStringLiteral("*.plist")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString &file : files) {
+        QByteArray bytes;
+        const RegularFile::Outcome outcome = RegularFile::readAt(fd, QFile::encodeName(file), &bytes);
+        if (outcome == RegularFile::Outcome::Read)
+            visit(file, bytes);
+        else if (outcome != RegularFile::Outcome::Missing)
+            qDebug("Account names: %s/%s is not a regular file that can be read; passed over.", qUtf8Printable(folder),
+                   qUtf8Printable(file));
+    }
+    ::close(fd);
+}
+
 // The accounts of one node by id and by name.
 struct Index
 {
@@ -86,12 +112,10 @@ struct Index
     static Index build(const QString &folder, const char *key)
     {
         Index index;
-        const QStringList files =
-            QDir(folder).entryList({QStringLiteral("*.plist")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-        for (const QString &file : files) {
-            const PlistValue record = PlistValue::readFile(folder + QLatin1Char('/') + file);
+        forEachRecordFile(folder, [&](const QString &file, const QByteArray &bytes) {
+            const PlistValue record = PlistValue::parse(bytes);
             if (record.kind() != PlistValue::Kind::Dictionary)
-                continue;
+                return;
             QStringList names;
             for (const PlistValue &name : record.value(QStringLiteral("name")).items())
                 names.append(name.string());
@@ -110,7 +134,7 @@ struct Index
                 if (!index.byName.contains(name.toLower()))
                     index.byName.insert(name.toLower(), id);
             }
-        }
+        });
         return index;
     }
 };

@@ -12,7 +12,9 @@
 //
 // Each node's records are indexed by id and by name; the index is built
 // again when the node's folder changes, so a lookup reads no record file
-// while the directory stays as it is. Safe to call from any thread.
+// while the directory stays as it is. Only regular record files are read,
+// never through a link and never in a way that could block; a FIFO or
+// device named like a record is passed over. Safe to call from any thread.
 namespace AccountNames {
 
 // The name of the id: the first record name of the directory's account,

@@ -73,6 +73,7 @@ void Authorization::execute(const QString &tool, const QStringList &arguments)
 {
     m_process.reset();
     m_wroteOutput = false;
+    m_endedBySignal = false;
     if (!m_authorized) {
         m_lastError = InvalidRef;
         return;
@@ -120,7 +121,8 @@ qint32 Authorization::toolStatus()
         return m_lastError;
     m_process->waitForFinished(-1);
     qint32 status = m_process->exitCode();
-    if (m_process->exitStatus() == QProcess::CrashExit && status == 0)
+    m_endedBySignal = m_process->exitStatus() == QProcess::CrashExit;
+    if (m_endedBySignal && status == 0)
         status = -1;
     return mapToolStatus(status, m_wroteOutput);
 }

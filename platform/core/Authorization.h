@@ -76,6 +76,8 @@ public:
     // Waits for the tool's end and gives its status: 0, its exit status, the
     // number of the signal that ended it, or a status of the back-end's own.
     qint32 toolStatus();
+    // After toolStatus(): whether a signal ended the tool.
+    bool toolEndedBySignal() const { return m_endedBySignal; }
 
 protected:
     // The program and arguments that execute() starts for the tool; nothing
@@ -97,4 +99,5 @@ private:
     QString m_externalForm;
     std::unique_ptr<QProcess> m_process;
     bool m_wroteOutput = false;
+    bool m_endedBySignal = false;
 };

@@ -1,5 +1,6 @@
 #include "platform/tools/SafeFile.h"
 
+#include "platform/core/RegularFile.h"
 #include "platform/core/SafeFileReplace.h"
 #include "platform/core/SystemRoot.h"
 
@@ -165,22 +166,6 @@ QByteArray descriptorPath(int fd)
     return "/proc/self/fd/" + QByteArray::number(fd);
 }
 
-bool readAll(int fd, QByteArray *bytes)
-{
-    bytes->clear();
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return false;
-        if (n == 0)
-            return true;
-        bytes->append(buffer, n);
-    }
-}
-
 bool changeItem(const QString &path, const std::function<int(const char *)> &change, QString *error)
 {
     const QByteArray name = QFile::encodeName(path);
@@ -201,21 +186,22 @@ bool changeItem(const QString &path, const std::function<int(const char *)> &cha
 
 bool readAt(int folder, const QByteArray &name, const QString &shown, QByteArray *bytes, QString *error, bool *missing)
 {
-    const Descriptor fd(::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    const RegularFile::Outcome outcome = RegularFile::readAt(folder, name, bytes);
     if (missing)
-        *missing = fd.get() < 0 && errno == ENOENT;
-    if (fd.get() < 0) {
-        *error = errno == ELOOP ? QStringLiteral("%1: is a symbolic link; refused").arg(shown)
-                                : QStringLiteral("%1: %2").arg(shown, lastError());
+        *missing = outcome == RegularFile::Outcome::Missing;
+    switch (outcome) {
+    case RegularFile::Outcome::Read:
+        return true;
+    case RegularFile::Outcome::Link:
+        *error = QStringLiteral("%1: is a symbolic link; refused").arg(shown);
         return false;
-    }
-    struct stat info;
-    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    case RegularFile::Outcome::NotRegular:
         *error = QStringLiteral("%1: not a regular file").arg(shown);
         return false;
+    case RegularFile::Outcome::Missing:
+    case RegularFile::Outcome::Failed:
+        break;
     }
-    if (readAll(fd.get(), bytes))
-        return true;
     *error = QStringLiteral("%1: %2").arg(shown, lastError());
     return false;
 }

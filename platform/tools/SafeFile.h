@@ -52,15 +52,13 @@ QByteArray descriptorPath(int fd);
 // change with the descriptor path; change returns 0 or sets errno.
 bool changeItem(const QString &path, const std::function<int(const char *)> &change, QString *error);
 
-// Reads an open file to its end; false (errno set) on a read error.
-bool readAll(int fd, QByteArray *bytes);
-
 // Opens the folder itself, for reading, walking as openParent() does; with
 // `create`, missing folders on the way are made (mode 0777 less the umask).
 // -1 with a message (errno ENOENT for a missing folder).
 int openFolder(const QByteArray &path, bool create, QString *error);
 
-// Reads a whole regular file; a link or any other kind of item is refused.
+// Reads a whole regular file; a link or any other kind of item is refused
+// (RegularFile: nothing is opened in a way that could block).
 // *missing tells a file that does not exist (or a folder on its path that
 // does not) from one that cannot be read. read() opens the path's folder
 // with openParent(); readAt() reads the file `name` of an open folder and

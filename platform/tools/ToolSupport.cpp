@@ -1,5 +1,7 @@
 #include "platform/tools/ToolSupport.h"
 
+#include "platform/core/ControlCharacters.h"
+
 #include <QStringDecoder>
 
 #include <cstdio>
@@ -21,21 +23,9 @@ bool arguments(int argc, char **argv, QStringList *out, QString *error)
     return true;
 }
 
-QString printable(const QString &text)
-{
-    QString result;
-    for (const QChar c : text) {
-        if (c.category() == QChar::Other_Control)
-            result += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
-        else
-            result += c;
-    }
-    return result;
-}
-
 int fail(const char *tool, const QString &message, int status)
 {
-    const QByteArray line = QByteArray(tool) + ": " + printable(message).toUtf8() + '\n';
+    const QByteArray line = QByteArray(tool) + ": " + ControlCharacters::escaped(message).toUtf8() + '\n';
     std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
     return status;
 }

@@ -14,10 +14,6 @@ namespace ToolSupport {
 // message when one of them is not valid UTF-8.
 bool arguments(int argc, char **argv, QStringList *out, QString *error);
 
-// The text with every control character written as \xNN, so that a message
-// quoting outside input stays on one line.
-QString printable(const QString &text);
-
 // Writes "<tool>: <message>" as one line to standard error; returns status.
 int fail(const char *tool, const QString &message, int status = 1);
 

@@ -201,12 +201,14 @@ TEST_F(BatchRun, AHelperThatEndsBadlyWithoutAWordHasFailed)
         const char *name;
         QByteArray body;
         qint32 code;
+        QString output;
     };
+    // Stopped by a signal, it may have run any part of its batch.
     const QList<Row> rows = {
-        {"exit status", "exit 3", 3},
-        {"only blanks", "printf '  \\n'; exit 4", 4},
-        {"a signal", "kill -9 $$", 9},
-        {"a clean end", "exit 0", 0},
+        {"exit status", "exit 3", 3, {}},
+        {"only blanks", "printf '  \\n'; exit 4", 4, {}},
+        {"a signal", "kill -9 $$", 9, QLatin1String(GlobalAuthorization::kHelperStoppedText)},
+        {"a clean end", "exit 0", 0, {}},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -214,7 +216,7 @@ TEST_F(BatchRun, AHelperThatEndsBadlyWithoutAWordHasFailed)
             bundle.addScript(QStringLiteral("Resources/Tools/fl_task/other"), "#!/bin/sh\n" + row.body);
         QString output;
         EXPECT_EQ(runBatch(helper, batchArguments({}), output), row.code);
-        EXPECT_EQ(output, QString());
+        EXPECT_EQ(output, row.output);
     }
 }
 

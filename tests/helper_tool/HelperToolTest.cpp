@@ -5,6 +5,7 @@
 #include "common/core/URLCoding.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/FolderItem.h"
+#include "platform/core/FolderLock.h"
 #include "tests/support/BatchDocument.h"
 #include "tests/support/ScriptedBundle.h"
 #include "tests/support/TempSystem.h"
@@ -12,6 +13,12 @@
 #include <QProcess>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace {
 
@@ -470,4 +477,119 @@ TEST_F(HelperTool, ARecordNotAsTheProgramReadItRunsNothing)
             << result.output.toStdString();
         EXPECT_TRUE(ran().isEmpty()) << "neither the batch nor its roll-back ran";
     }
+}
+
+TEST_F(HelperTool, NoValueCanForgeALineOfTheLog)
+{
+    addRecorder(QStringLiteral("chmod"));
+    addRecorder(QStringLiteral("chown"), "printf 'out\\nFORGED line\\n'; exit 3");
+    const QString forged = QStringLiteral("\nFORGED line");
+    QDomDocument document = GlobalAuthorization::CreateQVRAuthHelperCommandXML();
+    GlobalAuthorization::AppendQVRAuthHelperCmdQVR(
+        document, true, QStringLiteral("/bin/chmod"),
+        {QStringLiteral("a") + forged, QStringLiteral("b\r\x1b[2Jc"), QStringLiteral("\t\x07\x7f\u0085")});
+    GlobalAuthorization::AppendQVRAuthHelperCmdQVR(document, true, QStringLiteral("/usr/sbin/chown"),
+                                                   {QStringLiteral("d") + forged});
+    GlobalAuthorization::AppendQVRAuthHelperRollbackCmdQVR(document, QStringLiteral("/bin/chmod") + forged, {"r"});
+    GlobalAuthorization::AppendQVRAuthHelperRollbackCmdQVR(document, QStringLiteral("/usr/sbin/chown"),
+                                                           {QStringLiteral("r") + forged});
+    const HelperRun result = run(GlobalAuthorization::CommandDocumentArgumentsQVR(document));
+    ASSERT_EQ(result.status, 3);
+
+    // One line per command and per roll-back report, each value escaped.
+    const QList<QByteArray> lines = result.log.split('\n');
+    const QList<QByteArray> expected = {"/bin/chmod a\\nFORGED line b\\r\\x1b[2Jc \\t\\x07\\x7f\\x85",
+                                        "/usr/sbin/chown d\\nFORGED line",
+                                        "Roll-back: helper tool '/bin/chmod\\nFORGED line' could not be found.",
+                                        "/usr/sbin/chown r\\nFORGED line",
+                                        "Roll-back: status 3: out\\nFORGED line\\n",
+                                        ""};
+    EXPECT_EQ(lines, expected) << result.log.toStdString();
+    EXPECT_FALSE(result.log.contains('\x1b'));
+    EXPECT_FALSE(result.log.contains('\r'));
+}
+
+TEST_F(HelperTool, ABatchWaitsForTheSystemOnlyUpToItsBoundThenIsRefused)
+{
+    addRecorder(QStringLiteral("chmod"));
+    const QStringList document{documentArgument({{true, QStringLiteral("/bin/chmod"), {QStringLiteral("a")}}})};
+    {
+        // Another batch that does not end holds the system root.
+        const FolderLock other(system.root(), LOCK_EX);
+        ASSERT_TRUE(other.held());
+        for (const char *bound : {"0", "50"}) {
+            SCOPED_TRACE(bound);
+            qputenv("FERROLIN_HELPER_LOCK_WAIT_MS", bound);
+            const HelperRun result = run(document);
+            EXPECT_EQ(result.status, eightBit(-106));
+            EXPECT_TRUE(result.output.startsWith("Fatal Error: Command Error\nError Code: -106\nCommand: "))
+                << result.output.toStdString();
+            EXPECT_TRUE(result.output.endsWith("\nResult: Another change is being saved. Try again in a moment."))
+                << result.output.toStdString();
+            EXPECT_TRUE(ran().isEmpty()) << "nothing ran";
+
+            QString output = QString::fromUtf8(result.output);
+            qint32 code = 0;
+            GlobalAuthorization::ProcessQVRAuthHelperResultQVR(output, code);
+            EXPECT_EQ(code, GlobalAuthorization::BusyCode) << "the program learns the code";
+        }
+    }
+    const HelperRun result = run(document);
+    qunsetenv("FERROLIN_HELPER_LOCK_WAIT_MS");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(ran(), QStringList{QStringLiteral("chmod 1:a")}) << "once the other batch has ended";
+}
+
+// A FIFO or a device named like a record: chown, which looks owner and group
+// names up in the nodes, passes it over and ends, so its batch ends and the
+// next batch runs. The staged helper with the real stand-ins.
+TEST(HelperToolRecords, AFifoOrDeviceNamedLikeARecordHoldsNoBatch)
+{
+    TempSystem system;
+    const QString nodes = system.path(QStringLiteral("/var/db/dslocal/nodes/Default"));
+    const QByteArray fifo = QFile::encodeName(nodes + QStringLiteral("/users/x.plist"));
+    const QByteArray device = QFile::encodeName(nodes + QStringLiteral("/groups/x.plist"));
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0644), 0);
+    // A device that reads without end (as /dev/zero); a FIFO where none can be made.
+    if (::mknod(device.constData(), S_IFCHR | 0644, ::makedev(1, 5)) != 0) {
+        ASSERT_EQ(::mkfifo(device.constData(), 0644), 0);
+    }
+    struct stat deviceBefore;
+    ASSERT_EQ(::lstat(device.constData(), &deviceBefore), 0);
+    const QString file = system.path(QStringLiteral("/Users/Shared/owned.txt"));
+    QDir().mkpath(QFileInfo(file).path());
+    QFile touch(file);
+    ASSERT_TRUE(touch.open(QIODevice::WriteOnly));
+    touch.close();
+
+    const auto runBatch = [&](const QList<BatchCommand> &batch) {
+        QProcess helper;
+        helper.start(Bundle::path(QStringLiteral("Resources/Tools/fl_task/fl_task")), batchArguments(batch));
+        const bool ended = helper.waitForFinished(30000); // only bounds a hang
+        if (!ended) {
+            // Frees a chown held by the FIFO, the device gone first so that
+            // it is not read without end.
+            ::unlink(device.constData());
+            const int writer = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0)
+                ::close(writer);
+            helper.waitForFinished(30000);
+        }
+        EXPECT_TRUE(ended) << "the batch ended";
+        return helper.exitCode();
+    };
+    EXPECT_EQ(runBatch({{true, QStringLiteral("/usr/sbin/chown"), {QStringLiteral("jmorgan:staff"), file}}}), 0);
+    if (::geteuid() == 0) {
+        EXPECT_EQ(FolderItem(file).ownerId(), 501u);
+        EXPECT_EQ(FolderItem(file).groupId(), 20u);
+    }
+    EXPECT_EQ(runBatch({{true, QStringLiteral("/bin/chmod"), {QStringLiteral("600"), file}}}), 0);
+    EXPECT_EQ(FolderItem(file).mode() & 07777, 0600) << "the next batch ran";
+
+    struct stat fifoAfter, deviceAfter;
+    ASSERT_EQ(::lstat(fifo.constData(), &fifoAfter), 0);
+    ASSERT_EQ(::lstat(device.constData(), &deviceAfter), 0);
+    EXPECT_TRUE(S_ISFIFO(fifoAfter.st_mode));
+    EXPECT_EQ(deviceAfter.st_mode, deviceBefore.st_mode) << "left as it was";
+    EXPECT_EQ(deviceAfter.st_rdev, deviceBefore.st_rdev);
 }

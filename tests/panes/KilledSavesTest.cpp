@@ -4,6 +4,7 @@
 // at each command of a batch in turn. Whatever the moment, a share point
 // stays whole with its share group, or as it was; a user never loses its
 // authorities; and two programs saving one record leave one save's values.
+#include "commands/GlobalAuthorization.h"
 #include "panes/group_editor/GroupSave.h"
 #include "panes/user_editor/UserSave.h"
 #include "platform/core/FolderLock.h"
@@ -358,6 +359,53 @@ TEST_F(KilledSaves, AUserKeepsItsAuthoritiesWhereverTheHelperIsKilled)
         }
     }
     EXPECT_LT(at, kMostCommands);
+}
+
+// Killed by a signal, the helper says nothing of how far it came: the save
+// tells that it may or may not have happened (and a share save counts as
+// run, so that its pane reloads what is stored; the user and group editors
+// reload after every save).
+TEST_F(KilledSaves, ASaveWhoseHelperWasKilledMayOrMayNotHaveHappened)
+{
+    CountingBundle bundle(CountingBundle::Victim::Helper);
+    BundleOverride override(bundle.root());
+    const QString stopped = QLatin1String(GlobalAuthorization::kHelperStoppedText);
+    const QString said = stopped + QStringLiteral("\n\nError Code: 9");
+    for (int at : {1, 3}) {
+        SCOPED_TRACE("killed at command " + std::to_string(at));
+        startOver();
+        const SharePointQVR shown = *share(QStringLiteral("Projects"));
+        recorder.shown.clear();
+        bundle.killAt(at);
+        EXPECT_TRUE(ShareSave::replace(shown, edit(shown, QStringLiteral("Edited"), shown.RecordName)).ran);
+        EXPECT_EQ(recorder.shown, QStringList{QStringLiteral("Failed to save this share.\n\n") + said});
+
+        const QList<UserQVR> all = users();
+        const UserQVR user =
+            *std::find_if(all.cbegin(), all.cend(), [](const UserQVR &u) { return u.RecordName() == "jmorgan"; });
+        UserSave::Form userForm;
+        userForm.realName = QStringLiteral("Killed");
+        userForm.userShell = user.UserShell;
+        userForm.homeDirectory = user.NFSHomeDirectory;
+        userForm.primaryGroupID = QStringLiteral("20");
+        userForm.authenticationAuthority = user.AuthenticationAuthority;
+        userForm.shownDigest = user.Digest;
+        bundle.killAt(at);
+        const std::optional<ShareBatch::Result> userResult = UserSave::run(user.RecordName(), userForm);
+        ASSERT_TRUE(userResult);
+        EXPECT_EQ(userResult->code, 9);
+        EXPECT_EQ(userResult->output, stopped);
+
+        const GroupQVR staff = *group(QStringLiteral("staff"));
+        GroupSave::Form groupForm;
+        groupForm.realName = QStringLiteral("Killed");
+        groupForm.shownDigest = staff.Digest;
+        bundle.killAt(at);
+        const std::optional<ShareBatch::Result> groupResult = GroupSave::run(QStringLiteral("staff"), groupForm);
+        ASSERT_TRUE(groupResult);
+        EXPECT_EQ(groupResult->code, 9);
+        EXPECT_EQ(groupResult->output, stopped);
+    }
 }
 
 TEST_F(KilledSaves, AStartedShareSaveRunsToItsEndWhenTheProgramIsKilled)

@@ -244,6 +244,20 @@ TEST_F(ShareSaveFlow, FailedTestsReportTheFirstAndWriteNothing)
          QStringLiteral("Failed to save this share.\n\nThe record name \"a/b\" is not valid.")},
         {"owner like an option", [this] { choose(editor()->popShareOwnerPOSIX(), "-evil"); },
          QStringLiteral("Failed to save this share.\n\nThe owner or group name \"-evil\" is not valid.")},
+        // Text set by code keeps what a paste or a stored value brings.
+        {"record name with a line end", [this] { editor()->txtFirstRecordName()->setText(QStringLiteral("a\nb")); },
+         QStringLiteral("Failed to save this share.\n\nThe record name \"a\\nb\" holds a control character.")},
+        {"Macintosh name with a line end",
+         [this] { editor()->txtShareNameMacintosh()->setText(QStringLiteral("Team\nFiles")); },
+         QStringLiteral("Failed to save this share.\n\nThe Macintosh share name \"Team\\nFiles\" holds a control "
+                        "character.")},
+        {"Windows name with a carriage return",
+         [this] { editor()->txtShareNameWindows()->setText(QStringLiteral("Team\rFiles")); },
+         QStringLiteral("Failed to save this share.\n\nThe Windows share name \"Team\\rFiles\" holds a control "
+                        "character.")},
+        {"FTP name with an escape", [this] { editor()->txtShareNameFTP()->setText(QStringLiteral("Team\x1b[2J")); },
+         QStringLiteral("Failed to save this share.\n\nThe FTP share name \"Team\\x1b[2J\" holds a control "
+                        "character.")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -348,6 +362,21 @@ TEST_F(ShareSaveFlow, RenamedSaveReplacesTheOldNameAndATakenNameGetsANumber)
     EXPECT_EQ(selectedName(), LeeChen + QStringLiteral("-1"));
     EXPECT_FALSE(rowTexts().contains(QStringLiteral("Renamed")));
     EXPECT_TRUE(record(LeeChen));
+}
+
+// The directory finds a record by its name in any letter case: a rename by
+// case only must still give the record the new spelling.
+TEST_F(ShareSaveFlow, ARenameByLetterCaseOnlyIsSavedUnderTheNewCase)
+{
+    const QString recased = SharedFolder.toUpper();
+    typeInto(editor()->txtFirstRecordName(), recased);
+    clickSave();
+    EXPECT_TRUE(recorder.shown.isEmpty()) << recorder.shown.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(selectedName(), recased);
+    EXPECT_EQ(shownRecord(), recased);
+    EXPECT_TRUE(record(recased)) << "stored under the new spelling";
+    EXPECT_FALSE(record(SharedFolder));
+    EXPECT_EQ(rowTexts().filter(recased, Qt::CaseInsensitive).size(), 1) << "one share point, not two";
 }
 
 TEST_F(ShareSaveFlow, CancelledRemovalChangesNothingAndAsksOnce)

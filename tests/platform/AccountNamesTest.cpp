@@ -5,8 +5,16 @@
 #include "tests/support/TempSystem.h"
 
 #include <QFile>
+#include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -103,4 +111,30 @@ TEST(AccountNames, TheIndexFollowsTheDirectory)
     TempSystem other; // another simulated Mac: another index
     writeUser(other, QStringLiteral("pat"), {QStringLiteral("603")});
     EXPECT_EQ(userId(QStringLiteral("pat")), 603u);
+}
+
+// A FIFO that appears in a node folder must not hold the program's lookup
+// (a share save asks it for the folder's owner): it is passed over.
+TEST(AccountNames, AFifoNamedLikeARecordIsPassedOver)
+{
+    TempSystem system;
+    const QByteArray fifo = QFile::encodeName(usersFolder(system) + QStringLiteral("/x.plist"));
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0644), 0);
+    std::atomic<bool> returned = false;
+    QString name;
+    std::thread lookup([&] {
+        name = AccountNames::userName(501);
+        returned = true;
+    });
+    const bool inTime = QTest::qWaitFor([&] { return returned.load(); }, 30000); // only bounds a hang
+    if (!inTime) {
+        // A reader held in open() goes on once a writer has come and gone.
+        const int writer = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0)
+            ::close(writer);
+    }
+    lookup.join();
+    EXPECT_TRUE(inTime) << "the lookup waited for the FIFO";
+    EXPECT_EQ(name, QStringLiteral("jmorgan"));
+    EXPECT_EQ(userId(QStringLiteral("jmorgan")), 501u);
 }

@@ -5,6 +5,7 @@
 #include "common/prefs/PreferenceKeys.h"
 #include "platform/core/FakeAuthorization.h"
 #include "platform/core/FolderItem.h"
+#include "platform/core/FolderLock.h"
 #include "records/DirectoryLoader.h"
 #include "records/ShareBatch.h"
 #include "tests/records/DirectoryFixture.h"
@@ -17,6 +18,8 @@
 #include <QTimer>
 
 #include <functional>
+
+#include <sys/file.h>
 
 namespace {
 
@@ -251,6 +254,21 @@ TEST_F(ShareSave, ValuesThatMayNotReachTheToolsAreRefusedBeforeAnyBatch)
     EXPECT_EQ(script->dialogs, 0);
     EXPECT_TRUE(script->executions.isEmpty());
     EXPECT_EQ(newShareCount(), 0);
+}
+
+TEST_F(ShareSave, ABatchRefusedWhileAnotherIsBeingSavedIsToldAndRunsNothing)
+{
+    // Another batch that does not end holds the system root.
+    const FolderLock other(system.root(), LOCK_EX);
+    ASSERT_TRUE(other.held());
+    qputenv("FERROLIN_HELPER_LOCK_WAIT_MS", "0");
+    const QString saved = SharePointQVR::SaveNewShareQVR(newShare());
+    qunsetenv("FERROLIN_HELPER_LOCK_WAIT_MS");
+    EXPECT_TRUE(saved.isEmpty());
+    EXPECT_EQ(recorder.shown, QStringList{QStringLiteral("Failed to save this share.\n\nAnother change is being saved. "
+                                                         "Try again in a moment.\n\nError Code: -106")});
+    EXPECT_EQ(newShareCount(), 0);
+    EXPECT_TRUE(newShareGroups().isEmpty());
 }
 
 TEST_F(ShareSave, MissingHelperRunsNothing)

@@ -1,6 +1,7 @@
 // The directory service command, for the local node: -read, -readall,
 // -list, -create, -append and -delete, with dscl's argument order, and
 // -replace, which writes a whole record in one step.
+#include "platform/core/ControlCharacters.h"
 #include "platform/tools/DirectoryAttributes.h"
 #include "platform/tools/DirectoryNode.h"
 #include "platform/tools/ToolSupport.h"
@@ -122,7 +123,7 @@ QByteArray textOf(const Attributes &attributes)
                                         [](const QString &v) { return v.isEmpty() || v.contains(blank); });
         text += name + QLatin1Char(':');
         for (const QString &value : it.value())
-            text += (plain ? QStringLiteral(" ") : QStringLiteral("\n ")) + ToolSupport::printable(value);
+            text += (plain ? QStringLiteral(" ") : QStringLiteral("\n ")) + ControlCharacters::escaped(value);
         text += QLatin1Char('\n');
     }
     return text.toUtf8();
@@ -174,14 +175,14 @@ QByteArray list(const Invocation &call)
     const QString attribute = call.arguments.value(1);
     QString text;
     for (const DirectoryNode::Record &record : readAll(call, where.node)) {
-        const QString name = ToolSupport::printable(record.names().constFirst());
+        const QString name = ControlCharacters::escaped(record.names().constFirst());
         if (attribute.isEmpty()) {
             text += name + QLatin1Char('\n');
             continue;
         }
         const Attributes values = shown(where.node, record, call, {attribute});
         const QStringList items = values.isEmpty() ? QStringList() : values.first();
-        text += name.leftJustified(32) + QLatin1Char(' ') + ToolSupport::printable(items.join(QLatin1Char(' '))) +
+        text += name.leftJustified(32) + QLatin1Char(' ') + ControlCharacters::escaped(items.join(QLatin1Char(' '))) +
                 QLatin1Char('\n');
     }
     return text.toUtf8();

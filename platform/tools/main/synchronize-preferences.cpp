@@ -4,6 +4,7 @@
 // (SambaSettings) is left out with a message on standard error, and the
 // tool then ends with status 1 once it has written the rest.
 #include "common/core/GlobalMethods.h"
+#include "platform/core/ControlCharacters.h"
 #include "platform/core/PlistValue.h"
 #include "platform/core/SambaSettings.h"
 #include "platform/core/SystemRoot.h"
@@ -53,7 +54,8 @@ QString warnLeftOut(const char *key, const QString &value, const QString &why)
 {
     leftOut = true;
     ToolSupport::fail(
-        Tool, QStringLiteral("%1 left out: \"%2\": %3").arg(QLatin1String(key), ToolSupport::printable(value), why));
+        Tool,
+        QStringLiteral("%1 left out: \"%2\": %3").arg(QLatin1String(key), ControlCharacters::escaped(value), why));
     return {};
 }
 

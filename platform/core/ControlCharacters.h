@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+#include <initializer_list>
+#include <utility>
+
+// Control characters (line ends, tabs, escapes) in text from outside: found,
+// refused with a line naming the field, or written as escapes into a line of
+// a log or a message, so that no value can end the line it stands in or
+// start a forged one.
+namespace ControlCharacters {
+
+// Whether the text holds a control character.
+bool holds(const QString &text);
+
+// The text with every control character written as an escape: "\n", "\r",
+// "\t", else "\xNN".
+QString escaped(const QString &text);
+
+// "" when the text may be written; otherwise a line naming the field and
+// the value (escaped): the text holds a control character.
+QString check(const QString &field, const QString &text);
+
+// The first refusal of check() among the fields (name, text), or "".
+QString checkAll(std::initializer_list<std::pair<QString, QString>> fields);
+
+} // namespace ControlCharacters
