@@ -190,8 +190,10 @@ public:
     void setField(qsizetype row, const QList<PlistValue> &values) override
     {
         R &record = records.last();
+        QStringList texts;
         for (const PlistValue &value : values)
-            record.Kept[row].append(value.string());
+            texts.append(value.string());
+        keep(record, row, texts);
         std::visit(
             [&](auto field) {
                 using Field = decltype(field);
@@ -212,7 +214,7 @@ public:
     void setTexts(qsizetype row, const QStringList &texts) override
     {
         R &record = records.last();
-        record.Kept[row] += texts;
+        keep(record, row, texts);
         std::visit(
             [&](auto field) {
                 using Field = decltype(field);
@@ -233,6 +235,16 @@ public:
     QList<R> records;
 
 private:
+    // The texts kept for the row: the list itself is shared, not copied.
+    static void keep(R &record, qsizetype row, const QStringList &texts)
+    {
+        QStringList &kept = record.Kept[row];
+        if (kept.isEmpty())
+            kept = texts;
+        else
+            kept += texts;
+    }
+
     const DirectoryAttributeTable<R> &m_table;
 };
 

@@ -61,10 +61,12 @@ void appendRecordWrite(QDomDocument &document, const QString &path, const Attrib
         ShareBatch::appendDscl(document, QStringList{QStringLiteral("-create"), path, attribute} + values, part);
 }
 
-// A record put back as it was loaded, in the roll-back: deleted, then written
-// whole, so that running it again gives the same record. The attributes the
-// directory derives and the password it only shows masked are left to it.
-void appendRecordRestore(QDomDocument &document, const QString &path, const Attributes &loaded)
+// A record put back as it was loaded, in the roll-back: deleted first when
+// deleteFirst (loaded holds all of it, so nothing else of it may stay), then
+// written, so that running it again gives the same record. The attributes
+// the directory derives and the password it only shows masked are left to
+// it.
+void appendRecordRestore(QDomDocument &document, const QString &path, const Attributes &loaded, bool deleteFirst)
 {
     static const QStringList notWritten{QStringLiteral("RecordName"), QStringLiteral("RecordType"),
                                         QStringLiteral("AppleMetaNodeLocation"), QStringLiteral("Password")};
@@ -73,7 +75,8 @@ void appendRecordRestore(QDomDocument &document, const QString &path, const Attr
         if (!notWritten.contains(key.section(QLatin1Char(':'), -1), Qt::CaseInsensitive))
             written.append({key, values});
     }
-    ShareBatch::appendDscl(document, {QStringLiteral("-delete"), path}, ShareBatch::Part::RollBack);
+    if (deleteFirst)
+        ShareBatch::appendDscl(document, {QStringLiteral("-delete"), path}, ShareBatch::Part::RollBack);
     appendRecordWrite(document, path, written, ShareBatch::Part::RollBack);
 }
 
@@ -208,7 +211,8 @@ Attributes recordAttributes(const SharePointQVR &share, const QStringList &group
 void appendShownRestore(QDomDocument &document, const SharePointQVR &shown, const QString &recordPath)
 {
     appendRecordRestore(document, recordPath,
-                        shown.Printed.isEmpty() ? recordAttributes(shown, shown.SharePointGroupUUIDs) : shown.Printed);
+                        shown.Printed.isEmpty() ? recordAttributes(shown, shown.SharePointGroupUUIDs) : shown.Printed,
+                        true);
 }
 
 // What every save writes: the folder, the share group when there is one,
@@ -328,7 +332,7 @@ Replaced replace(const SharePointQVR &shown, const SharePointQVR &edited)
     for (const GroupQVR &old : groups) {
         if (oldGroups.contains(old.RecordName(), Qt::CaseInsensitive))
             appendRecordRestore(document, QLatin1String(ShareBatch::kGroupsNode) + old.RecordName(),
-                                old.KeptAttributes());
+                                old.KeptAttributes(), false);
     }
     appendRollBackEnd(document, group ? &*group : nullptr, folderBefore);
 

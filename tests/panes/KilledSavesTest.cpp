@@ -146,6 +146,15 @@ protected:
         return linked && ShareValues::of(*found) == values;
     }
 
+    // The user the saves here change, as loaded.
+    static UserQVR jmorgan()
+    {
+        for (const UserQVR &u : users())
+            if (u.RecordName() == QLatin1String("jmorgan"))
+                return u;
+        return UserQVR();
+    }
+
     // Every share point and group record, each attribute with its values as
     // the loaders kept them.
     using Directory = QMap<QString, QList<QStringList>>;
@@ -353,12 +362,6 @@ TEST_F(KilledSaves, AUserKeepsItsAuthoritiesWhereverTheHelperIsKilled)
     int at = 1;
     for (; at <= kMostCommands; ++at) {
         SCOPED_TRACE("killed at command " + std::to_string(at));
-        const auto jmorgan = [] {
-            for (const UserQVR &u : users())
-                if (u.RecordName() == QLatin1String("jmorgan"))
-                    return u;
-            return UserQVR();
-        };
         const UserQVR shown = jmorgan();
         ASSERT_FALSE(shown.AuthenticationAuthority.isEmpty());
         const QStringList authorities{QStringLiteral(";ShadowHash;%1").arg(at),
@@ -399,12 +402,6 @@ TEST_F(KilledSaves, AUserKeepsItsAuthoritiesWhereverTheHelperIsKilled)
 TEST_F(KilledSaves, AttributesTheProgramDoesNotShowLeaveASaveFree)
 {
     startOver();
-    const auto jmorgan = [] {
-        for (const UserQVR &u : users())
-            if (u.RecordName() == QLatin1String("jmorgan"))
-                return u;
-        return UserQVR();
-    };
     const UserQVR shown = jmorgan();
     const std::optional<SharePointQVR> shownShare = share(QStringLiteral("Projects"));
     ASSERT_TRUE(shownShare);
