@@ -57,23 +57,33 @@ qint32 obtainRights(Authorization &auth)
     return auth.authorized() ? 0 : auth.lastError();
 }
 
+bool holdsNulCharacter(const QString &text)
+{
+    return text.contains(QChar(0));
+}
+
+// A list of texts under parent: <name><Item0><value>…</value></Item0>…</name>.
+void appendList(QDomDocument &document, QDomElement &parent, const QString &name, const QStringList &texts)
+{
+    QDomElement values = document.createElement(name);
+    parent.appendChild(values);
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        QDomElement item = document.createElement(QStringLiteral("Item") + QString::number(i));
+        values.appendChild(item);
+        XMLExtension::SetString(item, QStringLiteral("value"), texts[i], true);
+    }
+}
+
 // One command element at the end of list; false when a text holds a NUL.
 bool appendCommand(QDomDocument &document, QDomNode list, bool failOnError, const QString &toolPath,
                    const QStringList &arguments)
 {
-    const bool nul = toolPath.contains(QChar(0)) || std::any_of(arguments.begin(), arguments.end(),
-                                                                [](const QString &a) { return a.contains(QChar(0)); });
+    const bool nul = holdsNulCharacter(toolPath) || std::any_of(arguments.begin(), arguments.end(), holdsNulCharacter);
     QDomElement command = document.createElement(QStringLiteral("command"));
     list.appendChild(command);
     XMLExtension::SetString(command, QStringLiteral("tool_path"), toolPath, true);
     XMLExtension::SetBoolean(command, QStringLiteral("fail_on_error"), failOnError);
-    QDomElement values = document.createElement(QStringLiteral("arguments"));
-    command.appendChild(values);
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        QDomElement item = document.createElement(QStringLiteral("Item") + QString::number(i));
-        values.appendChild(item);
-        XMLExtension::SetString(item, QStringLiteral("value"), arguments[i], true);
-    }
+    appendList(document, command, QStringLiteral("arguments"), arguments);
     return !nul;
 }
 
@@ -185,18 +195,22 @@ void ProcessQVRAuthHelperResultQVR(QString &output, qint32 &code)
     }
 }
 
-bool AppendQVRAuthHelperRollbackCmdQVR(QDomDocument &document, const QString &toolPath, const QStringList &arguments)
+bool AppendQVRAuthHelperRollbackCmdQVR(QDomDocument &document, const QString &toolPath, const QStringList &arguments,
+                                       bool required)
 {
-    return appendCommand(document, section(document, QStringLiteral("rollback")), false, toolPath, arguments);
+    return appendCommand(document, section(document, QStringLiteral("rollback")), required, toolPath, arguments);
 }
 
-bool AppendQVRAuthHelperCheckQVR(QDomDocument &document, const QString &recordPath, const QByteArray &digest)
+bool AppendQVRAuthHelperCheckQVR(QDomDocument &document, const QString &recordPath,
+                                 const RecordDigest::Fingerprint &fingerprint)
 {
     QDomElement check = document.createElement(QStringLiteral("check"));
     section(document, QStringLiteral("checks")).appendChild(check);
     XMLExtension::SetString(check, QStringLiteral("record_path"), recordPath, true);
-    XMLExtension::SetString(check, QStringLiteral("digest"), QString::fromLatin1(digest), true);
-    return !recordPath.contains(QChar(0));
+    appendList(document, check, QStringLiteral("attributes"), fingerprint.attributes);
+    XMLExtension::SetString(check, QStringLiteral("digest"), QString::fromLatin1(fingerprint.digest), true);
+    return !holdsNulCharacter(recordPath) &&
+           std::none_of(fingerprint.attributes.begin(), fingerprint.attributes.end(), holdsNulCharacter);
 }
 
 } // namespace GlobalAuthorization

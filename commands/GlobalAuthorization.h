@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/core/RecordDigest.h"
 #include "platform/core/Authorization.h"
 
 #include <QDomDocument>
@@ -66,15 +67,21 @@ void ProcessQVRAuthHelperResultQVR(QString &output, qint32 &code);
 // A command of the document's roll-back: what the helper tool runs, every
 // command of it in order whatever fails, when a command of the batch that
 // stops it on failure fails. The helper owns the roll-back, so it happens
-// even when the program has gone meanwhile. Same NUL rule as above.
-bool AppendQVRAuthHelperRollbackCmdQVR(QDomDocument &document, const QString &toolPath, const QStringList &arguments);
+// even when the program has gone meanwhile. A required command's failure
+// means the batch was not taken back in full: the helper's answer then holds
+// a RollBackFailedLine. Same NUL rule as above.
+bool AppendQVRAuthHelperRollbackCmdQVR(QDomDocument &document, const QString &toolPath, const QStringList &arguments,
+                                       bool required = false);
 
 // A check that the helper tool makes, holding its batch lock, before any
-// command runs: the directory record at recordPath ("/Local/Default/…/name")
-// must print as it did when the program read it (digest: its RecordDigest).
-// When it does not, or cannot be read, nothing runs and the answer is a
-// command error with the code RecordChangedCode. False for a NUL in the path.
-bool AppendQVRAuthHelperCheckQVR(QDomDocument &document, const QString &recordPath, const QByteArray &digest);
+// command runs: the attributes the fingerprint names of the directory record
+// at recordPath ("/Local/Default/…/name") must print as they did when the
+// program read them (dscl -read of the record and just those attributes).
+// When they do not, or the record cannot be read, nothing runs and the
+// answer is a command error with the code RecordChangedCode. False for a NUL
+// in the path or an attribute name.
+bool AppendQVRAuthHelperCheckQVR(QDomDocument &document, const QString &recordPath,
+                                 const RecordDigest::Fingerprint &fingerprint);
 
 // The code of a batch refused by a check.
 inline constexpr qint32 RecordChangedCode = -105;
@@ -87,5 +94,10 @@ inline constexpr qint32 BusyCode = -106;
 // a signal): any part of it may have run.
 inline constexpr char kHelperStoppedText[] =
     "The helper stopped before it finished, so this change may or may not have been saved.";
+
+// The line the helper tool adds to the answer of a failed batch when
+// commands of its roll-back failed too: what the batch did may not have been
+// taken back.
+inline constexpr char RollBackFailedLine[] = "Roll-back Error: ";
 
 } // namespace GlobalAuthorization

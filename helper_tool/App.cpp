@@ -3,6 +3,7 @@
 #include "common/core/RecordDigest.h"
 #include "helper_tool/CommandLog.h"
 #include "helper_tool/HelperEnvironment.h"
+#include "helper_tool/RollBackJournal.h"
 #include "platform/core/FolderLock.h"
 #include "platform/core/SystemRoot.h"
 #include "platform/core/ToolProcess.h"
@@ -73,10 +74,15 @@ qint32 App::run(const QStringList &arguments)
                       Busy);
     if (!lock.held())
         CommandLog::write(QStringLiteral("The system root %1 could not be locked.").arg(SystemRoot::root()));
+    runLeftRollBack();
     for (const CommandBatch::Check &check : std::as_const(batch.checks)) {
         if (const std::optional<QByteArray> failure = failedCheck(check))
             return Answer(*failure, RecordChanged);
     }
+    QString error;
+    if (!batch.rollback.isEmpty() && !RollBackJournal::write(batch.rollbackSection, &error))
+        return Answer("Fatal Error: The roll-back journal could not be written, so nothing was run: " + error.toUtf8(),
+                      Unhandled);
     std::optional<QByteArray> failure;
     qint32 status = 0;
     for (const CommandBatch::Command &command : std::as_const(batch.commands)) {
@@ -92,21 +98,59 @@ qint32 App::run(const QStringList &arguments)
             break;
         }
     }
-    if (!failure)
+    if (!failure) {
+        removeJournal();
         return 0;
-    rollBack(batch.rollback);
+    }
+    const qsizetype failedRollBack = rollBack(batch.rollback);
+    removeJournal();
+    if (failedRollBack > 0)
+        *failure += "\nRoll-back Error: " + QByteArray::number(failedRollBack) +
+                    " of the commands that take the batch back failed.";
     return Answer(*failure, status);
+}
+
+void App::runLeftRollBack()
+{
+    QString error;
+    const std::optional<QString> journal = RollBackJournal::read(&error);
+    if (!error.isEmpty())
+        CommandLog::write(QStringLiteral("Roll-back journal: %1").arg(error));
+    if (!journal)
+        return;
+    CommandBatch::Batch left;
+    if (!CommandBatch::readText(*journal, &left) || CommandBatch::firstWithNul(left) != 0) {
+        CommandLog::write(QStringLiteral("The roll-back journal %1 could not be read; it is removed without being run.")
+                              .arg(RollBackJournal::path()));
+    } else {
+        CommandLog::write(QStringLiteral("A batch was cut off before its end: its roll-back (%1) runs first.")
+                              .arg(RollBackJournal::path()));
+        const qsizetype failed = rollBack(left.rollback);
+        CommandLog::write(QStringLiteral("The roll-back of the cut-off batch ran to its end; %1 of its %2 commands "
+                                         "failed.")
+                              .arg(failed)
+                              .arg(left.rollback.size()));
+    }
+    removeJournal();
+}
+
+void App::removeJournal()
+{
+    QString error;
+    if (!RollBackJournal::remove(&error))
+        CommandLog::write(QStringLiteral("Roll-back journal: %1").arg(error));
 }
 
 std::optional<QByteArray> App::failedCheck(const CommandBatch::Check &check)
 {
     const QString dscl = QStringLiteral("/usr/bin/dscl");
-    const QStringList arguments{QStringLiteral("-plist"), QStringLiteral("localhost"), QStringLiteral("-read"),
-                                check.recordPath};
+    const QStringList arguments =
+        QStringList{QStringLiteral("-plist"), QStringLiteral("localhost"), QStringLiteral("-read"), check.recordPath} +
+        check.attributes;
     QByteArray output;
     const qint32 status =
         ToolResolver::resolve(dscl, arguments) ? TaskExecQVR(dscl, arguments, output, false) : qint32(ToolNotFound);
-    if (status == 0 && RecordDigest::ofPrintedRecord(output) == check.digest)
+    if (status == 0 && RecordDigest::ofPrintedRecord(output, check.attributes) == check.digest)
         return std::nullopt;
     const QByteArray reason =
         status == 0 ? "The record " + check.recordPath.toUtf8() + " was changed since it was read; nothing was run."
@@ -114,17 +158,22 @@ std::optional<QByteArray> App::failedCheck(const CommandBatch::Check &check)
     return commandErrorText(RecordChanged, CommandLog::describe(dscl, arguments), reason);
 }
 
-void App::rollBack(const QList<CommandBatch::Command> &commands)
+qsizetype App::rollBack(const QList<CommandBatch::Command> &commands)
 {
+    qsizetype failed = 0;
     for (const CommandBatch::Command &command : commands) {
         if (!ToolResolver::resolve(command.toolPath, command.arguments)) {
             CommandLog::write(QStringLiteral("Roll-back: helper tool '%1' could not be found.").arg(command.toolPath));
+            failed += command.failOnError ? 1 : 0;
             continue;
         }
         QByteArray output;
-        if (const qint32 status = TaskExecQVR(command.toolPath, command.arguments, output, true))
+        if (const qint32 status = TaskExecQVR(command.toolPath, command.arguments, output, true)) {
             CommandLog::write(QStringLiteral("Roll-back: status %1: %2").arg(status).arg(QString::fromUtf8(output)));
+            failed += command.failOnError ? 1 : 0;
+        }
     }
+    return failed;
 }
 
 qint32 App::TaskExecQVR(const QString &toolPath, const QStringList &arguments, QByteArray &output, bool convert)

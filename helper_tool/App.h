@@ -9,14 +9,18 @@
 #include <optional>
 
 // The helper tool's run: reads the command document given as its only
-// argument, checks that the records it names are as the program read them,
-// runs its commands in order, stops at the first failing command that asks
-// for it (then runs the document's roll-back, every command of it, whatever
-// fails), and answers with one text on standard output (nothing on success)
-// and its exit status. Batches run one at a time, under an exclusive lock of
-// the system root's folder; a batch that cannot have it within
+// argument; under an exclusive lock of the system root's folder (batches run
+// one at a time; a batch that cannot have it within
 // HelperEnvironment::lockWait() is refused with Busy, in the command-error
-// form, so that the program learns the code.
+// form, so that the program learns the code) first runs the roll-back that a
+// run cut off before its end left in the journal (RollBackJournal), then
+// checks that the records the document names are as the program read them,
+// writes the document's roll-back to the journal, runs its commands in order,
+// stops at the first failing command that asks for it (then runs the
+// roll-back, every command of it, whatever fails, and adds a "Roll-back
+// Error: " line to the answer when a required one failed), removes the
+// journal, and answers with one text on standard output (nothing on success)
+// and its exit status.
 class App
 {
 public:
@@ -51,5 +55,12 @@ private:
     // The command-error text when the record does not print as the check
     // expects, or cannot be read; nothing when it does.
     std::optional<QByteArray> failedCheck(const CommandBatch::Check &check);
-    void rollBack(const QList<CommandBatch::Command> &commands);
+    // Runs every command of a roll-back, whatever fails; the number of
+    // required ones (fail_on_error in the roll-back) that failed or could
+    // not be found.
+    qsizetype rollBack(const QList<CommandBatch::Command> &commands);
+    // The roll-back that a run cut off before its end left in the journal,
+    // run and logged, and the journal removed.
+    void runLeftRollBack();
+    void removeJournal();
 };

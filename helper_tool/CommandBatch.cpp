@@ -6,15 +6,15 @@
 #include "helper_tool/CommandLog.h"
 
 #include <QDomNode>
+#include <QTextStream>
 
 #include <algorithm>
 
 namespace {
 
-// The document behind the argument, read with the helper tool's decoding.
-XMLData loadDocument(const QString &argument)
+// The document of a text, read as the helper tool reads its argument's.
+XMLData loadDocument(const QString &text)
 {
-    const QString text = URLCoding::decodeText(argument);
     const XMLData document = XMLExtension::LoadXMLStr(text, false);
     if (!text.isEmpty() && !document.Exists())
         CommandLog::write(QStringLiteral("The string could not be parsed as XML."));
@@ -29,17 +29,22 @@ template <typename Visit> void forEachChild(const QDomNode &parent, Visit visit)
         visit(child);
 }
 
+// The texts of a list element: <name><Item0><value>…</value></Item0>…</name>.
+QStringList readList(const XMLData &parent, const QString &name)
+{
+    QStringList texts;
+    forEachChild(parent.GetNode(name), [&texts](const QDomNode &item) {
+        texts.append(
+            XMLData(item, XMLData::Flavour::HelperTool).GetURLDecodedString(QStringLiteral("value"), {}, false));
+    });
+    return texts;
+}
+
 CommandBatch::Command readCommand(const QDomNode &node)
 {
     const XMLData command(node, XMLData::Flavour::HelperTool);
-    CommandBatch::Command result{command.GetURLDecodedString(QStringLiteral("tool_path"), {}, false),
-                                 {},
-                                 command.GetBoolean(QStringLiteral("fail_on_error"), false)};
-    forEachChild(command.GetNode(QStringLiteral("arguments")), [&result](const QDomNode &item) {
-        result.arguments.append(
-            XMLData(item, XMLData::Flavour::HelperTool).GetURLDecodedString(QStringLiteral("value"), {}, false));
-    });
-    return result;
+    return {command.GetURLDecodedString(QStringLiteral("tool_path"), {}, false),
+            readList(command, QStringLiteral("arguments")), command.GetBoolean(QStringLiteral("fail_on_error"), false)};
 }
 
 // The command elements among the children of list.
@@ -64,8 +69,13 @@ namespace CommandBatch {
 
 bool read(const QString &argument, Batch *batch)
 {
+    return readText(URLCoding::decodeText(argument), batch);
+}
+
+bool readText(const QString &text, Batch *batch)
+{
     *batch = Batch();
-    const XMLData document = loadDocument(argument);
+    const XMLData document = loadDocument(text);
     const QDomNode list = document.GetNode(QStringLiteral("commands"));
     if (list.isNull())
         return false;
@@ -74,17 +84,25 @@ bool read(const QString &argument, Batch *batch)
             return;
         const XMLData check(child, XMLData::Flavour::HelperTool);
         batch->checks.append({check.GetURLDecodedString(QStringLiteral("record_path"), {}, false),
+                              readList(check, QStringLiteral("attributes")),
                               check.GetURLDecodedString(QStringLiteral("digest"), {}, false).toLatin1()});
     });
     batch->commands = readCommands(list);
-    batch->rollback = readCommands(document.GetNode(QStringLiteral("rollback")));
+    const QDomNode rollback = document.GetNode(QStringLiteral("rollback"));
+    batch->rollback = readCommands(rollback);
+    if (!rollback.isNull()) {
+        QTextStream stream(&batch->rollbackSection);
+        rollback.save(stream, -1);
+    }
     return true;
 }
 
 qsizetype firstWithNul(const Batch &batch)
 {
-    if (std::any_of(batch.checks.begin(), batch.checks.end(),
-                    [](const Check &check) { return holdsNul(check.recordPath); }))
+    if (std::any_of(batch.checks.begin(), batch.checks.end(), [](const Check &check) {
+            return holdsNul(check.recordPath) ||
+                   std::any_of(check.attributes.begin(), check.attributes.end(), holdsNul);
+        }))
         return -1;
     const QList<Command> commands = batch.commands + batch.rollback;
     for (qsizetype i = 0; i < commands.size(); ++i) {

@@ -19,11 +19,12 @@ struct Command
     bool failOnError = false;
 };
 
-// A directory record (its dscl path) that must print as it did when the
-// program read it: its RecordDigest.
+// A directory record (its dscl path) whose named attributes must print as
+// they did when the program read them: their RecordDigest.
 struct Check
 {
     QString recordPath;
+    QStringList attributes;
     QByteArray digest;
 };
 
@@ -32,6 +33,7 @@ struct Batch
     QList<Check> checks;
     QList<Command> commands;
     QList<Command> rollback;
+    QString rollbackSection; // the document's text of the roll-back element; "" without one
 };
 
 // False when the document has no commands element (an empty or unparsable
@@ -39,10 +41,12 @@ struct Batch
 // and roll-back command elements of it in document order; other elements
 // are passed over.
 bool read(const QString &argument, Batch *batch);
+// The same for the document's text itself (not URL-encoded once more).
+bool readText(const QString &text, Batch *batch);
 
 // The position (from 1, counting the commands and then the roll-back) of
 // the first command whose tool path or an argument holds a NUL character,
-// -1 for a check whose record path holds one, 0 when none does: the process
+// -1 for a check whose record path or an attribute name holds one, 0 when none does: the process
 // interface would cut such a text at the NUL and act otherwise than the
 // document asks.
 qsizetype firstWithNul(const Batch &batch);

@@ -3,7 +3,6 @@
 #include "commands/TaskExecQVR.h"
 #include "common/core/CoreFoundationExtension.h"
 #include "common/core/GlobalMethods.h"
-#include "common/core/RecordDigest.h"
 #include "common/core/UniversalExtension.h"
 #include "common/core/UserMessages.h"
 #include "platform/core/SecretAttributes.h"
@@ -77,7 +76,7 @@ QByteArray lowerCase(const char *key, QVarLengthArray<char, 96> &buffer)
     return QByteArray::fromRawData(buffer.constData(), length);
 }
 
-void readAttribute(const char *key, plist_t item, const DirectoryNode &node, RecordSink &sink, RecordDigest &digest)
+void readAttribute(const char *key, plist_t item, const DirectoryNode &node, RecordSink &sink)
 {
     if (plist_get_node_type(item) != PLIST_ARRAY)
         return;
@@ -87,7 +86,6 @@ void readAttribute(const char *key, plist_t item, const DirectoryNode &node, Rec
     QStringList texts;
     for (const PlistValue &value : values(item, count))
         texts.append(value.string());
-    digest.addAttribute(QString::fromUtf8(key), texts);
     sink.addPrinted(QString::fromUtf8(key), texts);
     if (count > 1) {
         const QString name = QString::fromUtf8(key);
@@ -103,7 +101,6 @@ void readAttribute(const char *key, plist_t item, const DirectoryNode &node, Rec
 void readRecord(plist_t dictionary, const DirectoryNode &node, RecordSink &sink)
 {
     sink.beginRecord();
-    RecordDigest digest;
     plist_dict_iter it = nullptr;
     plist_dict_new_iter(dictionary, &it);
     for (;;) {
@@ -115,11 +112,10 @@ void readRecord(plist_t dictionary, const DirectoryNode &node, RecordSink &sink)
             break;
         }
         if (key)
-            readAttribute(key, item, node, sink, digest);
+            readAttribute(key, item, node, sink);
         free(key);
     }
     free(it);
-    sink.setDigest(digest.result());
 }
 
 // Whole numbers are what the directory stores; anything else is cut towards

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/core/RecordDigest.h"
 #include "common/prefs/GlobalMethodsDebugging.h"
 #include "platform/core/PlistValue.h"
 #include "records/DirectoryReadAhead.h"
@@ -11,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <variant>
@@ -32,17 +34,51 @@ template <class R> class DirectoryAttributeTable
 public:
     DirectoryAttributeTable(std::initializer_list<DirectoryAttribute<R>> rows) : m_rows(rows)
     {
-        for (qsizetype i = 0; i < m_rows.size(); ++i)
+        for (qsizetype i = 0; i < m_rows.size(); ++i) {
             m_index.insert(QByteArray(m_rows.at(i).key).toLower(), i);
+            m_byName.append(i);
+        }
+        std::sort(m_byName.begin(), m_byName.end(),
+                  [this](qsizetype a, qsizetype b) { return qstricmp(m_rows.at(a).key, m_rows.at(b).key) < 0; });
     }
 
     // The row of a key in lower case, or -1.
     qsizetype row(const QByteArray &lowerKey) const { return m_index.value(lowerKey, -1); }
     const DirectoryAttribute<R> &at(qsizetype row) const { return m_rows.at(row); }
+    qsizetype size() const { return m_rows.size(); }
+
+    // The fingerprint of a loaded record from the texts kept for each row
+    // (TableSink), over every attribute of the table in the order of their
+    // names; empty when nothing was kept (a record not loaded).
+    RecordDigest::Fingerprint fingerprint(const QList<QStringList> &kept) const
+    {
+        if (kept.isEmpty())
+            return {};
+        RecordDigest digest;
+        QStringList names;
+        for (const qsizetype row : m_byName) {
+            names.append(QLatin1String(m_rows.at(row).key));
+            digest.addAttribute(names.last(), kept.value(row));
+        }
+        return {names, digest.result()};
+    }
+
+    // The kept attributes that hold texts, each with its texts, in the order
+    // of their names.
+    QList<std::pair<QString, QStringList>> attributes(const QList<QStringList> &kept) const
+    {
+        QList<std::pair<QString, QStringList>> result;
+        for (const qsizetype row : m_byName) {
+            if (!kept.value(row).isEmpty())
+                result.append({QLatin1String(m_rows.at(row).key), kept.value(row)});
+        }
+        return result;
+    }
 
 private:
     QList<DirectoryAttribute<R>> m_rows;
     QHash<QByteArray, qsizetype> m_index;
+    QList<qsizetype> m_byName; // rows in the order of their keys, any letter case
 };
 
 // What a loader fixes besides its attribute table.
@@ -77,22 +113,22 @@ public:
     // A known attribute with its values (at least one).
     virtual void setField(qsizetype row, const QList<PlistValue> &values) = 0;
     // The same for values that are all texts.
-    virtual void setTexts(qsizetype row, const QStringList &texts)
+    virtual void setTexts(qsizetype row, const QStringList &texts) { setField(row, valuesOf(texts)); }
+    // Every attribute of the record begun last that holds values, in the
+    // order printed, whether the table knows it or not.
+    virtual void addPrinted(const QString & /*key*/, const QStringList & /*texts*/) {}
+    // Forgets the records handed over so far.
+    virtual void discard() {}
+
+protected:
+    static QList<PlistValue> valuesOf(const QStringList &texts)
     {
         QList<PlistValue> values;
         values.reserve(texts.size());
         for (const QString &text : texts)
             values.append(PlistValue::fromString(text));
-        setField(row, values);
+        return values;
     }
-    // Every attribute of the record begun last that holds values, in the
-    // order printed, whether the table knows it or not.
-    virtual void addPrinted(const QString & /*key*/, const QStringList & /*texts*/) {}
-    // The fingerprint of the record begun last (RecordDigest), once all its
-    // attributes have been handed over.
-    virtual void setDigest(const QByteArray & /*digest*/) {}
-    // Forgets the records handed over so far.
-    virtual void discard() {}
 };
 
 // Parses dscl's output and hands every record dictionary of its root array
@@ -140,22 +176,25 @@ public:
     explicit TableSink(const DirectoryAttributeTable<R> &table) : m_table(table) {}
 
     void expect(qsizetype count) override { records.reserve(records.size() + count); }
-    void beginRecord() override { records.emplaceBack(); }
+    void beginRecord() override
+    {
+        records.emplaceBack();
+        records.last().Kept.resize(m_table.size());
+    }
     void discard() override { records.clear(); }
     void addPrinted(const QString &key, const QStringList &texts) override
     {
         if constexpr (requires(R & record) { record.Printed.append({key, texts}); })
             records.last().Printed.append({key, texts});
     }
-    void setDigest(const QByteArray &digest) override
-    {
-        if constexpr (requires(R & record) { record.Digest = digest; })
-            records.last().Digest = digest;
-    }
     qsizetype row(const QByteArray &lowerKey) const override { return m_table.row(lowerKey); }
     void setField(qsizetype row, const QList<PlistValue> &values) override
     {
         R &record = records.last();
+        QStringList texts;
+        for (const PlistValue &value : values)
+            texts.append(value.string());
+        keep(record, row, texts);
         std::visit(
             [&](auto field) {
                 using Field = decltype(field);
@@ -176,6 +215,7 @@ public:
     void setTexts(qsizetype row, const QStringList &texts) override
     {
         R &record = records.last();
+        keep(record, row, texts);
         std::visit(
             [&](auto field) {
                 using Field = decltype(field);
@@ -188,7 +228,7 @@ public:
                 else if constexpr (std::is_same_v<Field, QStringList R::*>)
                     record.*field += texts;
                 else
-                    RecordSink::setTexts(row, texts);
+                    field(record, valuesOf(texts));
             },
             m_table.at(row).field);
     }
@@ -196,6 +236,16 @@ public:
     QList<R> records;
 
 private:
+    // The texts kept for the row: the list itself is shared, not copied.
+    static void keep(R &record, qsizetype row, const QStringList &texts)
+    {
+        QStringList &kept = record.Kept[row];
+        if (kept.isEmpty())
+            kept = texts;
+        else
+            kept += texts;
+    }
+
     const DirectoryAttributeTable<R> &m_table;
 };
 

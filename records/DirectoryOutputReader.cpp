@@ -1,6 +1,5 @@
 #include "records/DirectoryOutputReader.h"
 
-#include "common/core/RecordDigest.h"
 #include "records/DirectoryLoader.h"
 
 #include <QVarLengthArray>
@@ -169,13 +168,10 @@ bool readRecord(Cursor &cursor, DirectoryLoader::RecordSink &sink, const MultiVa
     QString key;
     QStringList values;
     QVarLengthArray<char, 96> buffer;
-    RecordDigest digest;
     for (;;) {
         cursor.skipSpace();
-        if (cursor.take("</dict>")) {
-            sink.setDigest(digest.result());
+        if (cursor.take("</dict>"))
             return true;
-        }
         if (!cursor.take("<key>") || !cursor.text(&key) || !cursor.take("</key>"))
             return false;
         cursor.skipSpace();
@@ -183,7 +179,6 @@ bool readRecord(Cursor &cursor, DirectoryLoader::RecordSink &sink, const MultiVa
             return false;
         if (values.isEmpty())
             continue;
-        digest.addAttribute(key, values);
         sink.addPrinted(key, values);
         if (values.size() > 1)
             multiValued(key, values);
@@ -228,7 +223,6 @@ bool read(QByteArrayView xml, DirectoryLoader::RecordSink &sink, const MultiValu
                 break;
             if (cursor.take("<dict/>")) {
                 sink.beginRecord();
-                sink.setDigest(RecordDigest().result());
                 continue;
             }
             if (!cursor.take("<dict>") || !readRecord(cursor, sink, multiValued))

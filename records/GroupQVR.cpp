@@ -42,6 +42,16 @@ const DirectoryNode &node()
 
 } // namespace
 
+RecordDigest::Fingerprint GroupQVR::Fingerprint() const
+{
+    return attributes().fingerprint(Kept);
+}
+
+QList<std::pair<QString, QStringList>> GroupQVR::KeptAttributes() const
+{
+    return attributes().attributes(Kept);
+}
+
 QString GroupQVR::RecordName() const
 {
     return RecordNames.value(0);

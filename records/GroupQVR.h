@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/core/RecordDigest.h"
 #include "common/engine/DirectoryRecordNames.h"
 #include "common/pictures/PictureQVR.h"
 
@@ -25,7 +26,13 @@ public:
     QString SMBSID;
     QStringList Comments;
     QStringList NestedGroups; // generated UIDs of the nested groups
-    QByteArray Digest;        // the record as loaded (RecordDigest): what a save checks
+    // The texts of the attributes the loader maps, by row of its table, as
+    // loaded; empty for a record not loaded from the directory.
+    QList<QStringList> Kept;
+    // What a save of the record checks, from Kept.
+    RecordDigest::Fingerprint Fingerprint() const;
+    // The attributes in Kept that hold texts, with their texts.
+    QList<std::pair<QString, QStringList>> KeptAttributes() const;
 
     // The first short name, or "".
     QString RecordName() const;

@@ -126,7 +126,7 @@ void append(QDomDocument &document, Part part, bool failOnError, const QString &
     if (part == Part::Batch)
         GlobalAuthorization::AppendQVRAuthHelperCmdQVR(document, failOnError, tool, arguments);
     else
-        GlobalAuthorization::AppendQVRAuthHelperRollbackCmdQVR(document, tool, arguments);
+        GlobalAuthorization::AppendQVRAuthHelperRollbackCmdQVR(document, tool, arguments, failOnError);
 }
 
 } // namespace
@@ -135,9 +135,9 @@ void appendFolderRestore(QDomDocument &document, const FolderState &state)
 {
     // chown first: it may clear the set-id bits that chmod then sets again.
     if (!state.owner.isEmpty() && !state.group.isEmpty())
-        append(document, Part::RollBack, false, QStringLiteral("/usr/sbin/chown"),
+        append(document, Part::RollBack, true, QStringLiteral("/usr/sbin/chown"),
                {state.owner + QLatin1Char(':') + state.group, state.path});
-    append(document, Part::RollBack, false, QStringLiteral("/bin/chmod"), {state.mode, state.path});
+    append(document, Part::RollBack, true, QStringLiteral("/bin/chmod"), {state.mode, state.path});
 }
 
 void appendSynchronizeShares(QDomDocument &document, Part part)
@@ -148,7 +148,11 @@ void appendSynchronizeShares(QDomDocument &document, Part part)
 
 void appendDscl(QDomDocument &document, const QStringList &arguments, Part part)
 {
-    append(document, part, true, QStringLiteral("/usr/bin/dscl"), QStringList{QStringLiteral("localhost")} + arguments);
+    // A deletion in the roll-back removes what the batch may never have
+    // made: its failure leaves nothing changed.
+    const bool required = part == Part::Batch || arguments.value(0) != QLatin1String("-delete");
+    append(document, part, required, QStringLiteral("/usr/bin/dscl"),
+           QStringList{QStringLiteral("localhost")} + arguments);
 }
 
 void appendDsclList(QDomDocument &document, const QString &path, const QString &attribute, const QStringList &values)
@@ -159,10 +163,11 @@ void appendDsclList(QDomDocument &document, const QString &path, const QString &
         appendDscl(document, QStringList{QStringLiteral("-create"), path, attribute} + values);
 }
 
-void appendUnchangedCheck(QDomDocument &document, const QString &recordPath, const QByteArray &digest)
+void appendUnchangedCheck(QDomDocument &document, const QString &recordPath,
+                          const RecordDigest::Fingerprint &fingerprint)
 {
-    if (!digest.isEmpty())
-        GlobalAuthorization::AppendQVRAuthHelperCheckQVR(document, recordPath, digest);
+    if (!fingerprint.digest.isEmpty())
+        GlobalAuthorization::AppendQVRAuthHelperCheckQVR(document, recordPath, fingerprint);
 }
 
 } // namespace ShareBatch

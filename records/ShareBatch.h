@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/core/RecordDigest.h"
+
 #include <QDomDocument>
 #include <QString>
 #include <QStringList>
@@ -81,14 +83,17 @@ std::optional<FolderState> folderState(const QString &path);
 // whatever fails).
 enum class Part { Batch, RollBack };
 
-// chown and chmod putting the folder back as it was, in the roll-back.
+// chown and chmod putting the folder back as it was, in the roll-back; their
+// failure leaves the batch not taken back.
 void appendFolderRestore(QDomDocument &document, const FolderState &state);
 
 // The synchronisation of the SMB shares that ends every batch and roll-back;
 // its failure never stops one.
 void appendSynchronizeShares(QDomDocument &document, Part part = Part::Batch);
 
-// dscl localhost with the arguments; in the batch its failure stops it.
+// dscl localhost with the arguments; in the batch its failure stops it, in
+// the roll-back the failure of any but a -delete leaves the batch not taken
+// back.
 void appendDscl(QDomDocument &document, const QStringList &arguments, Part part = Part::Batch);
 
 // A list attribute of the record at path rewritten in one step: created with
@@ -98,8 +103,9 @@ void appendDscl(QDomDocument &document, const QStringList &arguments, Part part 
 void appendDsclList(QDomDocument &document, const QString &path, const QString &attribute, const QStringList &values);
 
 // The batch runs only while the record at recordPath is as it was loaded
-// (its digest); see GlobalAuthorization::AppendQVRAuthHelperCheckQVR. No
-// check for a record without a digest.
-void appendUnchangedCheck(QDomDocument &document, const QString &recordPath, const QByteArray &digest);
+// (its fingerprint); see GlobalAuthorization::AppendQVRAuthHelperCheckQVR.
+// No check for a record without a fingerprint.
+void appendUnchangedCheck(QDomDocument &document, const QString &recordPath,
+                          const RecordDigest::Fingerprint &fingerprint);
 
 } // namespace ShareBatch

@@ -100,6 +100,11 @@ QImage SharePointQVR::Icon48() const
     return icon.isNull() ? BundlePictures::picture(QStringLiteral("picGenericShareIcon")) : icon;
 }
 
+RecordDigest::Fingerprint SharePointQVR::Fingerprint() const
+{
+    return attributes().fingerprint(Kept);
+}
+
 const QString &SharePointQVR::NodePath()
 {
     return node().path;

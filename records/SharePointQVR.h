@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/core/RecordDigest.h"
 #include "common/pictures/PictureQVR.h"
 #include "platform/core/FolderItem.h"
 
@@ -49,9 +50,11 @@ public:
     // Every share group identifier the record holds, in directory order
     // (SharePointGroupUUID is the first); removal deletes all their groups.
     QStringList SharePointGroupUUIDs;
-    // The record as loaded (RecordDigest): what a save checks; empty for a
-    // share point not loaded from the directory.
-    QByteArray Digest;
+    // The texts of the attributes the loader maps, by row of its table, as
+    // loaded; empty for a share point not loaded from the directory.
+    QList<QStringList> Kept;
+    // What a save of the record checks, from Kept.
+    RecordDigest::Fingerprint Fingerprint() const;
     // Every attribute of the record as loaded, as dscl printed it, in order:
     // what puts the record back exactly when a save is taken back.
     QList<std::pair<QString, QStringList>> Printed;

@@ -21,6 +21,20 @@ namespace {
 
 const QString kHeader = QStringLiteral("Failed to save this share.");
 
+// The failure of a batch that ran; when it could not be taken back in full
+// the message says the share may be left changed.
+void showSaveFailure(const ShareBatch::Result &result)
+{
+    if (!result.output.contains(QLatin1String(GlobalAuthorization::RollBackFailedLine))) {
+        ShareBatch::showFailure(kHeader, result);
+        return;
+    }
+    ShareBatch::showFailure(kHeader,
+                            {result.code, QStringLiteral("The save could not be taken back in full: the share may "
+                                                         "not be as it was before. Check it before you go on.\n\n") +
+                                              result.output});
+}
+
 bool sameText(const QString &a, const QString &b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
@@ -34,6 +48,37 @@ QString flag(bool value)
 QString recordPathOf(const QString &name)
 {
     return QLatin1String(ShareBatch::kSharePointsNode) + name;
+}
+
+using Attributes = QList<std::pair<QString, QStringList>>;
+
+// A record written whole with the forms every dscl takes: created, then each
+// attribute created with all its values in one step.
+void appendRecordWrite(QDomDocument &document, const QString &path, const Attributes &attributes,
+                       ShareBatch::Part part = ShareBatch::Part::Batch)
+{
+    ShareBatch::appendDscl(document, {QStringLiteral("-create"), path}, part);
+    for (const auto &[attribute, values] : attributes)
+        ShareBatch::appendDscl(document, QStringList{QStringLiteral("-create"), path, attribute} + values, part);
+}
+
+// A record put back as it was loaded, in the roll-back: deleted first when
+// deleteFirst (loaded holds all of it, so nothing else of it may stay), then
+// written, so that running it again gives the same record. The attributes
+// the directory derives and the password it only shows masked are left to
+// it.
+void appendRecordRestore(QDomDocument &document, const QString &path, const Attributes &loaded, bool deleteFirst)
+{
+    static const QStringList notWritten{QStringLiteral("RecordName"), QStringLiteral("RecordType"),
+                                        QStringLiteral("AppleMetaNodeLocation"), QStringLiteral("Password")};
+    Attributes written;
+    for (const auto &[key, values] : loaded) {
+        if (!notWritten.contains(key.section(QLatin1Char(':'), -1), Qt::CaseInsensitive))
+            written.append({key, values});
+    }
+    if (deleteFirst)
+        ShareBatch::appendDscl(document, {QStringLiteral("-delete"), path}, ShareBatch::Part::RollBack);
+    appendRecordWrite(document, path, written, ShareBatch::Part::RollBack);
 }
 
 // The record name, or the name followed by "-1", "-2", … when a share point
@@ -121,19 +166,21 @@ struct ShareGroup
 
     QString path() const { return QLatin1String(ShareBatch::kGroupsNode) + name; }
 
-    // The group whole, in one step.
+    // The group whole; every value written, an empty one included.
     void append(QDomDocument &document, const QString &fullName) const
     {
-        ShareBatch::appendDscl(document, {QStringLiteral("-replace"), path(), QStringLiteral("GeneratedUID"), id,
-                                          QStringLiteral("RealName"), fullName, QStringLiteral("PrimaryGroupID"),
-                                          QString::number(groupId), QStringLiteral("NestedGroups"), folderGroupId,
-                                          QStringLiteral("NestedGroups"), everyoneId, QStringLiteral("GroupMembership"),
-                                          ownerName, QStringLiteral("GroupMembers"), ownerId});
+        appendRecordWrite(document, path(),
+                          {{QStringLiteral("GeneratedUID"), {id}},
+                           {QStringLiteral("RealName"), {fullName}},
+                           {QStringLiteral("PrimaryGroupID"), {QString::number(groupId)}},
+                           {QStringLiteral("NestedGroups"), {folderGroupId, everyoneId}},
+                           {QStringLiteral("GroupMembership"), {ownerName}},
+                           {QStringLiteral("GroupMembers"), {ownerId}}});
     }
 };
 
-// The share point record whole, in one step, linking groupIds.
-QStringList recordWrite(const SharePointQVR &share, const QString &recordPath, const QStringList &groupIds)
+// The share point record's attributes, linking groupIds.
+Attributes recordAttributes(const SharePointQVR &share, const QStringList &groupIds)
 {
     struct Row
     {
@@ -156,47 +203,35 @@ QStringList recordWrite(const SharePointQVR &share, const QString &recordPath, c
         {"smb_name", share.SMBName, false},
         {"smb_shared", flag(share.SMBShared), true},
     };
-    QStringList arguments{QStringLiteral("-replace"), recordPath};
-    const auto add = [&arguments](const Row &row) {
+    Attributes attributes;
+    const auto add = [&attributes](const Row &row) {
         if (row.always || !row.value.isEmpty())
-            arguments << QLatin1String(row.attribute) << row.value;
+            attributes.append({QLatin1String(row.attribute), {row.value}});
     };
     std::for_each(std::begin(rows), std::end(rows), add);
-    for (const QString &id : groupIds) {
-        if (!id.isEmpty())
-            arguments << QStringLiteral("sharepoint_group_id") << id;
-    }
+    QStringList ids = groupIds;
+    ids.removeAll(QString());
+    if (!ids.isEmpty())
+        attributes.append({QStringLiteral("sharepoint_group_id"), ids});
     std::for_each(std::begin(afterLink), std::end(afterLink), add);
-    return arguments;
+    return attributes;
 }
 
-// The record at recordPath written back exactly as it was loaded, in one
-// step; the attributes the directory derives are left to it.
-QStringList restoreWrite(const SharePointQVR &shown, const QString &recordPath)
+// The shown record put back at recordPath exactly as it was loaded.
+void appendShownRestore(QDomDocument &document, const SharePointQVR &shown, const QString &recordPath)
 {
-    if (shown.Printed.isEmpty())
-        return recordWrite(shown, recordPath, shown.SharePointGroupUUIDs);
-    const QStringList derived{QStringLiteral("dsAttrTypeStandard:RecordName"),
-                              QStringLiteral("dsAttrTypeStandard:RecordType"),
-                              QStringLiteral("dsAttrTypeStandard:AppleMetaNodeLocation")};
-    QStringList arguments{QStringLiteral("-replace"), recordPath};
-    for (const auto &[key, values] : shown.Printed) {
-        if (derived.contains(key, Qt::CaseInsensitive))
-            continue;
-        for (const QString &value : values)
-            arguments << key << value;
-    }
-    return arguments;
+    appendRecordRestore(document, recordPath,
+                        shown.Printed.isEmpty() ? recordAttributes(shown, shown.SharePointGroupUUIDs) : shown.Printed,
+                        true);
 }
 
 // What every save writes: the folder, the share group when there is one,
-// the record linking it. The caller adds what goes with it (an earlier
-// record), the synchronisation and the roll-back, which appendRollBackEnd
-// ends. A record that the new one renames by letter case only is deleted
-// just before the write: the directory finds a record by its name in any
-// case and would keep the old spelling.
+// the record linking it, after deleting the record at earlierPath when one
+// is given (the shown one, which the new record replaces). The caller adds
+// what goes with it, the synchronisation and the roll-back, which
+// appendRollBackEnd ends.
 QDomDocument saveBatch(const SharePointQVR &share, const QString &recordPath, const ShareGroup *group,
-                       const QString &recasedPath = QString())
+                       const QString &earlierPath = QString())
 {
     QDomDocument document = GlobalAuthorization::CreateQVRAuthHelperCommandXML();
     GlobalAuthorization::AppendQVRAuthHelperCmdQVR(document, true, QStringLiteral("/bin/chmod"),
@@ -207,9 +242,9 @@ QDomDocument saveBatch(const SharePointQVR &share, const QString &recordPath, co
     // The group before the record that links it.
     if (group)
         group->append(document, share.AFPName);
-    if (!recasedPath.isEmpty())
-        ShareBatch::appendDscl(document, {QStringLiteral("-delete"), recasedPath});
-    ShareBatch::appendDscl(document, recordWrite(share, recordPath, group ? QStringList{group->id} : QStringList()));
+    if (!earlierPath.isEmpty())
+        ShareBatch::appendDscl(document, {QStringLiteral("-delete"), earlierPath});
+    appendRecordWrite(document, recordPath, recordAttributes(share, group ? QStringList{group->id} : QStringList()));
     return document;
 }
 
@@ -262,7 +297,7 @@ QString save(const SharePointQVR &share)
     if (!result)
         return {};
     if (result->code != 0) {
-        ShareBatch::showFailure(kHeader, *result);
+        showSaveFailure(*result);
         return {};
     }
     return recordName;
@@ -285,32 +320,32 @@ Replaced replace(const SharePointQVR &shown, const SharePointQVR &edited)
     const QString recordPath = recordPathOf(recordName);
     const QString shownPath = recordPathOf(shown.RecordName);
     const bool renamed = !sameText(recordName, shown.RecordName);
-    const bool recased = !renamed && recordName != shown.RecordName;
     QList<GroupQVR> groups;
     const std::optional<ShareGroup> group = shareGroupFor(edited, groups);
     if (groups.isEmpty() && !GroupQVR::LoadGroupArrayQVR(groups))
         return {};
 
     const std::optional<ShareBatch::FolderState> folderBefore = ShareBatch::folderState(edited.DirectoryPath);
-    QDomDocument document = saveBatch(edited, recordPath, group ? &*group : nullptr, recased ? shownPath : QString());
-    ShareBatch::appendUnchangedCheck(document, shownPath, shown.Digest);
-    // The new record is whole before the shown one goes: written over it in
-    // one step, or beside it when it is named otherwise; its groups go once
-    // no record links them.
-    if (renamed)
-        ShareBatch::appendDscl(document, {QStringLiteral("-delete"), shownPath});
-    for (const QString &name : ShareRemoval::shareGroupsOf(shown.RecordName, shares, groups))
+    // The shown record goes just before the new one is written, so that no
+    // attribute of it stays behind and a name changed in letter case only is
+    // written as typed (the directory finds a record in any case); its groups
+    // go once no record links them.
+    QDomDocument document = saveBatch(edited, recordPath, group ? &*group : nullptr, shownPath);
+    ShareBatch::appendUnchangedCheck(document, shownPath, shown.Fingerprint());
+    const QStringList oldGroups = ShareRemoval::shareGroupsOf(shown.RecordName, shares, groups);
+    for (const QString &name : oldGroups)
         ShareBatch::appendDscl(document, {QStringLiteral("-delete"), QLatin1String(ShareBatch::kGroupsNode) + name});
     ShareBatch::appendSynchronizeShares(document);
 
-    // Taking it back: the shown record as it was loaded (a record written in
-    // its place under another letter case goes first, or it would keep that
-    // spelling).
-    if (recased)
-        ShareBatch::appendDscl(document, {QStringLiteral("-delete"), recordPath}, ShareBatch::Part::RollBack);
-    ShareBatch::appendDscl(document, restoreWrite(shown, shownPath), ShareBatch::Part::RollBack);
+    // Taking it back: the shown record and its groups as they were loaded.
+    appendShownRestore(document, shown, shownPath);
     if (renamed)
         ShareBatch::appendDscl(document, {QStringLiteral("-delete"), recordPath}, ShareBatch::Part::RollBack);
+    for (const GroupQVR &old : groups) {
+        if (oldGroups.contains(old.RecordName(), Qt::CaseInsensitive))
+            appendRecordRestore(document, QLatin1String(ShareBatch::kGroupsNode) + old.RecordName(),
+                                old.KeptAttributes(), false);
+    }
     appendRollBackEnd(document, group ? &*group : nullptr, folderBefore);
 
     const std::optional<ShareBatch::Result> result =
@@ -321,7 +356,7 @@ Replaced replace(const SharePointQVR &shown, const SharePointQVR &edited)
     if (result->code == 0)
         return {recordName, true};
     if (result->code != Authorization::Canceled)
-        ShareBatch::showFailure(kHeader, *result);
+        showSaveFailure(*result);
     return {QString(), result->code != GlobalAuthorization::RecordChangedCode && !ShareBatch::neverRan(result->code)};
 }
 

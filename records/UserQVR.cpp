@@ -68,6 +68,11 @@ bool isHexDigit(QChar c)
 
 } // namespace
 
+RecordDigest::Fingerprint UserQVR::Fingerprint() const
+{
+    return attributes().fingerprint(Kept);
+}
+
 QString UserQVR::RecordName() const
 {
     return RecordNames.value(0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/core/RecordDigest.h"
 #include "common/engine/DirectoryRecordNames.h"
 #include "common/pictures/PictureQVR.h"
 
@@ -40,7 +41,11 @@ public:
     bool guest = false;
     QString SMBRID;
     QString SMBSID;
-    QByteArray Digest; // the record as loaded (RecordDigest): what a save checks
+    // The texts of the attributes the loader maps, by row of its table, as
+    // loaded; empty for a record not loaded from the directory.
+    QList<QStringList> Kept;
+    // What a save of the record checks, from Kept.
+    RecordDigest::Fingerprint Fingerprint() const;
 
     // The first short name, or "".
     QString RecordName() const;

@@ -25,20 +25,23 @@ QByteArray RecordDigest::result() const
     return m_hash.result().toHex();
 }
 
-QByteArray RecordDigest::ofPrintedRecord(const QByteArray &plist)
+QByteArray RecordDigest::ofPrintedRecord(const QByteArray &plist, const QStringList &names)
 {
     const PlistValue record = PlistValue::parse(plist);
     if (record.kind() != PlistValue::Kind::Dictionary)
         return {};
+    const QStringList keys = record.keys();
     RecordDigest digest;
-    for (const QString &key : record.keys()) {
-        const PlistValue value = record.value(key);
-        if (value.kind() != PlistValue::Kind::Array)
-            continue;
+    for (const QString &name : names) {
         QStringList texts;
-        for (const PlistValue &item : value.items())
-            texts.append(item.string());
-        digest.addAttribute(key, texts);
+        for (const QString &key : keys) {
+            const PlistValue value = record.value(key);
+            if (key.compare(name, Qt::CaseInsensitive) != 0 || value.kind() != PlistValue::Kind::Array)
+                continue;
+            for (const PlistValue &item : value.items())
+                texts.append(item.string());
+        }
+        digest.addAttribute(name, texts);
     }
     return digest.result();
 }

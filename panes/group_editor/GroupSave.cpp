@@ -11,7 +11,7 @@ namespace GroupSave {
 QDomDocument batch(const QString &recordPath, const Form &form)
 {
     QDomDocument document = GlobalAuthorization::CreateQVRAuthHelperCommandXML();
-    ShareBatch::appendUnchangedCheck(document, recordPath, form.shownDigest);
+    ShareBatch::appendUnchangedCheck(document, recordPath, form.shownFingerprint);
     ShareBatch::appendDscl(document, {QStringLiteral("-create"), recordPath});
     ShareBatch::appendDscl(document,
                            {QStringLiteral("-create"), recordPath, QStringLiteral("RealName"), form.realName});

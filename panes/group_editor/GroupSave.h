@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/core/RecordDigest.h"
 #include "records/ShareBatch.h"
 
 #include <QDomDocument>
@@ -23,9 +24,10 @@ struct Form
     QStringList groupMembership;
     QStringList nestedGroups;
     QStringList groupMembers;
-    // The record as the editor showed it (GroupQVR::Digest): the save runs
-    // only while the directory still holds it so.
-    QByteArray shownDigest;
+    // The record as the editor showed it (GroupQVR::Fingerprint, taken when
+    // the save starts): the save runs only while the directory still holds
+    // it so.
+    RecordDigest::Fingerprint shownFingerprint;
 };
 
 // The batch for the record at recordPath, run only while the record is as

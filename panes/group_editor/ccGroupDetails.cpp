@@ -117,7 +117,7 @@ void ccGroupDetails::btnSaveUser_Action()
                                .groupMembership = rowTags(lstGroupMembership()),
                                .nestedGroups = rowTags(lstNestedGroups()),
                                .groupMembers = rowTags(lstMembers()),
-                               .shownDigest = SourceGroupRef->Digest};
+                               .shownFingerprint = SourceGroupRef->Fingerprint()};
     const GroupQVR group = *SourceGroupRef;
     const std::optional<ShareBatch::Result> result = GroupSave::run(group.RecordName(), form);
     if (!result)

@@ -75,7 +75,7 @@ bool check(const UserQVR &user, const Form &form)
 QDomDocument batch(const QString &recordPath, const Form &form)
 {
     QDomDocument document = GlobalAuthorization::CreateQVRAuthHelperCommandXML();
-    ShareBatch::appendUnchangedCheck(document, recordPath, form.shownDigest);
+    ShareBatch::appendUnchangedCheck(document, recordPath, form.shownFingerprint);
     ShareBatch::appendDscl(document, {QStringLiteral("-create"), recordPath});
     ShareBatch::appendDsclList(document, recordPath, QStringLiteral("AuthenticationAuthority"),
                                form.authenticationAuthority);

@@ -30,9 +30,10 @@ struct Form
     QString smbRID;
     QString smbSID;
     QString defaultLanguage;
-    // The record as the editor showed it (UserQVR::Digest): the save runs
-    // only while the directory still holds it so.
-    QByteArray shownDigest;
+    // The record as the editor showed it (UserQVR::Fingerprint, taken when
+    // the save starts): the save runs only while the directory still holds
+    // it so.
+    RecordDigest::Fingerprint shownFingerprint;
 };
 
 // Whether the form may be saved for user; when not, the reason has been

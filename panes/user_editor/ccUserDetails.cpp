@@ -171,7 +171,7 @@ void ccUserDetails::btnSaveUser_Action()
                         .smbRID = cmbSMBRID()->currentText(),
                         .smbSID = txtSMBSID()->text(),
                         .defaultLanguage = txtDefaultLanguage()->text(),
-                        .shownDigest = user.Digest};
+                        .shownFingerprint = user.Fingerprint()};
     if (!UserSave::check(user, form))
         return;
     dropBlankRows(lstAuthenticationAuthority());

@@ -10,6 +10,8 @@
 #include "tests/support/ScriptedBundle.h"
 #include "tests/support/TempSystem.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -430,50 +432,128 @@ TEST_F(HelperTool, TheRollBackRunsWhenAStoppingCommandFailsAndOnlyThen)
     }
 }
 
-TEST_F(HelperTool, ARecordNotAsTheProgramReadItRunsNothing)
+// The roll-back of a batch is in the journal, the helper user's alone, from
+// before its first command until its end; a journal that a cut-off run left
+// is run before anything else, once.
+TEST_F(HelperTool, TheJournalHoldsTheRollBackWhileABatchRunsAndALeftOneRunsFirst)
+{
+    const QString journal = system.path(QStringLiteral("/var/db/ferrolin/fl_task.journal"));
+    addRecorder(QStringLiteral("chmod"),
+                "stat -c 'journal %a' '" + journal.toUtf8() + "' >> '" + logPath().toUtf8() + "' 2>/dev/null; exit 0");
+    addRecorder(QStringLiteral("mv"));
+    const auto document = [](const QList<BatchCommand> &commands, const QStringList &rollBack) {
+        QDomDocument document = GlobalAuthorization::CreateQVRAuthHelperCommandXML();
+        for (const BatchCommand &command : commands)
+            GlobalAuthorization::AppendQVRAuthHelperCmdQVR(document, command.failOnError, command.tool,
+                                                           command.arguments);
+        for (const QString &argument : rollBack)
+            GlobalAuthorization::AppendQVRAuthHelperRollbackCmdQVR(document, QStringLiteral("/bin/mv"), {argument});
+        return GlobalAuthorization::CommandDocumentArgumentsQVR(document);
+    };
+    const auto leave = [&](int mode) {
+        QDir().mkpath(QFileInfo(journal).path());
+        QFile file(journal);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(URLCoding::decodeText(document({}, {QStringLiteral("left")}).first()).toUtf8());
+        file.close();
+        ASSERT_EQ(::chmod(QFile::encodeName(journal).constData(), mode_t(mode)), 0);
+    };
+    const BatchCommand chmod{true, QStringLiteral("/bin/chmod"), {QStringLiteral("a")}};
+
+    QFile::remove(logPath());
+    HelperRun result = run(document({chmod}, {QStringLiteral("r")}));
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(ran(), QStringList({QStringLiteral("chmod 1:a"), QStringLiteral("journal 600")}))
+        << "the roll-back was in the journal, the helper's alone, when the first command ran";
+    EXPECT_FALSE(QFile::exists(journal)) << "and gone after the last";
+
+    QFile::remove(logPath());
+    leave(0600);
+    result = run(document({chmod}, {}));
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(ran(), QStringList({QStringLiteral("mv 1:left"), QStringLiteral("chmod 1:a")}))
+        << "the left roll-back ran first; this batch has no roll-back, so no journal";
+    EXPECT_TRUE(result.log.contains("cut off")) << result.log.toStdString();
+    EXPECT_FALSE(QFile::exists(journal));
+
+    QFile::remove(logPath());
+    leave(0644);
+    result = run(document({chmod}, {}));
+    EXPECT_EQ(ran(), QStringList{QStringLiteral("chmod 1:a")}) << "a journal others may read is not run";
+    EXPECT_TRUE(result.log.contains("removed without being run")) << result.log.toStdString();
+    EXPECT_FALSE(QFile::exists(journal));
+}
+
+TEST_F(HelperTool, ARecordWhoseNamedAttributesAreNotAsTheProgramReadThemRunsNothing)
 {
     addRecorder(QStringLiteral("chmod"));
-    bundle.addTool(QStringLiteral("dscl"),
-                   "exec '" + Bundle::path(QStringLiteral("Platform/bin/dscl")).toUtf8() + "' \"$@\"");
+    const QString dscl = Bundle::path(QStringLiteral("Platform/bin/dscl"));
+    bundle.addTool(QStringLiteral("dscl"), "exec '" + dscl.toUtf8() + "' \"$@\"");
     const QString path = QStringLiteral("/Local/Default/Users/jmorgan");
-    const auto printed = [&] {
-        QProcess dscl;
-        dscl.start(Bundle::path(QStringLiteral("Platform/bin/dscl")),
-                   {QStringLiteral("-plist"), QStringLiteral("localhost"), QStringLiteral("-read"), path});
-        EXPECT_TRUE(dscl.waitForFinished(30000));
-        return RecordDigest::ofPrintedRecord(dscl.readAllStandardOutput());
+    const QStringList names{QStringLiteral("dsAttrTypeStandard:RealName"),
+                            QStringLiteral("dsAttrTypeStandard:UniqueID"), QStringLiteral("dsAttrTypeNative:_guest")};
+    const auto runDscl = [&](const QStringList &arguments) {
+        QProcess process;
+        process.start(dscl, arguments);
+        EXPECT_TRUE(process.waitForFinished(30000));
+        EXPECT_EQ(process.exitCode(), 0) << arguments.join(' ').toStdString();
+        return process.readAllStandardOutput();
     };
-    const QByteArray digest = printed();
-    ASSERT_FALSE(digest.isEmpty());
-    const auto check = [&](const QString &record, const QByteArray &expected) {
+    // The named attributes as the program reads them.
+    const auto read = [&] {
+        const QByteArray printed = runDscl(
+            QStringList{QStringLiteral("-plist"), QStringLiteral("localhost"), QStringLiteral("-read"), path} + names);
+        return RecordDigest::Fingerprint{names, RecordDigest::ofPrintedRecord(printed, names)};
+    };
+    const auto check = [&](const QString &record, const RecordDigest::Fingerprint &fingerprint) {
         QFile::remove(logPath());
         QDomDocument document = GlobalAuthorization::CreateQVRAuthHelperCommandXML();
         GlobalAuthorization::AppendQVRAuthHelperCmdQVR(document, true, QStringLiteral("/bin/chmod"), {"a"});
         GlobalAuthorization::AppendQVRAuthHelperRollbackCmdQVR(document, QStringLiteral("/bin/chmod"), {"r"});
-        GlobalAuthorization::AppendQVRAuthHelperCheckQVR(document, record, expected);
+        GlobalAuthorization::AppendQVRAuthHelperCheckQVR(document, record, fingerprint);
         return run(GlobalAuthorization::CommandDocumentArgumentsQVR(document));
     };
-
-    EXPECT_EQ(check(path, digest).status, 0);
-    EXPECT_EQ(ran(), QStringList{QStringLiteral("chmod 1:a")}) << "the record is as read: the batch runs";
 
     struct Row
     {
         const char *what;
+        QStringList change; // a dscl command run first, if any
         QString record;
-        QByteArray digest;
+        bool runs;
     };
     const Row rows[] = {
-        {"changed since", path, QByteArray(digest).replace(0, 1, digest.startsWith('0') ? "1" : "0")},
-        {"gone since", QStringLiteral("/Local/Default/Users/nosuchuser"), digest},
+        {"as read", {}, path, true},
+        {"an attribute that is not named added, as only an administrator reads it",
+         {QStringLiteral("-create"), path, QStringLiteral("ShadowHashDataCopy"), QStringLiteral("secret")},
+         path,
+         true},
+        {"a named attribute that was missing added",
+         {QStringLiteral("-create"), path, QStringLiteral("_guest"), QStringLiteral("1")},
+         path,
+         false},
+        {"a named attribute changed",
+         {QStringLiteral("-create"), path, QStringLiteral("RealName"), QStringLiteral("Someone Else")},
+         path,
+         false},
+        {"a named attribute removed", {QStringLiteral("-delete"), path, QStringLiteral("RealName")}, path, false},
+        {"gone since", {}, QStringLiteral("/Local/Default/Users/nosuchuser"), false},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.what);
-        const HelperRun result = check(row.record, row.digest);
+        const RecordDigest::Fingerprint fingerprint = read();
+        ASSERT_FALSE(fingerprint.digest.isEmpty());
+        if (!row.change.isEmpty())
+            runDscl(QStringList{QStringLiteral("localhost")} + row.change);
+        const HelperRun result = check(row.record, fingerprint);
+        if (row.runs) {
+            EXPECT_EQ(result.status, 0) << result.output.toStdString();
+            EXPECT_EQ(ran(), QStringList{QStringLiteral("chmod 1:a")});
+            continue;
+        }
         EXPECT_EQ(result.status, eightBit(-105));
         EXPECT_TRUE(result.output.startsWith("Fatal Error: Command Error\nError Code: -105\nCommand: /usr/bin/dscl "
                                              "-plist localhost -read " +
-                                             row.record.toUtf8()))
+                                             row.record.toUtf8() + " " + names.join(' ').toUtf8()))
             << result.output.toStdString();
         EXPECT_TRUE(ran().isEmpty()) << "neither the batch nor its roll-back ran";
     }

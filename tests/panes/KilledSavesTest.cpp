@@ -8,12 +8,14 @@
 #include "panes/group_editor/GroupSave.h"
 #include "panes/user_editor/UserSave.h"
 #include "platform/core/FolderLock.h"
+#include "records/ShareBatch.h"
 #include "records/ShareSave.h"
 #include "tests/records/DirectoryFixture.h"
 #include "tests/support/ScriptedBundle.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -28,7 +30,7 @@
 namespace {
 
 constexpr int kWaitLimit = 30000; // ms; only bounds a hang
-constexpr int kMostCommands = 20; // more than any batch here holds
+constexpr int kMostCommands = 60; // more than any batch here holds
 
 QByteArray quoted(const QString &path)
 {
@@ -144,6 +146,42 @@ protected:
         return linked && ShareValues::of(*found) == values;
     }
 
+    // The user the saves here change, as loaded.
+    static UserQVR jmorgan()
+    {
+        for (const UserQVR &u : users())
+            if (u.RecordName() == QLatin1String("jmorgan"))
+                return u;
+        return UserQVR();
+    }
+
+    // Every share point and group record, each attribute with its values as
+    // the loaders kept them.
+    using Directory = QMap<QString, QList<QStringList>>;
+    static Directory directory()
+    {
+        Directory records;
+        for (const SharePointQVR &s : shares())
+            records.insert(QStringLiteral("share ") + s.RecordName, s.Kept);
+        for (const GroupQVR &g : groups())
+            records.insert(QStringLiteral("group ") + g.RecordName(), g.Kept);
+        return records;
+    }
+    // The share groups that no share point links.
+    static QStringList orphanShareGroups()
+    {
+        QStringList linked;
+        for (const SharePointQVR &s : shares())
+            linked += s.SharePointGroupUUIDs;
+        QStringList orphans;
+        for (const GroupQVR &g : groups()) {
+            if (g.RecordName().startsWith(QLatin1String("com.apple.sharepoint.group.")) &&
+                !linked.contains(g.GenerateUID))
+                orphans.append(g.RecordName());
+        }
+        return orphans;
+    }
+
     // A second run of this test program that saves as the variable
     // FERROLIN_TEST_RUNNER asks (see SaveRunner below).
     std::unique_ptr<QProcess> startRunner(const QString &job, const QString &bundle, const QString &folder)
@@ -232,7 +270,7 @@ TEST(SaveRunner, Run)
             .smbRID = shown->SMBRID,
             .smbSID = shown->SMBSID,
             .defaultLanguage = shown->defaultLanguage,
-            .shownDigest = shown->Digest};
+            .shownFingerprint = shown->Fingerprint()};
         const std::optional<ShareBatch::Result> result = UserSave::run(QStringLiteral("jmorgan"), form);
         saved = result && result->code == 0;
         if (result && result->code != 0)
@@ -246,7 +284,7 @@ TEST(SaveRunner, Run)
                                    .groupMembership = shown->GroupMembership,
                                    .nestedGroups = shown->NestedGroups,
                                    .groupMembers = {value + QStringLiteral(";1"), value + QStringLiteral(";2")},
-                                   .shownDigest = shown->Digest};
+                                   .shownFingerprint = shown->Fingerprint()};
         const std::optional<ShareBatch::Result> result = GroupSave::run(QStringLiteral("staff"), form);
         saved = result && result->code == 0;
         if (result && result->code != 0)
@@ -259,7 +297,7 @@ TEST(SaveRunner, Run)
     std::fflush(stdout);
 }
 
-TEST_F(KilledSaves, AShareIsWholeWithItsGroupOrAsBeforeWhereverTheHelperIsKilled)
+TEST_F(KilledSaves, AShareIsAsBeforeOrSavedWholeWhereverTheHelperIsKilled)
 {
     struct Case
     {
@@ -274,17 +312,19 @@ TEST_F(KilledSaves, AShareIsWholeWithItsGroupOrAsBeforeWhereverTheHelperIsKilled
     };
     CountingBundle bundle(CountingBundle::Victim::Helper);
     for (const Case &test : cases) {
+        // A cut-off save is taken back whole, so every cut starts from the
+        // same directory.
+        startOver();
+        const SharePointQVR shown = *share(QStringLiteral("Projects"));
+        SharePointQVR edited = edit(shown, QStringLiteral("Edited"), QLatin1String(test.recordName));
+        if (!test.edit) {
+            ASSERT_TRUE(SharePointQVR::RemoveShareQVR(QStringLiteral("/Local/Default/SharePoints/Projects")));
+            edited = newShare();
+        }
+        const Directory before = directory();
         int at = 1;
         for (; at <= kMostCommands; ++at) {
             SCOPED_TRACE(std::string(test.what) + ", killed at command " + std::to_string(at));
-            startOver();
-            const SharePointQVR shown = *share(QStringLiteral("Projects"));
-            const ShareValues before = ShareValues::of(shown);
-            SharePointQVR edited = edit(shown, QStringLiteral("Edited"), QLatin1String(test.recordName));
-            if (!test.edit) {
-                ASSERT_TRUE(SharePointQVR::RemoveShareQVR(QStringLiteral("/Local/Default/SharePoints/Projects")));
-                edited = newShare();
-            }
             bundle.killAt(at);
             {
                 BundleOverride override(bundle.root());
@@ -293,23 +333,24 @@ TEST_F(KilledSaves, AShareIsWholeWithItsGroupOrAsBeforeWhereverTheHelperIsKilled
                 else
                     SharePointQVR::SaveNewShareQVR(edited);
             }
-            const ShareValues after = ShareValues::of(edited);
+            const bool killed = bundle.calls() >= at;
+            // Any next batch: the helper first takes back what the cut-off one did.
+            QDomDocument next = GlobalAuthorization::CreateQVRAuthHelperCommandXML();
+            ShareBatch::appendSynchronizeShares(next);
+            ASSERT_EQ(ShareBatch::run(ShareBatch::helperPath(), next).code, 0);
+
+            EXPECT_TRUE(orphanShareGroups().isEmpty()) << orphanShareGroups().join(' ').toStdString();
+            if (killed) {
+                ASSERT_EQ(directory(), before) << "the share points and groups are exactly as before";
+                continue;
+            }
             const QString newName = test.edit ? edited.RecordName : QStringLiteral("Projects");
-            const std::optional<bool> saved = wholeAs(newName, after);
-            if (test.edit) {
-                const std::optional<bool> old = wholeAs(QStringLiteral("Projects"), before);
-                EXPECT_TRUE(old.value_or(false) || saved.value_or(false)) << "old or new, whole with its group";
-                if (newName != QLatin1String("Projects")) {
-                    EXPECT_TRUE(old.value_or(true)) << "the old one, where it is left, is whole";
-                    EXPECT_TRUE(saved.value_or(true)) << "the new one, where it is written, is whole";
-                }
-            } else {
-                EXPECT_TRUE(saved.value_or(true)) << "no share point, or one whole with its group";
+            EXPECT_EQ(wholeAs(newName, ShareValues::of(edited)), std::optional<bool>(true))
+                << "the batch that ran to its end saved";
+            if (newName != QLatin1String("Projects")) {
+                EXPECT_FALSE(share(QStringLiteral("Projects"))) << "the renamed share point's old record is gone";
             }
-            if (bundle.calls() < at) {
-                EXPECT_TRUE(saved.value_or(false)) << "the batch that ran to its end saved";
-                break;
-            }
+            break;
         }
         EXPECT_LT(at, kMostCommands) << test.what << ": a batch ran to its end";
     }
@@ -321,12 +362,6 @@ TEST_F(KilledSaves, AUserKeepsItsAuthoritiesWhereverTheHelperIsKilled)
     int at = 1;
     for (; at <= kMostCommands; ++at) {
         SCOPED_TRACE("killed at command " + std::to_string(at));
-        const auto jmorgan = [] {
-            for (const UserQVR &u : users())
-                if (u.RecordName() == QLatin1String("jmorgan"))
-                    return u;
-            return UserQVR();
-        };
         const UserQVR shown = jmorgan();
         ASSERT_FALSE(shown.AuthenticationAuthority.isEmpty());
         const QStringList authorities{QStringLiteral(";ShadowHash;%1").arg(at),
@@ -343,7 +378,7 @@ TEST_F(KilledSaves, AUserKeepsItsAuthoritiesWhereverTheHelperIsKilled)
                                   .smbRID = QString(),
                                   .smbSID = QString(),
                                   .defaultLanguage = QString(),
-                                  .shownDigest = shown.Digest};
+                                  .shownFingerprint = shown.Fingerprint()};
         bundle.killAt(at);
         {
             BundleOverride override(bundle.root());
@@ -389,7 +424,7 @@ TEST_F(KilledSaves, ASaveWhoseHelperWasKilledMayOrMayNotHaveHappened)
         userForm.homeDirectory = user.NFSHomeDirectory;
         userForm.primaryGroupID = QStringLiteral("20");
         userForm.authenticationAuthority = user.AuthenticationAuthority;
-        userForm.shownDigest = user.Digest;
+        userForm.shownFingerprint = user.Fingerprint();
         bundle.killAt(at);
         const std::optional<ShareBatch::Result> userResult = UserSave::run(user.RecordName(), userForm);
         ASSERT_TRUE(userResult);
@@ -399,13 +434,51 @@ TEST_F(KilledSaves, ASaveWhoseHelperWasKilledMayOrMayNotHaveHappened)
         const GroupQVR staff = *group(QStringLiteral("staff"));
         GroupSave::Form groupForm;
         groupForm.realName = QStringLiteral("Killed");
-        groupForm.shownDigest = staff.Digest;
+        groupForm.shownFingerprint = staff.Fingerprint();
         bundle.killAt(at);
         const std::optional<ShareBatch::Result> groupResult = GroupSave::run(QStringLiteral("staff"), groupForm);
         ASSERT_TRUE(groupResult);
         EXPECT_EQ(groupResult->code, 9);
         EXPECT_EQ(groupResult->output, stopped);
     }
+}
+
+// What an administrator's read of a record prints beyond a user's (a Mac's
+// shadow hash and Kerberos data) is no change of the shown record: the
+// record here gains attributes that no loader maps between load and save.
+TEST_F(KilledSaves, AttributesTheProgramDoesNotShowLeaveASaveFree)
+{
+    startOver();
+    const UserQVR shown = jmorgan();
+    const std::optional<SharePointQVR> shownShare = share(QStringLiteral("Projects"));
+    ASSERT_TRUE(shownShare);
+    for (const QString &path :
+         {QStringLiteral("/Local/Default/Users/jmorgan"), QStringLiteral("/Local/Default/SharePoints/Projects")}) {
+        ASSERT_EQ(dscl({QStringLiteral("localhost"), QStringLiteral("-create"), path, QStringLiteral("KerberosData"),
+                        QStringLiteral("only root reads this")}),
+                  0);
+    }
+    const UserSave::Form form{.realName = QStringLiteral("Saved"),
+                              .guest = shown.guest,
+                              .userShell = shown.UserShell,
+                              .picturePath = shown.PicturePath,
+                              .homeDirectory = shown.NFSHomeDirectory,
+                              .groupMembership = shown.GroupMembership,
+                              .primaryGroupID = QString::number(shown.PrimaryGroupID),
+                              .authenticationAuthority = shown.AuthenticationAuthority,
+                              .authenticationHint = shown.AuthenticationHint,
+                              .smbRID = shown.SMBRID,
+                              .smbSID = shown.SMBSID,
+                              .defaultLanguage = shown.defaultLanguage,
+                              .shownFingerprint = shown.Fingerprint()};
+    const std::optional<ShareBatch::Result> result = UserSave::run(QStringLiteral("jmorgan"), form);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->code, 0) << result->output.toStdString();
+    EXPECT_EQ(jmorgan().RealName, QStringLiteral("Saved"));
+
+    const ShareSave::Replaced replaced =
+        ShareSave::replace(*shownShare, edit(*shownShare, QStringLiteral("Saved"), QStringLiteral("Projects")));
+    EXPECT_EQ(replaced.recordName, QStringLiteral("Projects")) << recorder.shown.join('|').toStdString();
 }
 
 TEST_F(KilledSaves, AStartedShareSaveRunsToItsEndWhenTheProgramIsKilled)

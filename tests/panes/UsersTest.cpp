@@ -511,7 +511,7 @@ TEST(UserSaveBatch, FollowsTheFormRowByRowAndWritesOptionalValuesOnlyWhenSet)
                               .smbRID = rid,
                               .smbSID = sid,
                               .defaultLanguage = language,
-                              .shownDigest = {}};
+                              .shownFingerprint = {}};
     };
     const Case cases[] = {
         {"guest off, lists and optional values empty", form(false, {}, {}, {}, {}, {}),

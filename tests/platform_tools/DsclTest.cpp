@@ -361,37 +361,23 @@ TEST(Dscl, CorruptRecordFailsTheListNamingIt)
     EXPECT_TRUE(readAll(Groups).contains("staff"));
 }
 
-TEST(Dscl, ReplaceWritesAWholeRecordInOneStep)
+// A Mac's dscl has no command that writes a record in one step: the forms
+// it lacks are refused as unknown, and nothing is touched.
+TEST(Dscl, RefusesCommandsAMacsDsclDoesNotHave)
 {
     TempSystem system;
     const QString share = SharePoints + QStringLiteral("/Whole");
     ASSERT_EQ(dscl({"-create", share, "afp_name", "Old"}).status, 0);
-    ASSERT_EQ(dscl({"-create", share, "smb_name", "Gone"}).status, 0);
-    ASSERT_EQ(
-        dscl({"-replace", share, "afp_name", "New", "sharepoint_group_id", "A", "sharepoint_group_id", "B"}).status, 0);
-    QMap<QString, QStringList> expected = standardKeys(QStringLiteral("Whole"), QStringLiteral("SharePoints"));
-    expected.insert(QStringLiteral("dsAttrTypeNative:afp_name"), {QStringLiteral("New")});
-    expected.insert(QStringLiteral("dsAttrTypeNative:sharepoint_group_id"), {QStringLiteral("A"), QStringLiteral("B")});
-    EXPECT_EQ(shown(readAll(SharePoints).value("Whole")), expected) << "every other attribute is gone";
-
-    // A group keeps its names and identifier unless one is given; a
-    // missing one is created with the given identifier.
-    const QString before = values(readAll(Groups).value("staff"), "dsAttrTypeStandard:GeneratedUID").value(0);
-    ASSERT_EQ(dscl({"-replace", Groups + "/staff", "RealName", "Staff"}).status, 0);
-    EXPECT_EQ(values(readAll(Groups).value("staff"), "dsAttrTypeStandard:GeneratedUID").value(0), before);
-    ASSERT_EQ(dscl({"-replace", Groups + "/fresh", "GeneratedUID", "ABC-1", "RealName", ""}).status, 0);
-    EXPECT_EQ(values(readAll(Groups).value("fresh"), "dsAttrTypeStandard:GeneratedUID"), QStringList{"ABC-1"});
-    EXPECT_EQ(values(readAll(Groups).value("fresh"), "dsAttrTypeStandard:RealName"), QStringList{QString()});
-
-    // An attribute without its value, or one that may not be written,
-    // changes nothing.
     const QMap<QString, QByteArray> files = snapshot(system.path(QStringLiteral("/var/db/dslocal")));
-    for (const QStringList &command : QList<QStringList>{{"-replace", share, "afp_name"},
-                                                         {"-replace", share, "RecordName", "Other"},
-                                                         {"-replace", Users + "/jmorgan", "Password", "x"}}) {
+    for (const QStringList &command : QList<QStringList>{{"-replace", share, "afp_name", "New"},
+                                                         {"-replace", Groups + "/fresh", "RealName", "Fresh"},
+                                                         {"-merge", share, "afp_name", "New"}}) {
+        SCOPED_TRACE(command.join(' ').toStdString());
         const ToolRun run = dscl(command);
-        EXPECT_NE(run.status, 0) << command.join(' ').toStdString();
+        EXPECT_NE(run.status, 0);
+        EXPECT_TRUE(run.out.isEmpty());
         EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains("unknown command \"" + command.first().toUtf8() + "\"")) << run.err.toStdString();
     }
     EXPECT_EQ(snapshot(system.path(QStringLiteral("/var/db/dslocal"))), files);
 }

@@ -20,6 +20,7 @@
 #include <functional>
 
 #include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -341,32 +342,59 @@ TEST_F(ShareSave, ChownRefusedMidBatchIsTakenBack)
     EXPECT_EQ(after.groupName(), groupBefore);
 }
 
-TEST_F(ShareSave, RecordWriteRefusedMidBatchIsTakenBackByTheHelper)
+TEST_F(ShareSave, RecordWriteRefusedMidBatchIsTakenBackByTheHelperOrSaysItWasNot)
 {
-    // The folder and the share group are written; the record's write fails.
-    ScriptedBundle bundle;
-    passThrough(bundle, "none", "");
-    bundle.addTool(QStringLiteral("dscl"), "case \"$2 $3\" in '-replace /Local/Default/SharePoints/'*) echo "
-                                           "'refused by the test' >&2; exit 56;; esac\nexec '" +
-                                               realTool("dscl") + "' \"$@\"");
-    const FolderItem before(folder());
-    const int modeBefore = before.mode();
-    const QString groupBefore = before.groupName();
-    ASSERT_NE(ShareBatch::modeText(modeBefore), newShare().Save_POSIXPermissions);
-    ASSERT_NE(groupBefore, newShare().Save_POSIXGroup);
+    // The folder and the share group are written; the record's write fails,
+    // and in the second case the roll-back's putting back of the folder's
+    // owner too.
+    const QByteArray refuse = "echo 'refused by the test' >&2; exit 56;;";
+    struct Case
     {
-        BundleOverride override(bundle.root());
-        EXPECT_TRUE(SharePointQVR::SaveNewShareQVR(newShare()).isEmpty());
+        const char *what;
+        bool takenBack;
+    };
+    const Case cases[] = {
+        {"the roll-back runs through", true},
+        {"the roll-back fails too", false},
+    };
+    const QString before = QStringLiteral("Failed to save this share.\n\n");
+    const QString notTakenBack = QStringLiteral("The save could not be taken back in full: the share may not be as it "
+                                                "was before. Check it before you go on.\n\n");
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.what);
+        recorder.shown.clear();
+        ScriptedBundle bundle;
+        passThrough(bundle, "none", "");
+        bundle.addTool(QStringLiteral("dscl"), "case \"$2 $3 $4\" in '-create /Local/Default/SharePoints/'*' "
+                                               "afp_guestaccess') " +
+                                                   refuse + "\nesac\nexec '" + realTool("dscl") + "' \"$@\"");
+        if (!test.takenBack) {
+            bundle.addTool(QStringLiteral("chown"), "case \"$1\" in root:staff) ;; *) " + refuse + "\nesac\nexec '" +
+                                                        realTool("chown") + "' \"$@\"");
+        }
+        const FolderItem folderBefore(folder());
+        const int modeBefore = folderBefore.mode();
+        const QString groupBefore = folderBefore.groupName();
+        ASSERT_NE(ShareBatch::modeText(modeBefore), newShare().Save_POSIXPermissions);
+        ASSERT_NE(groupBefore, newShare().Save_POSIXGroup);
+        {
+            BundleOverride override(bundle.root());
+            EXPECT_TRUE(SharePointQVR::SaveNewShareQVR(newShare()).isEmpty());
+        }
+        ASSERT_EQ(recorder.shown.size(), 1);
+        const QString message = recorder.shown.first();
+        EXPECT_TRUE(message.startsWith(before + (test.takenBack ? QString() : notTakenBack) +
+                                       QStringLiteral("Command: /usr/bin/dscl localhost -create "
+                                                      "/Local/Default/SharePoints/Projects afp_guestaccess")))
+            << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("Result: refused by the test"))) << message.toStdString();
+        EXPECT_TRUE(message.endsWith(QStringLiteral("\n\nError Code: 56"))) << message.toStdString();
+        EXPECT_EQ(FolderItem(folder()).mode(), modeBefore) << "the helper's roll-back puts the folder back";
+        EXPECT_EQ(FolderItem(folder()).groupName() == groupBefore, test.takenBack);
+        EXPECT_TRUE(newShareGroups().isEmpty()) << "the share group of the failed save is deleted too";
+        EXPECT_EQ(newShareCount(), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(folder()).constData(), uid_t(-1), folderBefore.groupId()), 0);
     }
-    ASSERT_EQ(recorder.shown.size(), 1);
-    EXPECT_TRUE(recorder.shown.first().startsWith(
-        QStringLiteral("Failed to save this share.\n\nCommand: /usr/bin/dscl localhost -replace")))
-        << recorder.shown.first().toStdString();
-    EXPECT_TRUE(recorder.shown.first().endsWith(QStringLiteral("Result: refused by the test\n\nError Code: 56")));
-    EXPECT_EQ(FolderItem(folder()).mode(), modeBefore) << "the helper's roll-back puts the folder back";
-    EXPECT_EQ(FolderItem(folder()).groupName(), groupBefore);
-    EXPECT_EQ(newShareCount(), 0);
-    EXPECT_TRUE(newShareGroups().isEmpty()) << "the share group of the failed save is deleted too";
 }
 
 TEST_F(ShareSave, GroupsAreReadOnceBeforeTheOnlyBatch)

@@ -1,6 +1,5 @@
 // The directory service command, for the local node: -read, -readall,
-// -list, -create, -append and -delete, with dscl's argument order, and
-// -replace, which writes a whole record in one step.
+// -list, -create, -append and -delete, with dscl's argument order.
 #include "platform/core/ControlCharacters.h"
 #include "platform/tools/DirectoryAttributes.h"
 #include "platform/tools/DirectoryNode.h"
@@ -17,7 +16,7 @@ constexpr char Tool[] = "dscl";
 constexpr int DirectoryError = 56;
 constexpr int UsageError = 64;
 constexpr char Usage[] =
-    "usage: dscl [-plist] localhost|. -read|-readall|-list|-create|-append|-delete|-replace path [attribute [value "
+    "usage: dscl [-plist] localhost|. -read|-readall|-list|-create|-append|-delete path [attribute [value "
     "...]]";
 
 using Attributes = QMap<QString, QStringList>; // shown name -> values, sorted
@@ -259,42 +258,6 @@ QByteArray append(const Invocation &call)
     return {};
 }
 
-// The record written whole in one step, so that no reader and no
-// interruption ever meets it half written: afterwards it holds its names,
-// its generated UID unless one is given, and exactly the attributes given as
-// pairs of attribute and value (an attribute given several times holds each
-// value, in order). A missing record is created.
-QByteArray replace(const Invocation &call)
-{
-    if (call.arguments.size() % 2 == 0)
-        throw failure(UsageError, QLatin1String(Usage));
-    const Target where = target(call, true);
-    QList<std::pair<QString, QString>> pairs;
-    for (qsizetype i = 1; i < call.arguments.size(); i += 2)
-        pairs.append({writableKey(call, call.arguments.at(i)), call.arguments.at(i + 1)});
-    update(call, where, DirectoryNode::IfMissing::Create, [&](PlistValue &attributes, QString *) {
-        PlistValue whole = PlistValue::dictionary();
-        for (const QString &kept : {QStringLiteral("name"), QStringLiteral("generateduid")}) {
-            if (attributes.contains(kept))
-                whole.insert(kept, attributes.value(kept));
-        }
-        QStringList given;
-        for (const auto &[key, value] : pairs) {
-            const QString stored = storedKey(whole, key);
-            QList<PlistValue> items;
-            if (given.contains(stored))
-                items = itemsOf(whole.value(stored));
-            else
-                given.append(stored);
-            items.append(PlistValue::fromString(value));
-            whole.insert(stored, PlistValue::array(items));
-        }
-        attributes = whole;
-        return true;
-    });
-    return {};
-}
-
 QByteArray remove(const Invocation &call)
 {
     const Target where = target(call, true);
@@ -334,8 +297,8 @@ struct Command
 };
 
 constexpr Command Commands[] = {
-    {"-read", 1, read},     {"-readall", 1, readAllRecords}, {"-list", 1, list},       {"-create", 1, create},
-    {"-append", 3, append}, {"-delete", 1, remove},          {"-replace", 1, replace},
+    {"-read", 1, read},     {"-readall", 1, readAllRecords}, {"-list", 1, list},
+    {"-create", 1, create}, {"-append", 3, append},          {"-delete", 1, remove},
 };
 
 Invocation parse(const QStringList &arguments)
