@@ -86,7 +86,8 @@ void readAttribute(const char *key, plist_t item, const DirectoryNode &node, Rec
     QStringList texts;
     for (const PlistValue &value : values(item, count))
         texts.append(value.string());
-    sink.addPrinted(QString::fromUtf8(key), texts);
+    if (sink.takesPrinted())
+        sink.addPrinted(QString::fromUtf8(key), texts);
     if (count > 1) {
         const QString name = QString::fromUtf8(key);
         if (reportsSeveralValues(node, name))
@@ -117,6 +118,33 @@ void readRecord(plist_t dictionary, const DirectoryNode &node, RecordSink &sink)
     }
     free(it);
 }
+
+// A property list whose root array holds a copy of the record dictionary.
+QByteArray recordText(plist_t dictionary)
+{
+    const std::unique_ptr<void, PlistFree> array(plist_new_array());
+    plist_array_append_item(plist_t(array.get()), plist_copy(dictionary));
+    char *xml = nullptr;
+    uint32_t length = 0;
+    plist_to_xml(plist_t(array.get()), &xml, &length);
+    QByteArray text(xml, qsizetype(length));
+    plist_to_xml_free(xml);
+    return text;
+}
+
+// Collects every attribute printed, known or not.
+class PrintedSink : public RecordSink
+{
+public:
+    void beginRecord() override {}
+    qsizetype row(const QByteArray & /*lowerKey*/) const override { return -1; }
+    void setField(qsizetype /*row*/, const QList<PlistValue> & /*values*/) override {}
+    void addPrinted(const QString &key, const QStringList &texts) override { attributes.append({key, texts}); }
+    bool takesPrinted() const override { return true; }
+    void discard() override { attributes.clear(); }
+
+    QList<std::pair<QString, QStringList>> attributes;
+};
 
 // Whole numbers are what the directory stores; anything else is cut towards
 // zero and kept inside the range of the field.
@@ -200,10 +228,23 @@ bool parseRecords(const QByteArray &output, const DirectoryNode &node, RecordSin
     sink.expect(count);
     for (uint32_t i = 0; i < count; ++i) {
         const plist_t element = plist_array_get_item(parsed, i);
-        if (element && plist_get_node_type(element) == PLIST_DICT)
+        if (element && plist_get_node_type(element) == PLIST_DICT) {
             readRecord(element, node, sink);
+            if (sink.keepsRecordText())
+                sink.addRecordText(recordText(element));
+        }
     }
     return true;
+}
+
+QList<std::pair<QString, QStringList>> printedAttributes(const QByteArray &recordText)
+{
+    const QByteArray document = recordText.startsWith("<dict")
+                                    ? "<plist version=\"1.0\"><array>" + recordText + "</array></plist>"
+                                    : recordText;
+    PrintedSink sink;
+    parseRecords(document, DirectoryNode(), sink);
+    return sink.attributes;
 }
 
 void showFailure(const DirectoryNode &node, qint32 status, const QString &output)

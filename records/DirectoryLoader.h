@@ -5,6 +5,7 @@
 #include "platform/core/PlistValue.h"
 #include "records/DirectoryReadAhead.h"
 #include "records/EventLoopYield.h"
+#include "records/PackedAttributes.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -47,35 +48,54 @@ public:
     const DirectoryAttribute<R> &at(qsizetype row) const { return m_rows.at(row); }
     qsizetype size() const { return m_rows.size(); }
 
-    // The fingerprint of a loaded record from the texts kept for each row
+    // The fingerprint of a loaded record from the texts kept for its rows
     // (TableSink), over every attribute of the table in the order of their
     // names; empty when nothing was kept (a record not loaded).
-    RecordDigest::Fingerprint fingerprint(const QList<QStringList> &kept) const
+    RecordDigest::Fingerprint fingerprint(const PackedAttributes &kept) const
     {
-        if (kept.isEmpty())
+        if (!kept.isLoaded())
             return {};
+        const QList<QStringList> texts = byRow(kept);
         RecordDigest digest;
         QStringList names;
         for (const qsizetype row : m_byName) {
             names.append(QLatin1String(m_rows.at(row).key));
-            digest.addAttribute(names.last(), kept.value(row));
+            digest.addAttribute(names.last(), texts.at(row));
         }
         return {names, digest.result()};
     }
 
     // The kept attributes that hold texts, each with its texts, in the order
     // of their names.
-    QList<std::pair<QString, QStringList>> attributes(const QList<QStringList> &kept) const
+    QList<std::pair<QString, QStringList>> attributes(const PackedAttributes &kept) const
     {
+        const QList<QStringList> texts = byRow(kept);
         QList<std::pair<QString, QStringList>> result;
         for (const qsizetype row : m_byName) {
-            if (!kept.value(row).isEmpty())
-                result.append({QLatin1String(m_rows.at(row).key), kept.value(row)});
+            if (!texts.at(row).isEmpty())
+                result.append({QLatin1String(m_rows.at(row).key), texts.at(row)});
         }
         return result;
     }
 
+    // The texts of a row kept under the row's number (TableSink).
+    static void keep(PackedAttributes &kept, qsizetype row, const QStringList &texts)
+    {
+        const QChar name{char16_t(row)};
+        kept.append(QStringView(&name, 1), texts);
+    }
+
 private:
+    // The kept texts by row; a row kept twice (its key printed in two letter
+    // cases) holds the texts of both.
+    QList<QStringList> byRow(const PackedAttributes &kept) const
+    {
+        QList<QStringList> texts(m_rows.size());
+        for (const auto &[name, values] : kept.unpacked())
+            texts[name.at(0).unicode()] += values;
+        return texts;
+    }
+
     QList<DirectoryAttribute<R>> m_rows;
     QHash<QByteArray, qsizetype> m_index;
     QList<qsizetype> m_byName; // rows in the order of their keys, any letter case
@@ -115,8 +135,15 @@ public:
     // The same for values that are all texts.
     virtual void setTexts(qsizetype row, const QStringList &texts) { setField(row, valuesOf(texts)); }
     // Every attribute of the record begun last that holds values, in the
-    // order printed, whether the table knows it or not.
+    // order printed, whether the table knows it or not, when takesPrinted.
     virtual void addPrinted(const QString & /*key*/, const QStringList & /*texts*/) {}
+    virtual bool takesPrinted() const { return false; }
+    // The record begun last as dscl printed it: its dictionary, or a property
+    // list whose root array holds it (printedAttributes reads either).
+    virtual void addRecordText(QByteArrayView /*text*/) {}
+    // Whether addRecordText keeps the text: a text that has to be made is
+    // made only then.
+    virtual bool keepsRecordText() const { return false; }
     // Forgets the records handed over so far.
     virtual void discard() {}
 
@@ -139,6 +166,10 @@ protected:
 // no property list or its root is not an array. Attributes holding several
 // values that the node does not expect are reported on standard error.
 bool parseRecords(const QByteArray &output, const DirectoryNode &node, RecordSink &sink);
+
+// Every attribute that holds values of a record text (RecordSink::addRecordText),
+// with its values, in the order printed.
+QList<std::pair<QString, QStringList>> printedAttributes(const QByteArray &recordText);
 
 // Shows the node's failure message for a failed dscl run.
 void showFailure(const DirectoryNode &node, qint32 status, const QString &output);
@@ -178,15 +209,21 @@ public:
     void expect(qsizetype count) override { records.reserve(records.size() + count); }
     void beginRecord() override
     {
+        // Each record's block starts with the room the one before took.
+        if (!records.isEmpty()) {
+            records.last().Kept.squeeze();
+            m_keptRoom = records.last().Kept.blockSize();
+        }
         records.emplaceBack();
-        records.last().Kept.resize(m_table.size());
+        records.last().Kept.beginLoaded(m_keptRoom);
     }
     void discard() override { records.clear(); }
-    void addPrinted(const QString &key, const QStringList &texts) override
+    void addRecordText(QByteArrayView text) override
     {
-        if constexpr (requires(R & record) { record.Printed.append({key, texts}); })
-            records.last().Printed.append({key, texts});
+        if constexpr (keepsText)
+            records.last().Printed = text.toByteArray();
     }
+    bool keepsRecordText() const override { return keepsText; }
     qsizetype row(const QByteArray &lowerKey) const override { return m_table.row(lowerKey); }
     void setField(qsizetype row, const QList<PlistValue> &values) override
     {
@@ -236,17 +273,15 @@ public:
     QList<R> records;
 
 private:
-    // The texts kept for the row: the list itself is shared, not copied.
+    static constexpr bool keepsText = requires(R & record) { record.Printed = QByteArray(); };
+
     static void keep(R &record, qsizetype row, const QStringList &texts)
     {
-        QStringList &kept = record.Kept[row];
-        if (kept.isEmpty())
-            kept = texts;
-        else
-            kept += texts;
+        DirectoryAttributeTable<R>::keep(record.Kept, row, texts);
     }
 
     const DirectoryAttributeTable<R> &m_table;
+    qsizetype m_keptRoom = 0;
 };
 
 // One load of the node, with run giving dscl's status and output (run
@@ -262,7 +297,7 @@ bool load(QList<R> &records, const DirectoryNode &node, const DirectoryAttribute
     // The records of an earlier load are let go aside too: thousands of
     // them take a while.
     QList<R> earlier;
-    if (emptyFirst)
+    if (emptyFirst || records.isEmpty())
         earlier.swap(records);
     qint32 status = 0;
     QByteArray output;
@@ -273,7 +308,9 @@ bool load(QList<R> &records, const DirectoryNode &node, const DirectoryAttribute
         {
             ~Ending() { endReading(); }
         } ending;
-        earlier = QList<R>();
+        // The new records take the room of the earlier ones.
+        earlier.clear();
+        sink.records.swap(earlier);
         status = run(&output);
         parsed = status == 0 && parseRecords(output, node, sink);
     });

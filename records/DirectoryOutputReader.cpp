@@ -18,6 +18,7 @@ public:
     explicit Cursor(QByteArrayView xml) : m_at(xml.data()), m_end(xml.data() + xml.size()) {}
 
     bool atEnd() const { return m_at == m_end; }
+    const char *position() const { return m_at; }
 
     void skipSpace()
     {
@@ -54,13 +55,23 @@ public:
     // other than the five named ones and character references.
     bool text(QString *out)
     {
+        QByteArrayView raw;
+        return rawText(&raw) && decode(raw, out);
+    }
+
+    // The same undecoded.
+    bool rawText(QByteArrayView *out)
+    {
         const char *lt = static_cast<const char *>(std::memchr(m_at, '<', size_t(m_end - m_at)));
         if (!lt)
             return false;
-        const QByteArrayView raw(m_at, lt - m_at);
+        *out = QByteArrayView(m_at, lt - m_at);
         m_at = lt;
-        if (raw.contains('\r'))
-            return false;
+        return !out->contains('\r');
+    }
+
+    static bool decode(QByteArrayView raw, QString *out)
+    {
         if (!raw.contains('&')) {
             *out = QString::fromUtf8(raw);
             return true;
@@ -121,18 +132,38 @@ private:
     const char *m_end;
 };
 
-// The key in lower case; the buffer holds the letters.
-QByteArray lowerCase(const QString &key, QVarLengthArray<char, 96> &buffer)
+// A key as printed, decoded only when it is needed as a text.
+class Key
 {
-    buffer.resize(key.size());
-    for (qsizetype i = 0; i < key.size(); ++i) {
-        const char16_t c = key.at(i).unicode();
-        if (c > 0x7F)
-            return key.toUtf8().toLower(); // not an attribute of the table
-        buffer[i] = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : char(c);
+public:
+    explicit Key(QByteArrayView raw) : m_raw(raw) {}
+
+    bool decode() { return Cursor::decode(m_raw, &m_text); }
+    const QString &text()
+    {
+        if (m_text.isNull())
+            decode();
+        return m_text;
     }
-    return QByteArray::fromRawData(buffer.constData(), buffer.size());
-}
+
+    // The key in lower case, for the table (whose keys are ASCII): from the
+    // printed bytes unless they hold an entity. The buffer holds the letters.
+    QByteArray lowerCase(QVarLengthArray<char, 96> &buffer)
+    {
+        if (m_raw.contains('&'))
+            return text().toUtf8().toLower();
+        buffer.resize(m_raw.size());
+        for (qsizetype i = 0; i < m_raw.size(); ++i) {
+            const char c = m_raw.at(i);
+            buffer[i] = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+        }
+        return QByteArray::fromRawData(buffer.constData(), buffer.size());
+    }
+
+private:
+    QByteArrayView m_raw;
+    QString m_text;
+};
 
 // The values of one attribute: an array of strings (possibly empty), or a
 // lone string, which holds no values for the records.
@@ -165,24 +196,28 @@ bool readValues(Cursor &cursor, QStringList *values)
 bool readRecord(Cursor &cursor, DirectoryLoader::RecordSink &sink, const MultiValued &multiValued)
 {
     sink.beginRecord();
-    QString key;
     QStringList values;
     QVarLengthArray<char, 96> buffer;
     for (;;) {
         cursor.skipSpace();
         if (cursor.take("</dict>"))
             return true;
-        if (!cursor.take("<key>") || !cursor.text(&key) || !cursor.take("</key>"))
+        QByteArrayView rawKey;
+        if (!cursor.take("<key>") || !cursor.rawText(&rawKey) || !cursor.take("</key>"))
+            return false;
+        Key key(rawKey);
+        if (rawKey.contains('&') && !key.decode())
             return false;
         cursor.skipSpace();
         if (!readValues(cursor, &values))
             return false;
         if (values.isEmpty())
             continue;
-        sink.addPrinted(key, values);
+        if (sink.takesPrinted())
+            sink.addPrinted(key.text(), values);
         if (values.size() > 1)
-            multiValued(key, values);
-        const qsizetype row = sink.row(lowerCase(key, buffer));
+            multiValued(key.text(), values);
+        const qsizetype row = sink.row(key.lowerCase(buffer));
         if (row >= 0)
             sink.setTexts(row, values);
     }
@@ -221,12 +256,12 @@ bool read(QByteArrayView xml, DirectoryLoader::RecordSink &sink, const MultiValu
             cursor.skipSpace();
             if (cursor.take("</array>"))
                 break;
-            if (cursor.take("<dict/>")) {
+            const char *start = cursor.position();
+            if (cursor.take("<dict/>"))
                 sink.beginRecord();
-                continue;
-            }
-            if (!cursor.take("<dict>") || !readRecord(cursor, sink, multiValued))
+            else if (!cursor.take("<dict>") || !readRecord(cursor, sink, multiValued))
                 return false;
+            sink.addRecordText(QByteArrayView(start, cursor.position()));
         }
     }
     cursor.skipSpace();

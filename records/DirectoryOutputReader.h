@@ -22,8 +22,9 @@ namespace DirectoryOutputReader {
 using MultiValued = std::function<void(const QString &key, const QStringList &values)>;
 
 // Hands each record dictionary to sink, each attribute with at least one
-// value through RecordSink::setTexts, and each attribute with several
-// values to multiValued. False when the output is not of that shape; the
+// value through RecordSink::setTexts, its text through
+// RecordSink::addRecordText, and each attribute with several values to
+// multiValued. False when the output is not of that shape; the
 // sink may then hold part of the records.
 bool read(QByteArrayView xml, DirectoryLoader::RecordSink &sink, const MultiValued &multiValued);
 

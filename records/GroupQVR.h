@@ -3,6 +3,7 @@
 #include "common/core/RecordDigest.h"
 #include "common/engine/DirectoryRecordNames.h"
 #include "common/pictures/PictureQVR.h"
+#include "records/PackedAttributes.h"
 
 #include <QByteArray>
 #include <QList>
@@ -26,9 +27,9 @@ public:
     QString SMBSID;
     QStringList Comments;
     QStringList NestedGroups; // generated UIDs of the nested groups
-    // The texts of the attributes the loader maps, by row of its table, as
-    // loaded; empty for a record not loaded from the directory.
-    QList<QStringList> Kept;
+    // The texts of the attributes the loader maps, under the rows of its
+    // table, as loaded; not loaded for a record not loaded from the directory.
+    PackedAttributes Kept;
     // What a save of the record checks, from Kept.
     RecordDigest::Fingerprint Fingerprint() const;
     // The attributes in Kept that hold texts, with their texts.

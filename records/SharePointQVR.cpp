@@ -105,6 +105,11 @@ RecordDigest::Fingerprint SharePointQVR::Fingerprint() const
     return attributes().fingerprint(Kept);
 }
 
+QList<std::pair<QString, QStringList>> SharePointQVR::PrintedAttributes() const
+{
+    return DirectoryLoader::printedAttributes(Printed);
+}
+
 const QString &SharePointQVR::NodePath()
 {
     return node().path;

@@ -221,7 +221,8 @@ Attributes recordAttributes(const SharePointQVR &share, const QStringList &group
 void appendShownRestore(QDomDocument &document, const SharePointQVR &shown, const QString &recordPath)
 {
     appendRecordRestore(document, recordPath,
-                        shown.Printed.isEmpty() ? recordAttributes(shown, shown.SharePointGroupUUIDs) : shown.Printed,
+                        shown.Printed.isEmpty() ? recordAttributes(shown, shown.SharePointGroupUUIDs)
+                                                : shown.PrintedAttributes(),
                         true);
 }
 

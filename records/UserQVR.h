@@ -3,6 +3,7 @@
 #include "common/core/RecordDigest.h"
 #include "common/engine/DirectoryRecordNames.h"
 #include "common/pictures/PictureQVR.h"
+#include "records/PackedAttributes.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -41,9 +42,9 @@ public:
     bool guest = false;
     QString SMBRID;
     QString SMBSID;
-    // The texts of the attributes the loader maps, by row of its table, as
-    // loaded; empty for a record not loaded from the directory.
-    QList<QStringList> Kept;
+    // The texts of the attributes the loader maps, under the rows of its
+    // table, as loaded; not loaded for a record not loaded from the directory.
+    PackedAttributes Kept;
     // What a save of the record checks, from Kept.
     RecordDigest::Fingerprint Fingerprint() const;
 

@@ -24,6 +24,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -156,15 +157,22 @@ protected:
     }
 
     // Every share point and group record, each attribute with its values as
-    // the loaders kept them.
-    using Directory = QMap<QString, QList<QStringList>>;
+    // the loaders kept them, by row of the loader's table.
+    using Attributes = QList<PackedAttributes::Attribute>;
+    using Directory = QMap<QString, Attributes>;
+    static Attributes byRow(const PackedAttributes &kept)
+    {
+        Attributes attributes = kept.unpacked();
+        std::sort(attributes.begin(), attributes.end());
+        return attributes;
+    }
     static Directory directory()
     {
         Directory records;
         for (const SharePointQVR &s : shares())
-            records.insert(QStringLiteral("share ") + s.RecordName, s.Kept);
+            records.insert(QStringLiteral("share ") + s.RecordName, byRow(s.Kept));
         for (const GroupQVR &g : groups())
-            records.insert(QStringLiteral("group ") + g.RecordName(), g.Kept);
+            records.insert(QStringLiteral("group ") + g.RecordName(), byRow(g.Kept));
         return records;
     }
     // The share groups that no share point links.

@@ -22,12 +22,17 @@ QStringList loaded(const QByteArray &output)
     if (!SharePointQVR::LoadShareArrayQVR(shares, 0, output) || !GroupQVR::LoadGroupArrayQVR(groups, 0, output))
         return {QStringLiteral("no load")};
     QStringList fields;
-    for (const SharePointQVR &s : shares)
+    for (const SharePointQVR &s : shares) {
         fields << s.RecordName << s.AFPName << s.SMBName << s.DirectoryPath << QString::number(s.AFPShared)
-               << QString::number(s.SMBCreateMask) << s.SharePointGroupUUIDs.join(QLatin1Char('|'));
+               << QString::number(s.SMBCreateMask) << s.SharePointGroupUUIDs.join(QLatin1Char('|'))
+               << QString::fromLatin1(s.Fingerprint().digest);
+        // What a taken-back save writes again.
+        for (const auto &[key, values] : s.PrintedAttributes())
+            fields << key + QLatin1Char('=') + values.join(QLatin1Char('|'));
+    }
     for (const GroupQVR &g : groups)
         fields << g.RecordNames.join(QLatin1Char('|')) << QString::number(g.PrimaryGroupID)
-               << g.GroupMembership.join(QLatin1Char('|'));
+               << g.GroupMembership.join(QLatin1Char('|')) << QString::fromLatin1(g.Fingerprint().digest);
     return fields;
 }
 
@@ -86,7 +91,8 @@ TEST(DirectoryOutput, PlainReadingGivesWhatTheFullParserGives)
         EXPECT_NE(plain, QStringList({QStringLiteral("no load")}));
         EXPECT_TRUE(readsPlainly(output)) << output.toStdString();
     }
-    EXPECT_EQ(loaded(byHand).value(7), QStringLiteral("é\U0001F600\"'&<>"));
+    EXPECT_TRUE(loaded(byHand).contains(QStringLiteral("é\U0001F600\"'&<>")));
+    EXPECT_TRUE(loaded(byHand).contains(QStringLiteral("dsAttrTypeNative:ftp_name=ftp")));
     EXPECT_TRUE(recorder.shown.isEmpty());
 }
 
