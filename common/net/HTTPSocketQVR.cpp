@@ -1,4 +1,5 @@
 #include "common/net/HTTPSocketQVR.h"
+#include "common/net/ReplyRelay.h"
 
 #include "common/core/UniversalExtension.h"
 #include "common/prefs/CorePreferences.h"
@@ -68,7 +69,8 @@ struct HTTPSocketQVR::Transfer
     QByteArray body;
     qint64 received = 0;
     QStringDecoder decoder{QStringDecoder::Utf8};
-    qint64 maximumBody = 0;
+    // The reply's limit, which its decoded body is held to as well.
+    qint64 maximumBytes = 0;
     bool synchronous = false;
     bool connectedRaised = false;
     bool headersRaised = false;
@@ -82,9 +84,12 @@ struct HTTPSocketQVR::Transfer
 };
 
 HTTPSocketQVR::HTTPSocketQVR(QObject *parent)
-    : QObject(parent), m_manager(new QNetworkAccessManager(this)), m_idleTimer(new QTimer(this)),
-      m_deadlineTimer(new QTimer(this))
+    : QObject(parent), m_manager(new QNetworkAccessManager(this)), m_relay(new ReplyRelay(this)),
+      m_idleTimer(new QTimer(this)), m_deadlineTimer(new QTimer(this))
 {
+    // Direct: the stop reaches the reply before the manager sees its connection cut.
+    connect(m_relay, &ReplyRelay::limitPassed, this, [this] { stop(EMSGSIZE); });
+    connect(m_relay, &ReplyRelay::failed, this, &HTTPSocketQVR::stop);
     m_idleTimer->setSingleShot(true);
     connect(m_idleTimer, &QTimer::timeout, this, [this] { stop(ETIMEDOUT); });
     m_deadlineTimer->setSingleShot(true);
@@ -178,8 +183,7 @@ void HTTPSocketQVR::SetHTTPProxy(const QString &address, qint32 port)
     const bool valid = !address.isEmpty() && isValidPort(port);
     m_proxyAddress = valid ? address : QString();
     m_proxyPort = valid ? port : 0;
-    m_manager->setProxy(valid ? QNetworkProxy(QNetworkProxy::HttpProxy, address, quint16(port))
-                              : QNetworkProxy(QNetworkProxy::NoProxy));
+    m_manager->setProxy(m_relay->Route(m_proxyAddress, quint16(m_proxyPort)));
 }
 
 bool HTTPSocketQVR::IsConnected() const
@@ -213,7 +217,8 @@ void HTTPSocketQVR::start(const QByteArray &verb, const QString &url, const Fold
     m_transfer->url = url;
     m_transfer->file = file;
     m_transfer->synchronous = synchronous;
-    m_transfer->maximumBody = MaximumBodyBytes;
+    m_transfer->maximumBytes = MaximumReplyBytes;
+    m_relay->StartCounting(MaximumReplyBytes);
 
     QNetworkRequest request{QUrl(url)};
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
@@ -319,7 +324,7 @@ void HTTPSocketQVR::onMetaData()
     if (m_transfer->headersRaised || m_transfer->stopCode != 0 || !status.isValid())
         return;
     // A body announced too large is not waited for.
-    if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > m_transfer->maximumBody) {
+    if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > m_transfer->maximumBytes) {
         stop(EMSGSIZE);
         return;
     }
@@ -339,7 +344,7 @@ void HTTPSocketQVR::onReadyRead()
     if (data.isEmpty())
         return;
     m_transfer->received += data.size();
-    if (m_transfer->received > m_transfer->maximumBody) {
+    if (m_transfer->received > m_transfer->maximumBytes) {
         // Stopping may start the next request at once: nothing of this one is touched after it.
         stop(EMSGSIZE);
         return;

@@ -15,6 +15,7 @@
 
 class QAuthenticator;
 class QNetworkAccessManager;
+class ReplyRelay;
 class QSaveFile;
 class QTimer;
 
@@ -32,9 +33,10 @@ class QTimer;
 // and the system's own error numbers for a refused connection
 // (ECONNREFUSED) and a time-out (ETIMEDOUT); other failures of the HTTP
 // layer are 1000 plus the QNetworkReply::NetworkError number. Redirects are
-// not followed: a 301 or 302 is a page like any other. A reply whose body
-// grows past MaximumBodyBytes ends with Error(EMSGSIZE), one that is still
-// running after DeadlineSeconds with Error(ETIME).
+// not followed: a 301 or 302 is a page like any other. A reply that grows
+// past MaximumReplyBytes, status line and headers included, ends with
+// Error(EMSGSIZE), one that is still running after DeadlineSeconds with
+// Error(ETIME).
 class HTTPSocketQVR : public QObject
 {
     Q_OBJECT
@@ -68,10 +70,12 @@ public:
     // answer trickles in, before it ends with Error(ETIME); 0 waits for
     // ever. Read when a request starts.
     qint32 DeadlineSeconds = 300;
-    // The largest body a reply may have, announced or received, page or
-    // file; a larger one ends the request with Error(EMSGSIZE). Read when a
-    // request starts.
-    qint64 MaximumBodyBytes = 1024 * 1024;
+    // The most bytes a reply may have, page or file: everything that arrives
+    // (status line, headers, body and its framing; over https the encrypted
+    // bytes), and the body once decoded, received or announced. A larger
+    // reply ends the request with Error(EMSGSIZE). Read when a request
+    // starts.
+    qint64 MaximumReplyBytes = 1024 * 1024;
     // Synchronous requests: they wait, with the event loop running, at most
     // timeoutSeconds (0: no limit). They raise the events of an
     // asynchronous request but PageReceived and DownloadComplete; the page
@@ -151,6 +155,8 @@ private:
     bool passesEvents() const { return !m_willBeDestroyed; }
 
     QNetworkAccessManager *m_manager;
+    // Every request goes through it, so the whole reply is counted.
+    ReplyRelay *m_relay;
     QTimer *m_idleTimer;
     QTimer *m_deadlineTimer;
     std::shared_ptr<Transfer> m_transfer;

@@ -419,18 +419,79 @@ TEST(HTTPSocketQVR, ABodyPastTheLimitEndsInAnError)
     }
 }
 
-TEST(HTTPSocketQVR, TheLimitIsTheLargestBodyTaken)
+// The limit holds the whole reply as it arrives: status line, headers and body.
+TEST(HTTPSocketQVR, TheLimitIsTheLargestReplyTaken)
 {
-    for (const qint64 limit : {999, 1000}) {
-        ScriptedServer server(ScriptedServer::Mode::Answer, ScriptedServer::reply(200, "OK", QByteArray(1000, 'v')));
+    const QByteArray reply = ScriptedServer::reply(200, "OK", QByteArray(1000, 'v'));
+    struct Case
+    {
+        const char *name;
+        qint64 limit;
+        QString ending;
+    };
+    const Case cases[] = {
+        {"the body's size", 1000, QStringLiteral("Error %1").arg(EMSGSIZE)},
+        {"one byte less than the reply", reply.size() - 1, QStringLiteral("Error %1").arg(EMSGSIZE)},
+        {"the reply's size", reply.size(), QStringLiteral("Page 200")},
+    };
+    for (const Case &c : cases) {
+        ScriptedServer server(ScriptedServer::Mode::Answer, reply);
         RecordingSocket socket;
-        socket.MaximumBodyBytes = limit;
+        socket.MaximumReplyBytes = c.limit;
         socket.Get(server.url(QStringLiteral("/exact")));
-        ASSERT_TRUE(socket.waitForEnd()) << limit;
-        EXPECT_EQ(socket.events.last().section(QLatin1Char(' '), 0, 1),
-                  limit < 1000 ? QStringLiteral("Error %1").arg(EMSGSIZE) : QStringLiteral("Page 200"))
-            << limit;
+        ASSERT_TRUE(socket.waitForEnd()) << c.name;
+        EXPECT_EQ(socket.events.last().section(QLatin1Char(' '), 0, 1), c.ending) << c.name;
     }
+}
+
+// A reply whose header section never ends may not fill memory until the idle
+// time-out either: its headers count toward the limit, directly or through a
+// proxy.
+TEST(HTTPSocketQVR, AHeaderSectionPastTheLimitEndsInAnError)
+{
+    using namespace CorePreferences;
+    TempSystem system;
+    Unload();
+    Load();
+    QByteArray manyHeaders = "HTTP/1.1 200 OK\r\n";
+    for (int i = 0; i < 100000; ++i)
+        manyHeaders += "X-Pad: 0123456789\r\n";
+    const QByteArray longText(10 * 1024 * 1024, 'a');
+    const QByteArray underTheLimit = ScriptedServer::reply(200, "OK", QByteArray(1024 * 1024 - 200, 'v'));
+    const QString tooLarge = QStringLiteral("Error %1").arg(EMSGSIZE);
+    struct Case
+    {
+        const char *name;
+        QByteArray reply;
+        bool fromAProxy;
+        QString ending;
+    };
+    const Case cases[] = {
+        {"100,000 headers", manyHeaders, false, tooLarge},
+        {"a 10 MB header line", "HTTP/1.1 200 OK\r\nX-Long: " + longText, false, tooLarge},
+        {"a 10 MB status line", "HTTP/1.1 200 " + longText, false, tooLarge},
+        {"100,000 headers from a proxy", manyHeaders, true, tooLarge},
+        {"a reply just under the limit", underTheLimit, false, QStringLiteral("Page 200")},
+        {"a reply just under the limit from a proxy", underTheLimit, true, QStringLiteral("Page 200")},
+    };
+    for (const Case &c : cases) {
+        ScriptedServer server(ScriptedServer::Mode::Answer, c.reply);
+        SetPrefsValue(PreferenceKeys::ProxyEnabled, c.fromAProxy, false);
+        SetPrefsValue(PreferenceKeys::ProxyAddress, QStringLiteral("127.0.0.1"));
+        SetPrefsValue(PreferenceKeys::ProxyPort, QString::number(server.port()));
+        RecordingSocket socket;
+        socket.TimeoutSeconds = 120; // so only the limit can end the request within the wait
+        socket.Get(c.fromAProxy ? QStringLiteral("http://updates.invalid/notice")
+                                : server.url(QStringLiteral("/notice")));
+        if (!socket.waitForEnd(60000)) {
+            ADD_FAILURE() << c.name << ": no end";
+            continue;
+        }
+        EXPECT_EQ(socket.events.last().section(QLatin1Char(' '), 0, 1), c.ending) << c.name;
+        EXPECT_FALSE(socket.IsConnected()) << c.name;
+        EXPECT_EQ(server.requests.size(), 1) << c.name;
+    }
+    Unload();
 }
 
 // A server that keeps the connection busy never reaches the idle time-out;
