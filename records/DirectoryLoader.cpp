@@ -18,6 +18,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <plist/plist.h>
 
 namespace DirectoryLoader {
@@ -160,6 +161,24 @@ qint32 int32Of(double value)
     return qint32(number);
 }
 
+// A number as the directory stores it, an optional minus sign and at most
+// nine digits, read without the general conversion; nothing for any other
+// text.
+std::optional<qint32> plainInteger(const QString &text)
+{
+    const qsizetype start = text.startsWith(u'-') ? 1 : 0;
+    if (text.size() == start || text.size() - start > 9)
+        return std::nullopt;
+    qint32 number = 0;
+    for (qsizetype i = start; i < text.size(); ++i) {
+        const char16_t digit = text.at(i).unicode();
+        if (digit < u'0' || digit > u'9')
+            return std::nullopt;
+        number = number * 10 + (digit - u'0');
+    }
+    return start == 1 ? -number : number;
+}
+
 } // namespace
 
 bool busy()
@@ -205,10 +224,13 @@ bool parseRecords(const QByteArray &output, const DirectoryNode &node, RecordSin
     // The multi-valued reports wait until the plain reading has succeeded,
     // so that a reading given up does not report twice.
     QList<std::pair<QString, QStringList>> reports;
-    const bool plain = DirectoryOutputReader::read(xml, sink, [&](const QString &key, const QStringList &texts) {
-        if (reportsSeveralValues(node, key))
-            reports.append({key, texts});
-    });
+    QByteArrayList expectedLists;
+    for (const QString &key : node.listKeys)
+        expectedLists.append(key.toUtf8().toLower());
+    DirectoryOutputReader::MultiValued report;
+    if (node.reportMultiValued)
+        report = [&reports](const QString &key, const QStringList &texts) { reports.append({key, texts}); };
+    const bool plain = DirectoryOutputReader::read(xml, sink, expectedLists, report);
     if (plain) {
         for (const auto &[key, texts] : std::as_const(reports)) {
             QList<PlistValue> values;
@@ -283,11 +305,17 @@ qint32 toInt32(const PlistValue &value)
 
 bool textToBoolean(const QString &text)
 {
+    // "0" and "1", what the directory holds almost always, without the
+    // general conversion.
+    if (text.size() == 1 && (text.front() == u'0' || text.front() == u'1'))
+        return text.front() == u'1';
     return GlobalMethods::CBool(QVariant(text));
 }
 
 qint32 textToInt32(const QString &text)
 {
+    if (const std::optional<qint32> number = plainInteger(text))
+        return *number;
     return int32Of(UniversalExtension::LeadingNumber(text));
 }
 

@@ -193,7 +193,8 @@ bool readValues(Cursor &cursor, QStringList *values)
     }
 }
 
-bool readRecord(Cursor &cursor, DirectoryLoader::RecordSink &sink, const MultiValued &multiValued)
+bool readRecord(Cursor &cursor, DirectoryLoader::RecordSink &sink, const QByteArrayList &expectedLists,
+                const MultiValued &multiValued)
 {
     sink.beginRecord();
     QStringList values;
@@ -215,9 +216,10 @@ bool readRecord(Cursor &cursor, DirectoryLoader::RecordSink &sink, const MultiVa
             continue;
         if (sink.takesPrinted())
             sink.addPrinted(key.text(), values);
-        if (values.size() > 1)
+        const QByteArray lowerKey = key.lowerCase(buffer);
+        if (values.size() > 1 && multiValued && !expectedLists.contains(lowerKey))
             multiValued(key.text(), values);
-        const qsizetype row = sink.row(key.lowerCase(buffer));
+        const qsizetype row = sink.row(lowerKey);
         if (row >= 0)
             sink.setTexts(row, values);
     }
@@ -244,7 +246,8 @@ bool readProlog(Cursor &cursor)
 
 } // namespace
 
-bool read(QByteArrayView xml, DirectoryLoader::RecordSink &sink, const MultiValued &multiValued)
+bool read(QByteArrayView xml, DirectoryLoader::RecordSink &sink, const QByteArrayList &expectedLists,
+          const MultiValued &multiValued)
 {
     Cursor cursor(xml);
     if (!readProlog(cursor))
@@ -259,7 +262,7 @@ bool read(QByteArrayView xml, DirectoryLoader::RecordSink &sink, const MultiValu
             const char *start = cursor.position();
             if (cursor.take("<dict/>"))
                 sink.beginRecord();
-            else if (!cursor.take("<dict>") || !readRecord(cursor, sink, multiValued))
+            else if (!cursor.take("<dict>") || !readRecord(cursor, sink, expectedLists, multiValued))
                 return false;
             sink.addRecordText(QByteArrayView(start, cursor.position()));
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayList>
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
@@ -23,9 +24,11 @@ using MultiValued = std::function<void(const QString &key, const QStringList &va
 
 // Hands each record dictionary to sink, each attribute with at least one
 // value through RecordSink::setTexts, its text through
-// RecordSink::addRecordText, and each attribute with several values to
-// multiValued. False when the output is not of that shape; the
-// sink may then hold part of the records.
-bool read(QByteArrayView xml, DirectoryLoader::RecordSink &sink, const MultiValued &multiValued);
+// RecordSink::addRecordText, and each attribute with several values whose
+// key (in lower case) is not among expectedLists to multiValued, when it is
+// set. False when the output is not of that shape; the sink may then hold
+// part of the records.
+bool read(QByteArrayView xml, DirectoryLoader::RecordSink &sink, const QByteArrayList &expectedLists,
+          const MultiValued &multiValued);
 
 } // namespace DirectoryOutputReader

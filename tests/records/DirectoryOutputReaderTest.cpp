@@ -50,7 +50,7 @@ public:
 bool readsPlainly(const QByteArray &output)
 {
     Counting sink;
-    return DirectoryOutputReader::read(output, sink, [](const QString &, const QStringList &) {});
+    return DirectoryOutputReader::read(output, sink, {}, {});
 }
 
 // The same output with a comment, which only the full parser reads.
