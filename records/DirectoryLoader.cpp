@@ -61,11 +61,21 @@ QList<PlistValue> values(plist_t array, uint32_t count)
     return list;
 }
 
-// Whether several values under the key are reported.
-bool reportsSeveralValues(const DirectoryNode &node, const QString &key)
+// Which attributes holding several values are reported: when the node
+// reports any, all but its list keys. Keys compare in lower case, as the
+// attribute tables' do.
+struct SeveralValues
 {
-    return node.reportMultiValued && !node.listKeys.contains(key, Qt::CaseInsensitive);
-}
+    explicit SeveralValues(const DirectoryNode &node) : reported(node.reportMultiValued)
+    {
+        for (const QString &key : node.listKeys)
+            expected.append(key.toUtf8().toLower());
+    }
+    bool reports(const QByteArray &lowerKey) const { return reported && !expected.contains(lowerKey); }
+
+    bool reported;
+    QByteArrayList expected;
+};
 
 // The key in lower case; the buffer holds the letters.
 QByteArray lowerCase(const char *key, QVarLengthArray<char, 96> &buffer)
@@ -77,7 +87,7 @@ QByteArray lowerCase(const char *key, QVarLengthArray<char, 96> &buffer)
     return QByteArray::fromRawData(buffer.constData(), length);
 }
 
-void readAttribute(const char *key, plist_t item, const DirectoryNode &node, RecordSink &sink)
+void readAttribute(const char *key, plist_t item, const SeveralValues &severalValues, RecordSink &sink)
 {
     if (plist_get_node_type(item) != PLIST_ARRAY)
         return;
@@ -89,18 +99,16 @@ void readAttribute(const char *key, plist_t item, const DirectoryNode &node, Rec
         texts.append(value.string());
     if (sink.takesPrinted())
         sink.addPrinted(QString::fromUtf8(key), texts);
-    if (count > 1) {
-        const QString name = QString::fromUtf8(key);
-        if (reportsSeveralValues(node, name))
-            reportMultiValued(name, values(item, count));
-    }
     QVarLengthArray<char, 96> buffer;
-    const qsizetype row = sink.row(lowerCase(key, buffer));
+    const QByteArray lowerKey = lowerCase(key, buffer);
+    if (count > 1 && severalValues.reports(lowerKey))
+        reportMultiValued(QString::fromUtf8(key), values(item, count));
+    const qsizetype row = sink.row(lowerKey);
     if (row >= 0)
         sink.setField(row, values(item, count));
 }
 
-void readRecord(plist_t dictionary, const DirectoryNode &node, RecordSink &sink)
+void readRecord(plist_t dictionary, const SeveralValues &severalValues, RecordSink &sink)
 {
     sink.beginRecord();
     plist_dict_iter it = nullptr;
@@ -114,7 +122,7 @@ void readRecord(plist_t dictionary, const DirectoryNode &node, RecordSink &sink)
             break;
         }
         if (key)
-            readAttribute(key, item, node, sink);
+            readAttribute(key, item, severalValues, sink);
         free(key);
     }
     free(it);
@@ -224,13 +232,11 @@ bool parseRecords(const QByteArray &output, const DirectoryNode &node, RecordSin
     // The multi-valued reports wait until the plain reading has succeeded,
     // so that a reading given up does not report twice.
     QList<std::pair<QString, QStringList>> reports;
-    QByteArrayList expectedLists;
-    for (const QString &key : node.listKeys)
-        expectedLists.append(key.toUtf8().toLower());
+    const SeveralValues severalValues(node);
     DirectoryOutputReader::MultiValued report;
-    if (node.reportMultiValued)
+    if (severalValues.reported)
         report = [&reports](const QString &key, const QStringList &texts) { reports.append({key, texts}); };
-    const bool plain = DirectoryOutputReader::read(xml, sink, expectedLists, report);
+    const bool plain = DirectoryOutputReader::read(xml, sink, severalValues.expected, report);
     if (plain) {
         for (const auto &[key, texts] : std::as_const(reports)) {
             QList<PlistValue> values;
@@ -251,7 +257,7 @@ bool parseRecords(const QByteArray &output, const DirectoryNode &node, RecordSin
     for (uint32_t i = 0; i < count; ++i) {
         const plist_t element = plist_array_get_item(parsed, i);
         if (element && plist_get_node_type(element) == PLIST_DICT) {
-            readRecord(element, node, sink);
+            readRecord(element, severalValues, sink);
             if (sink.keepsRecordText())
                 sink.addRecordText(recordText(element));
         }

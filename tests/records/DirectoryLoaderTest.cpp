@@ -225,17 +225,23 @@ TEST(RecordLoader, TheToolsBytesGiveWhatTheirTextGives)
 
 TEST(RecordLoader, UnexpectedSeveralValuesAreReportedWithSecretsMasked)
 {
-    const QByteArray output = text({record({{"dsAttrTypeStandard:RealName", {"First Name", "Second Name"}},
-                                            {"dsAttrTypeStandard:Password", {"hunter2", "hunter3"}},
-                                            {"dsAttrTypeStandard:GroupMembership", {"a", "b"}}})});
-    QList<GroupQVR> groups;
-    ::testing::internal::CaptureStderr();
-    ASSERT_TRUE(GroupQVR::LoadGroupArrayQVR(groups, 0, output));
-    const QString printed = QString::fromStdString(::testing::internal::GetCapturedStderr());
-    EXPECT_EQ(groups.first().RealName, QStringLiteral("First Name"));
-    EXPECT_TRUE(printed.contains(QStringLiteral("Second Name")));
-    EXPECT_FALSE(printed.contains(QStringLiteral("hunter"))) << printed.toStdString();
-    EXPECT_FALSE(printed.contains(QStringLiteral("GroupMembership"))) << "list attributes are not reported";
+    QByteArray output = text({record({{"dsAttrTypeStandard:RealName", {"First Name", "Second Name"}},
+                                      {"dsAttrTypeStandard:Password", {"hunter2", "hunter3"}},
+                                      {"dsAttrTypeStandard:GroupMembership", {"a", "b"}},
+                                      {"dsAttrTypeStandard:NESTEDGROUPS", {"c", "d"}}})});
+    // Read straight from dscl's plain text, and by the full parser.
+    for (const QByteArray &road : {output, QByteArray(output).replace("<array>", "<!-- full --><array>")}) {
+        QList<GroupQVR> groups;
+        ::testing::internal::CaptureStderr();
+        ASSERT_TRUE(GroupQVR::LoadGroupArrayQVR(groups, 0, road));
+        const QString printed = QString::fromStdString(::testing::internal::GetCapturedStderr());
+        EXPECT_EQ(groups.first().RealName, QStringLiteral("First Name"));
+        EXPECT_TRUE(printed.contains(QStringLiteral("Second Name")));
+        EXPECT_FALSE(printed.contains(QStringLiteral("hunter"))) << printed.toStdString();
+        EXPECT_FALSE(printed.contains(QStringLiteral("GroupMembership"), Qt::CaseInsensitive) ||
+                     printed.contains(QStringLiteral("NestedGroups"), Qt::CaseInsensitive))
+            << "list attributes are not reported, in any letter case: " << printed.toStdString();
+    }
 
     QList<SharePointQVR> shares;
     ::testing::internal::CaptureStderr();
