@@ -55,8 +55,18 @@ qint32 App::run(const QStringList &arguments)
         return Answer("Fatal Error: Invalid argument count.", InvalidArgumentCount);
 
     CommandBatch::Batch batch;
-    if (!CommandBatch::read(kept.first(), &batch))
+    switch (CommandBatch::read(kept.first(), &batch)) {
+    case CommandBatch::Reading::Read:
+        break;
+    case CommandBatch::Reading::NoCommands:
         return Answer("Fatal Error: No commands specified", NoCommands);
+    case CommandBatch::Reading::TooDeep:
+        CommandLog::write(QStringLiteral("The command document nests its elements more than %1 deep; nothing was run.")
+                              .arg(CommandBatch::MaximumDepth));
+        return Answer("Fatal Error: Invalid command document: its elements nest more than " +
+                          QByteArray::number(CommandBatch::MaximumDepth) + " deep.",
+                      TooDeep);
+    }
     if (const qsizetype position = CommandBatch::firstWithNul(batch)) {
         const QByteArray where = position < 0 ? QByteArray("a check holds a NUL character in its record path.")
                                               : "command " + QByteArray::number(position) +
@@ -112,25 +122,27 @@ qint32 App::run(const QStringList &arguments)
 
 void App::runLeftRollBack()
 {
-    QString error;
-    const std::optional<QString> journal = RollBackJournal::read(&error);
-    if (!error.isEmpty())
-        CommandLog::write(QStringLiteral("Roll-back journal: %1").arg(error));
+    const std::optional<QString> journal = RollBackJournal::read();
     if (!journal)
         return;
     CommandBatch::Batch left;
-    if (!CommandBatch::readText(*journal, &left) || CommandBatch::firstWithNul(left) != 0) {
-        CommandLog::write(QStringLiteral("The roll-back journal %1 could not be read; it is removed without being run.")
-                              .arg(RollBackJournal::path()));
-    } else {
-        CommandLog::write(QStringLiteral("A batch was cut off before its end: its roll-back (%1) runs first.")
-                              .arg(RollBackJournal::path()));
-        const qsizetype failed = rollBack(left.rollback);
-        CommandLog::write(QStringLiteral("The roll-back of the cut-off batch ran to its end; %1 of its %2 commands "
-                                         "failed.")
-                              .arg(failed)
-                              .arg(left.rollback.size()));
+    const CommandBatch::Reading reading = CommandBatch::readText(*journal, &left);
+    if (reading == CommandBatch::Reading::TooDeep) {
+        RollBackJournal::setAside(
+            QStringLiteral("nests its elements more than %1 deep").arg(CommandBatch::MaximumDepth));
+        return;
     }
+    if (reading != CommandBatch::Reading::Read || CommandBatch::firstWithNul(left) != 0) {
+        RollBackJournal::setAside(QStringLiteral("holds no roll-back that can be run"));
+        return;
+    }
+    CommandLog::write(QStringLiteral("A batch was cut off before its end: its roll-back (%1) runs first.")
+                          .arg(RollBackJournal::path()));
+    const qsizetype failed = rollBack(left.rollback);
+    CommandLog::write(QStringLiteral("The roll-back of the cut-off batch ran to its end; %1 of its %2 commands "
+                                     "failed.")
+                          .arg(failed)
+                          .arg(left.rollback.size()));
     removeJournal();
 }
 

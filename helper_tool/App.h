@@ -33,6 +33,7 @@ public:
         ToolNotFound = -104,
         RecordChanged = -105, // a checked record is not as the program read it
         Busy = -106,          // another batch held the system root's lock for the whole wait; nothing ran
+        TooDeep = -107,       // the document nests deeper than any the program writes; nothing was built or run
     };
     // What a command that cannot be started reports as its status: as the
     // shell's "cannot execute", never 0.
@@ -60,7 +61,8 @@ private:
     // not be found.
     qsizetype rollBack(const QList<CommandBatch::Command> &commands);
     // The roll-back that a run cut off before its end left in the journal,
-    // run and logged, and the journal removed.
+    // run and logged, and the journal removed; a journal that holds none
+    // that can be run is set aside instead.
     void runLeftRollBack();
     void removeJournal();
 };

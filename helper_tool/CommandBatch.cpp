@@ -7,6 +7,7 @@
 
 #include <QDomNode>
 #include <QTextStream>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 
@@ -58,6 +59,25 @@ QList<CommandBatch::Command> readCommands(const QDomNode &list)
     return commands;
 }
 
+// Whether an element of the text opens deeper than MaximumDepth before the
+// text ends or stops parsing. The reader is set as the document's parser
+// sets its own (no namespace processing), so that both cut the text into the
+// same elements; past a parse error the parser builds nothing more either.
+bool nestsTooDeep(const QString &text)
+{
+    QXmlStreamReader reader(text);
+    reader.setNamespaceProcessing(false);
+    int depth = 0;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::EndElement)
+            --depth;
+        else if (token == QXmlStreamReader::StartElement && ++depth > CommandBatch::MaximumDepth)
+            return true;
+    }
+    return false;
+}
+
 bool holdsNul(const QString &text)
 {
     return text.contains(QChar(0));
@@ -67,18 +87,20 @@ bool holdsNul(const QString &text)
 
 namespace CommandBatch {
 
-bool read(const QString &argument, Batch *batch)
+Reading read(const QString &argument, Batch *batch)
 {
     return readText(URLCoding::decodeText(argument), batch);
 }
 
-bool readText(const QString &text, Batch *batch)
+Reading readText(const QString &text, Batch *batch)
 {
     *batch = Batch();
+    if (nestsTooDeep(text))
+        return Reading::TooDeep;
     const XMLData document = loadDocument(text);
     const QDomNode list = document.GetNode(QStringLiteral("commands"));
     if (list.isNull())
-        return false;
+        return Reading::NoCommands;
     forEachChild(document.GetNode(QStringLiteral("checks")), [batch](const QDomNode &child) {
         if (child.nodeName().compare(QLatin1String("check"), Qt::CaseInsensitive) != 0)
             return;
@@ -94,7 +116,7 @@ bool readText(const QString &text, Batch *batch)
         QTextStream stream(&batch->rollbackSection);
         rollback.save(stream, -1);
     }
-    return true;
+    return Reading::Read;
 }
 
 qsizetype firstWithNul(const Batch &batch)

@@ -36,13 +36,24 @@ struct Batch
     QString rollbackSection; // the document's text of the roll-back element; "" without one
 };
 
-// False when the document has no commands element (an empty or unparsable
-// document included; a parse error is logged). Otherwise the check, command
-// and roll-back command elements of it in document order; other elements
-// are passed over.
-bool read(const QString &argument, Batch *batch);
+// How deep the elements of a document nest: root, a section (checks,
+// commands, rollback), check or command, its list (attributes, arguments),
+// an item and its value. A deeper document is none the program writes; it
+// is refused before any of it is built, as reading, copying and freeing a
+// document recurse once per level.
+constexpr int MaximumDepth = 6;
+
+enum class Reading {
+    Read,       // *batch holds the check, command and roll-back command
+                // elements in document order; other elements are passed over
+    NoCommands, // no commands element: an empty or unparsable document
+                // included (a parse error is logged)
+    TooDeep,    // elements nested deeper than MaximumDepth; nothing was built
+};
+
+Reading read(const QString &argument, Batch *batch);
 // The same for the document's text itself (not URL-encoded once more).
-bool readText(const QString &text, Batch *batch);
+Reading readText(const QString &text, Batch *batch);
 
 // The position (from 1, counting the commands and then the roll-back) of
 // the first command whose tool path or an argument holds a NUL character,

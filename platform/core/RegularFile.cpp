@@ -7,11 +7,11 @@
 
 namespace RegularFile {
 
-bool readAll(int fd, QByteArray *bytes)
+bool readAll(int fd, QByteArray *bytes, qint64 maximumSize)
 {
     bytes->clear();
     char buffer[65536];
-    for (;;) {
+    while (bytes->size() <= maximumSize) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
@@ -21,9 +21,10 @@ bool readAll(int fd, QByteArray *bytes)
             return true;
         bytes->append(buffer, n);
     }
+    return true;
 }
 
-Outcome readAt(int folder, const QByteArray &name, QByteArray *bytes)
+Outcome readAt(int folder, const QByteArray &name, QByteArray *bytes, qint64 maximumSize)
 {
     // What is no file is not opened at all (opening a device may act on
     // it). The open cannot block either: a FIFO put in the file's place
@@ -40,8 +41,16 @@ Outcome readAt(int folder, const QByteArray &name, QByteArray *bytes)
         outcome = Outcome::Failed;
     else if (!S_ISREG(info.st_mode))
         outcome = Outcome::NotRegular;
-    else if (!readAll(fd, bytes))
+    else if (info.st_size > maximumSize)
+        outcome = Outcome::TooLarge;
+    else if (!readAll(fd, bytes, maximumSize))
         outcome = Outcome::Failed;
+    else if (bytes->size() > maximumSize) // it grew meanwhile
+        outcome = Outcome::TooLarge;
+    if (outcome == Outcome::TooLarge) {
+        bytes->clear();
+        errno = EFBIG;
+    }
     const int error = errno;
     ::close(fd);
     errno = error;

@@ -113,15 +113,16 @@ SafeFileReplace::Outcome failure(SafeFileReplace::Step step, int error, int fold
 
 namespace SafeFileReplace {
 
-void removeLeftovers(int folder)
+int removeLeftovers(int folder)
 {
     const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     DIR *entries = listed >= 0 ? ::fdopendir(listed) : nullptr;
     if (!entries) {
         if (listed >= 0)
             ::close(listed);
-        return;
+        return 0;
     }
+    int removed = 0;
     while (const dirent *entry = ::readdir(entries)) {
         if (!isTemporaryName(entry->d_name))
             continue;
@@ -132,11 +133,13 @@ void removeLeftovers(int folder)
         // A writer that lives holds its lock; the name must still be the file
         // that was locked, not a newer one.
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
-            ::fstatat(folder, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(opened, named))
-            ::unlinkat(folder, entry->d_name, 0);
+            ::fstatat(folder, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(opened, named) &&
+            ::unlinkat(folder, entry->d_name, 0) == 0)
+            ++removed;
         ::close(fd);
     }
     ::closedir(entries);
+    return removed;
 }
 
 QByteArray temporaryName(const QString &target)

@@ -50,7 +50,8 @@ Outcome replace(const QString &target, const QByteArray &bytes, int newMode = 06
 // an flock on it until it has been renamed away, or it counts as a leftover.
 QByteArray temporaryName(const QString &target);
 
-// Removes the leftovers of writers that are gone from an open folder.
-void removeLeftovers(int folder);
+// Removes the leftovers of writers that are gone from an open folder; how
+// many it removed.
+int removeLeftovers(int folder);
 
 } // namespace SafeFileReplace

@@ -199,6 +199,7 @@ bool readAt(int folder, const QByteArray &name, const QString &shown, QByteArray
         *error = QStringLiteral("%1: not a regular file").arg(shown);
         return false;
     case RegularFile::Outcome::Missing:
+    case RegularFile::Outcome::TooLarge:
     case RegularFile::Outcome::Failed:
         break;
     }

@@ -3,9 +3,11 @@
 #include "commands/GlobalAuthorization.h"
 #include "common/core/RecordDigest.h"
 #include "common/core/URLCoding.h"
+#include "helper_tool/RollBackJournal.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/FolderItem.h"
 #include "platform/core/FolderLock.h"
+#include "platform/core/SafeFileReplace.h"
 #include "tests/support/BatchDocument.h"
 #include "tests/support/ScriptedBundle.h"
 #include "tests/support/TempSystem.h"
@@ -15,6 +17,8 @@
 #include <QProcess>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -432,6 +436,35 @@ TEST_F(HelperTool, TheRollBackRunsWhenAStoppingCommandFailsAndOnlyThen)
     }
 }
 
+namespace {
+
+// The helper's argument for a batch with a roll-back of one /bin/mv per
+// roll-back argument, as the program builds it.
+QStringList rollBackBatch(const QList<BatchCommand> &commands, const QStringList &rollBack)
+{
+    QDomDocument document = GlobalAuthorization::CreateQVRAuthHelperCommandXML();
+    for (const BatchCommand &command : commands)
+        GlobalAuthorization::AppendQVRAuthHelperCmdQVR(document, command.failOnError, command.tool, command.arguments);
+    for (const QString &argument : rollBack)
+        GlobalAuthorization::AppendQVRAuthHelperRollbackCmdQVR(document, QStringLiteral("/bin/mv"), {argument});
+    return GlobalAuthorization::CommandDocumentArgumentsQVR(document);
+}
+
+// The journal that a helper cut off in a batch with the roll-back "mv left"
+// leaves, as it writes it.
+QByteArray leftJournal()
+{
+    return URLCoding::decodeText(rollBackBatch({}, {QStringLiteral("left")}).first()).toUtf8();
+}
+
+// Elements nested depth deep.
+QString nested(int depth)
+{
+    return QStringLiteral("<a>").repeated(depth) + QStringLiteral("</a>").repeated(depth);
+}
+
+} // namespace
+
 // The roll-back of a batch is in the journal, the helper user's alone, from
 // before its first command until its end; a journal that a cut-off run left
 // is run before anything else, once.
@@ -441,47 +474,194 @@ TEST_F(HelperTool, TheJournalHoldsTheRollBackWhileABatchRunsAndALeftOneRunsFirst
     addRecorder(QStringLiteral("chmod"),
                 "stat -c 'journal %a' '" + journal.toUtf8() + "' >> '" + logPath().toUtf8() + "' 2>/dev/null; exit 0");
     addRecorder(QStringLiteral("mv"));
-    const auto document = [](const QList<BatchCommand> &commands, const QStringList &rollBack) {
-        QDomDocument document = GlobalAuthorization::CreateQVRAuthHelperCommandXML();
-        for (const BatchCommand &command : commands)
-            GlobalAuthorization::AppendQVRAuthHelperCmdQVR(document, command.failOnError, command.tool,
-                                                           command.arguments);
-        for (const QString &argument : rollBack)
-            GlobalAuthorization::AppendQVRAuthHelperRollbackCmdQVR(document, QStringLiteral("/bin/mv"), {argument});
-        return GlobalAuthorization::CommandDocumentArgumentsQVR(document);
-    };
-    const auto leave = [&](int mode) {
-        QDir().mkpath(QFileInfo(journal).path());
-        QFile file(journal);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(URLCoding::decodeText(document({}, {QStringLiteral("left")}).first()).toUtf8());
-        file.close();
-        ASSERT_EQ(::chmod(QFile::encodeName(journal).constData(), mode_t(mode)), 0);
-    };
     const BatchCommand chmod{true, QStringLiteral("/bin/chmod"), {QStringLiteral("a")}};
 
     QFile::remove(logPath());
-    HelperRun result = run(document({chmod}, {QStringLiteral("r")}));
+    HelperRun result = run(rollBackBatch({chmod}, {QStringLiteral("r")}));
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(ran(), QStringList({QStringLiteral("chmod 1:a"), QStringLiteral("journal 600")}))
         << "the roll-back was in the journal, the helper's alone, when the first command ran";
     EXPECT_FALSE(QFile::exists(journal)) << "and gone after the last";
 
     QFile::remove(logPath());
-    leave(0600);
-    result = run(document({chmod}, {}));
+    QDir().mkpath(QFileInfo(journal).path());
+    QFile file(journal);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(leftJournal());
+    file.close();
+    result = run(rollBackBatch({chmod}, {}));
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(ran(), QStringList({QStringLiteral("mv 1:left"), QStringLiteral("chmod 1:a")}))
         << "the left roll-back ran first; this batch has no roll-back, so no journal";
     EXPECT_TRUE(result.log.contains("cut off")) << result.log.toStdString();
     EXPECT_FALSE(QFile::exists(journal));
+}
 
-    QFile::remove(logPath());
-    leave(0644);
-    result = run(document({chmod}, {}));
-    EXPECT_EQ(ran(), QStringList{QStringLiteral("chmod 1:a")}) << "a journal others may read is not run";
-    EXPECT_TRUE(result.log.contains("removed without being run")) << result.log.toStdString();
-    EXPECT_FALSE(QFile::exists(journal));
+// Whatever stands in the journal's place, the next batch runs: what cannot
+// be a roll-back the helper wrote is set aside unrun, with a line in the
+// log, and the new file of a helper stopped while it wrote the journal is
+// removed.
+TEST_F(HelperTool, ALeftJournalThatCannotBeRunIsSetAsideAndTheNextBatchesRun)
+{
+    const QString folder = system.path(QStringLiteral("/var/db/ferrolin"));
+    const QString journal = folder + QStringLiteral("/fl_task.journal");
+    const QByteArray journalName = QFile::encodeName(journal);
+    addRecorder(QStringLiteral("chmod"));
+    addRecorder(QStringLiteral("mv"));
+    const auto write = [](const QString &path, const QByteArray &bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0600), 0);
+    };
+    // The left journal grown to size bytes by a comment, which the reader
+    // passes over.
+    const auto padded = [](qint64 size) {
+        const QByteArray left = leftJournal();
+        const QByteArray open("<!--"), close("-->"), end("</root>");
+        const qint64 fill = size - left.size() - open.size() - close.size();
+        return left.chopped(end.size()) + open + QByteArray(fill, 'x') + close + end;
+    };
+    struct Row
+    {
+        const char *what;
+        std::function<void()> leave;
+        QByteArray logged;
+        bool setAside;
+        QStringList leftRan;
+    };
+    const Row rows[] = {
+        {"a journal at the largest the helper writes runs",
+         [&] { write(journal, padded(RollBackJournal::MaximumSize)); },
+         "A batch was cut off before its end",
+         false,
+         {QStringLiteral("mv 1:left")}},
+        {"larger than any the helper writes",
+         [&] { write(journal, padded(RollBackJournal::MaximumSize + 1)); },
+         " is larger than any the helper writes (262144 bytes); it was set aside as fl_task.journal.refused-",
+         true,
+         {}},
+        {"nested deeper than any roll-back",
+         [&] { write(journal, leftJournal().replace("<value>left</value>", nested(4000).toUtf8())); },
+         " nests its elements more than 6 deep; it was set aside as fl_task.journal.refused-",
+         true,
+         {}},
+        {"others may read it",
+         [&] {
+             write(journal, leftJournal());
+             ASSERT_EQ(::chmod(journalName.constData(), 0644), 0);
+         },
+         " is not the helper's alone; it was set aside as fl_task.journal.refused-",
+         true,
+         {}},
+        {"no command document",
+         [&] { write(journal, "<root><rollback>"); },
+         " holds no roll-back that can be run; it was set aside as fl_task.journal.refused-",
+         true,
+         {}},
+        {"a folder",
+         [&] {
+             ASSERT_TRUE(QDir().mkpath(journal));
+             write(journal + QStringLiteral("/inside"), leftJournal());
+         },
+         " is not a regular file; it was set aside as fl_task.journal.refused-",
+         true,
+         {}},
+        {"a FIFO",
+         [&] { ASSERT_EQ(::mkfifo(journalName.constData(), 0600), 0); },
+         " is not a regular file; it was set aside as fl_task.journal.refused-",
+         true,
+         {}},
+        {"a symbolic link to a roll-back",
+         [&] {
+             write(work.filePath(QStringLiteral("elsewhere")), leftJournal());
+             ASSERT_TRUE(QFile::link(work.filePath(QStringLiteral("elsewhere")), journal));
+         },
+         " is a symbolic link; it was set aside as fl_task.journal.refused-",
+         true,
+         {}},
+        {"the new file of a helper stopped while it wrote the journal",
+         [&] {
+             write(folder + QLatin1Char('/') +
+                       QFile::decodeName(SafeFileReplace::temporaryName(QStringLiteral("fl_task.journal"))),
+                   leftJournal());
+         },
+         "1 unfinished journal file(s) of a helper stopped while it wrote one were removed from " + folder.toUtf8() +
+             ".",
+         false,
+         {}},
+    };
+    const BatchCommand chmod{true, QStringLiteral("/bin/chmod"), {QStringLiteral("a")}};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_TRUE(QDir(folder).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(folder));
+        row.leave();
+        QFile::remove(logPath());
+        HelperRun result = run(rollBackBatch({chmod}, {}));
+        EXPECT_EQ(result.status, 0) << result.output.toStdString();
+        EXPECT_EQ(ran(), row.leftRan + QStringList{QStringLiteral("chmod 1:a")});
+        EXPECT_TRUE(result.log.contains(row.logged)) << result.log.toStdString();
+        struct stat info;
+        EXPECT_NE(::lstat(journalName.constData(), &info), 0) << "nothing is left in the journal's place";
+        const QStringList entries =
+            QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+        EXPECT_EQ(entries.size(), row.setAside ? 1 : 0) << entries.join(' ').toStdString();
+        if (row.setAside && !entries.isEmpty())
+            EXPECT_TRUE(entries.first().startsWith(QStringLiteral("fl_task.journal.refused-")));
+
+        QFile::remove(logPath());
+        result = run(rollBackBatch({chmod}, {QStringLiteral("r")}));
+        EXPECT_EQ(result.status, 0) << "a batch with a roll-back writes its journal: " << result.output.toStdString();
+        EXPECT_EQ(ran(), QStringList{QStringLiteral("chmod 1:a")});
+    }
+}
+
+// A document nested deeper than any the program writes is refused before
+// any of it is built, wherever the nesting is; nothing runs, and the next
+// batch does.
+TEST_F(HelperTool, ADocumentNestedDeeperThanTheProgramWritesIsRefused)
+{
+    addRecorder(QStringLiteral("chmod"));
+    addRecorder(QStringLiteral("mv"));
+    const QString journal = system.path(QStringLiteral("/var/db/ferrolin/fl_task.journal"));
+    // A command of chmod holding "a" and then more.
+    const auto command = [](const QString &more) {
+        return QStringLiteral("<command><tool_path>%2Fbin%2Fchmod</tool_path><fail_on_error>True</fail_on_error>"
+                              "<arguments><Item0><value>a</value></Item0>%1</arguments></command>")
+            .arg(more);
+    };
+    const QString deep = nested(4000);
+    struct Row
+    {
+        const char *where;
+        QString document;
+    };
+    const Row rows[] = {
+        {"in the roll-back section",
+         QStringLiteral("<root><commands>%1</commands><rollback>%2</rollback></root>").arg(command({}), command(deep))},
+        {"in the command section", QStringLiteral("<root><commands>%1</commands></root>").arg(command(deep))},
+        {"in an element the reader passes over",
+         QStringLiteral("<root><commands>%1</commands><note>%2</note></root>").arg(command({}), deep)},
+        {"one level past a value", QStringLiteral("<root><commands>%1</commands></root>")
+                                       .arg(command(QStringLiteral("<Item1><value><a/></value></Item1>")))},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.where);
+        QFile::remove(logPath());
+        HelperRun result = run({encoded(row.document)});
+        EXPECT_EQ(result.output, "Fatal Error: Invalid command document: its elements nest more than 6 deep.");
+        EXPECT_EQ(result.status, eightBit(-107));
+        EXPECT_TRUE(result.log.contains("The command document nests its elements more than 6 deep; nothing was run."))
+            << result.log.toStdString();
+        EXPECT_TRUE(ran().isEmpty());
+        EXPECT_FALSE(QFile::exists(journal)) << "no journal was written";
+
+        result = run(rollBackBatch({{true, QStringLiteral("/bin/chmod"), {QStringLiteral("a")}}}, {}));
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(ran(), QStringList{QStringLiteral("chmod 1:a")}) << "the next batch ran";
+    }
 }
 
 TEST_F(HelperTool, ARecordWhoseNamedAttributesAreNotAsTheProgramReadThemRunsNothing)
