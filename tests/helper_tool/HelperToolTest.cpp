@@ -608,8 +608,9 @@ TEST_F(HelperTool, ALeftJournalThatCannotBeRunIsSetAsideAndTheNextBatchesRun)
         const QStringList entries =
             QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
         EXPECT_EQ(entries.size(), row.setAside ? 1 : 0) << entries.join(' ').toStdString();
-        if (row.setAside && !entries.isEmpty())
+        if (row.setAside && !entries.isEmpty()) {
             EXPECT_TRUE(entries.first().startsWith(QStringLiteral("fl_task.journal.refused-")));
+        }
 
         QFile::remove(logPath());
         result = run(rollBackBatch({chmod}, {QStringLiteral("r")}));
