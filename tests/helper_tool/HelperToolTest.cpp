@@ -457,6 +457,16 @@ QByteArray leftJournal()
     return URLCoding::decodeText(rollBackBatch({}, {QStringLiteral("left")}).first()).toUtf8();
 }
 
+// A file as the helper writes its journal: its user's alone.
+void writePrivate(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0600), 0);
+}
+
 // Elements nested depth deep.
 QString nested(int depth)
 {
@@ -485,10 +495,7 @@ TEST_F(HelperTool, TheJournalHoldsTheRollBackWhileABatchRunsAndALeftOneRunsFirst
 
     QFile::remove(logPath());
     QDir().mkpath(QFileInfo(journal).path());
-    QFile file(journal);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(leftJournal());
-    file.close();
+    writePrivate(journal, leftJournal());
     result = run(rollBackBatch({chmod}, {}));
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(ran(), QStringList({QStringLiteral("mv 1:left"), QStringLiteral("chmod 1:a")}))
@@ -508,13 +515,6 @@ TEST_F(HelperTool, ALeftJournalThatCannotBeRunIsSetAsideAndTheNextBatchesRun)
     const QByteArray journalName = QFile::encodeName(journal);
     addRecorder(QStringLiteral("chmod"));
     addRecorder(QStringLiteral("mv"));
-    const auto write = [](const QString &path, const QByteArray &bytes) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        file.close();
-        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0600), 0);
-    };
     // The left journal grown to size bytes by a comment, which the reader
     // passes over.
     const auto padded = [](qint64 size) {
@@ -533,37 +533,37 @@ TEST_F(HelperTool, ALeftJournalThatCannotBeRunIsSetAsideAndTheNextBatchesRun)
     };
     const Row rows[] = {
         {"a journal at the largest the helper writes runs",
-         [&] { write(journal, padded(RollBackJournal::MaximumSize)); },
+         [&] { writePrivate(journal, padded(RollBackJournal::MaximumSize)); },
          "A batch was cut off before its end",
          false,
          {QStringLiteral("mv 1:left")}},
         {"larger than any the helper writes",
-         [&] { write(journal, padded(RollBackJournal::MaximumSize + 1)); },
+         [&] { writePrivate(journal, padded(RollBackJournal::MaximumSize + 1)); },
          " is larger than any the helper writes (262144 bytes); it was set aside as fl_task.journal.refused-",
          true,
          {}},
         {"nested deeper than any roll-back",
-         [&] { write(journal, leftJournal().replace("<value>left</value>", nested(4000).toUtf8())); },
+         [&] { writePrivate(journal, leftJournal().replace("<value>left</value>", nested(5000).toUtf8())); },
          " nests its elements more than 6 deep; it was set aside as fl_task.journal.refused-",
          true,
          {}},
         {"others may read it",
          [&] {
-             write(journal, leftJournal());
+             writePrivate(journal, leftJournal());
              ASSERT_EQ(::chmod(journalName.constData(), 0644), 0);
          },
          " is not the helper's alone; it was set aside as fl_task.journal.refused-",
          true,
          {}},
         {"no command document",
-         [&] { write(journal, "<root><rollback>"); },
+         [&] { writePrivate(journal, "<root><rollback>"); },
          " holds no roll-back that can be run; it was set aside as fl_task.journal.refused-",
          true,
          {}},
         {"a folder",
          [&] {
              ASSERT_TRUE(QDir().mkpath(journal));
-             write(journal + QStringLiteral("/inside"), leftJournal());
+             writePrivate(journal + QStringLiteral("/inside"), leftJournal());
          },
          " is not a regular file; it was set aside as fl_task.journal.refused-",
          true,
@@ -575,7 +575,7 @@ TEST_F(HelperTool, ALeftJournalThatCannotBeRunIsSetAsideAndTheNextBatchesRun)
          {}},
         {"a symbolic link to a roll-back",
          [&] {
-             write(work.filePath(QStringLiteral("elsewhere")), leftJournal());
+             writePrivate(work.filePath(QStringLiteral("elsewhere")), leftJournal());
              ASSERT_TRUE(QFile::link(work.filePath(QStringLiteral("elsewhere")), journal));
          },
          " is a symbolic link; it was set aside as fl_task.journal.refused-",
@@ -583,9 +583,9 @@ TEST_F(HelperTool, ALeftJournalThatCannotBeRunIsSetAsideAndTheNextBatchesRun)
          {}},
         {"the new file of a helper stopped while it wrote the journal",
          [&] {
-             write(folder + QLatin1Char('/') +
-                       QFile::decodeName(SafeFileReplace::temporaryName(QStringLiteral("fl_task.journal"))),
-                   leftJournal());
+             writePrivate(folder + QLatin1Char('/') +
+                              QFile::decodeName(SafeFileReplace::temporaryName(QStringLiteral("fl_task.journal"))),
+                          leftJournal());
          },
          "1 unfinished journal file(s) of a helper stopped while it wrote one were removed from " + folder.toUtf8() +
              ".",
@@ -633,7 +633,7 @@ TEST_F(HelperTool, ADocumentNestedDeeperThanTheProgramWritesIsRefused)
                               "<arguments><Item0><value>a</value></Item0>%1</arguments></command>")
             .arg(more);
     };
-    const QString deep = nested(4000);
+    const QString deep = nested(5000);
     struct Row
     {
         const char *where;
