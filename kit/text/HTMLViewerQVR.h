@@ -21,8 +21,8 @@ public:
     ~HTMLViewerQVR() override;
 
     // Writes html (UTF-8) to a new temporary file and shows it; a failure
-    // is shown in a message and loads nothing. HTML nested too deep to lay
-    // out is shown as its plain text (OutsideHTML).
+    // is shown in a message and loads nothing. HTML beyond the limits of
+    // OutsideHTML (start tags, nested tables) is shown as its plain text.
     void LoadTemporaryPageQVR(const QString &html);
 
     // The files written so far, oldest first.

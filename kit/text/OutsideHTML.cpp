@@ -1,6 +1,10 @@
 #include "kit/text/OutsideHTML.h"
 
 #include <QStringList>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QUrl>
+#include <QVariant>
 
 #include <algorithm>
 #include <initializer_list>
@@ -15,9 +19,10 @@ struct Token
     bool closed = false; // a start tag written "<name ... />"
 };
 
-// Cuts HTML into text runs and tags the way the text document's parser does:
-// every "<" opens a tag, "<!-- ... -->" and "<! ... >" are skipped, a quoted
-// word may hold ">" and runs to its closing quote.
+// Cuts HTML into text runs and tags for its plain text page, much as the text
+// document's parser does: every "<" opens a tag, "<!-- ... -->" and
+// "<! ... >" are skipped, a quoted word may hold ">" and runs to its closing
+// quote. Whatever it reads, the page it makes holds no markup.
 class Tokenizer
 {
 public:
@@ -120,82 +125,6 @@ bool isOneOf(const QString &name, std::initializer_list<QLatin1String> names)
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-// The open elements, innermost last. The parser hangs some elements on an
-// ancestor rather than on the innermost one (a cell on its row, a row on its
-// table, a list item or paragraph beside its like); where it does, the
-// elements in between are closed here too. Where it might, they stay open.
-class OpenElements
-{
-public:
-    int depth() const { return int(m_open.size()); }
-    int tables() const { return m_tables; }
-
-    void start(const QString &name)
-    {
-        if (isOneOf(name, {QLatin1String("td"), QLatin1String("th")})) {
-            if (!closeAbove({QLatin1String("tr")})) {
-                push(QStringLiteral("table")); // the parser makes the table and the row a lone cell lacks
-                push(QStringLiteral("tr"));
-            }
-        } else if (name == QLatin1String("tr")) {
-            if (!closeAbove(
-                    {QLatin1String("table"), QLatin1String("thead"), QLatin1String("tbody"), QLatin1String("tfoot")}))
-                push(QStringLiteral("table"));
-        } else if (isOneOf(name, {QLatin1String("thead"), QLatin1String("tbody"), QLatin1String("tfoot"),
-                                  QLatin1String("caption")})) {
-            closeAbove({QLatin1String("table")});
-        } else if (name == QLatin1String("dt")) {
-            closeAbove({QLatin1String("dl")});
-        } else if (name == QLatin1String("dd")) {
-            closeAbove({QLatin1String("dt"), QLatin1String("dl")});
-        } else if (isOneOf(name, {QLatin1String("p"), QLatin1String("li")}) && !m_open.isEmpty() &&
-                   m_open.last() == name) {
-            pop();
-        }
-        push(name);
-    }
-
-    // Closes the innermost open element of that name and all inside it; an
-    // end tag with no open element is ignored.
-    void end(const QString &name)
-    {
-        const qsizetype index = m_open.lastIndexOf(name);
-        while (index >= 0 && m_open.size() > index)
-            pop();
-    }
-
-private:
-    // Closes every element inside the innermost one named; false, closing
-    // nothing, when none is open.
-    bool closeAbove(std::initializer_list<QLatin1String> names)
-    {
-        for (qsizetype index = m_open.size() - 1; index >= 0; --index) {
-            if (!isOneOf(m_open.at(index), names))
-                continue;
-            while (m_open.size() > index + 1)
-                pop();
-            return true;
-        }
-        return false;
-    }
-    void push(const QString &name)
-    {
-        m_open.append(name);
-        m_tables += name == QLatin1String("table");
-    }
-    void pop() { m_tables -= m_open.takeLast() == QLatin1String("table"); }
-
-    QStringList m_open;
-    int m_tables = 0;
-};
-
-// Elements that never hold others in the document.
-bool isLeaf(const Token &token)
-{
-    return token.closed || token.name.isEmpty() ||
-           isOneOf(token.name, {QLatin1String("img"), QLatin1String("hr"), QLatin1String("br"), QLatin1String("meta")});
-}
-
 // Tags after which the plain text starts a new line.
 bool breaksLine(const QString &name)
 {
@@ -212,24 +141,47 @@ bool hidesText(const QString &name)
     return isOneOf(name, {QLatin1String("script"), QLatin1String("style"), QLatin1String("title")});
 }
 
+// The "<" that may start an element: the parser reads one after "/" as an
+// end tag and one after "!" as a comment or declaration, and starts no
+// element without a "<".
+qsizetype startTags(const QString &html)
+{
+    qsizetype count = 0;
+    for (qsizetype at = html.indexOf(QLatin1Char('<')); at >= 0; at = html.indexOf(QLatin1Char('<'), at + 1)) {
+        const QChar next = at + 1 < html.size() ? html.at(at + 1) : QChar();
+        count += next != QLatin1Char('/') && next != QLatin1Char('!');
+    }
+    return count;
+}
+
+// The document the page is measured on: it is never laid out, and it loads
+// nothing that the page names (style sheets, pictures), as the viewer does not.
+class MeasuredDocument : public QTextDocument
+{
+protected:
+    QVariant loadResource(int, const QUrl &) override { return QVariant(); }
+};
+
+// Whether the frames inside frame nest at most levels deep.
+bool framesWithin(const QTextFrame *frame, int levels)
+{
+    const QList<QTextFrame *> children = frame->childFrames();
+    return children.isEmpty() ||
+           (levels > 0 && std::all_of(children.cbegin(), children.cend(),
+                                      [levels](const QTextFrame *child) { return framesWithin(child, levels - 1); }));
+}
+
 } // namespace
 
 namespace OutsideHTML {
 
-bool WithinNesting(const QString &html)
+bool WithinLimits(const QString &html)
 {
-    Tokenizer tokenizer(html);
-    OpenElements open;
-    Token token;
-    while (tokenizer.next(token)) {
-        if (token.kind == Token::StartTag && !isLeaf(token))
-            open.start(token.name);
-        else if (token.kind == Token::EndTag)
-            open.end(token.name);
-        if (open.depth() > MaximumDepth || open.tables() > MaximumTableDepth)
-            return false;
-    }
-    return true;
+    if (startTags(html) > MaximumStartTags)
+        return false;
+    MeasuredDocument document;
+    document.setHtml(html);
+    return framesWithin(document.rootFrame(), MaximumTableDepth);
 }
 
 QString PlainTextPage(const QString &html)
@@ -259,7 +211,7 @@ QString PlainTextPage(const QString &html)
 
 QString Shown(const QString &html)
 {
-    return WithinNesting(html) ? html : PlainTextPage(html);
+    return WithinLimits(html) ? html : PlainTextPage(html);
 }
 
 } // namespace OutsideHTML

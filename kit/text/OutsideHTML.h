@@ -2,26 +2,32 @@
 
 #include <QString>
 
-// HTML from outside the program is checked before the text document lays it
-// out: deeply nested elements, nested tables above all, make the layout run
-// for minutes or exhaust the stack. The check scans the tags as the document's
-// own parser cuts them and counts the open elements, never fewer than the
-// parser would nest (an element it might close by itself counts as open).
+// HTML from outside the program is checked before the viewer shows it. The
+// text document's HTML import takes time that grows with the square of the
+// nesting of the elements it builds, and its layout of tables (frames) nested
+// in tables grows exponentially with their depth and, deep enough, exhausts
+// the stack. So a page is shown as HTML only when
+//  - it holds at most MaximumStartTags start tags, counted on the text: every
+//    "<" not followed by "/" or "!" may start an element (the parser starts
+//    none elsewhere), however its name is spelled; this bounds how many
+//    elements the parser can build and how deep, and so what the import costs;
+//  - the frames (a table is one) that the parser builds from it, in a document
+//    that is never laid out, nest at most MaximumTableDepth deep.
+// Otherwise its plain text is shown.
 namespace OutsideHTML {
 
-// The deepest nesting shown as HTML: open tables, and open elements of any kind.
+constexpr int MaximumStartTags = 1000;
 constexpr int MaximumTableDepth = 4;
-constexpr int MaximumDepth = 48;
 
-// Whether html nests within both limits.
-bool WithinNesting(const QString &html);
+// Whether html is within both limits.
+bool WithinLimits(const QString &html);
 
 // The text of html with its markup removed (the contents of scripts, styles
 // and titles too), as a flat page: one line per block, no element inside
 // another.
 QString PlainTextPage(const QString &html);
 
-// html itself when it nests within the limits, else its plain text page.
+// html itself when it is within the limits, else its plain text page.
 QString Shown(const QString &html);
 
 } // namespace OutsideHTML

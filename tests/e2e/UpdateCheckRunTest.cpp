@@ -92,42 +92,50 @@ TEST(UpdateCheckRun, TheLaunchCheckStoresTheNewerVersionPosted)
     EXPECT_TRUE(stored.contains(QStringLiteral("SoftwareUpdateLastCheck")));
 }
 
-// A notice and release notes that nest tables thousands deep, served at
-// start-up: the program shows them (as plain text) and goes on; it neither
-// crashes nor stops.
+// A notice and release notes that nest tables deep, in several spellings,
+// served at start-up: the program shows them (as plain text) and goes on; it
+// neither crashes nor stops.
 TEST(UpdateCheckRun, DeeplyNestedPagesAtStartUpDoNotStopTheProgram)
 {
-    TempSystem system;
-    completedSetup(system);
-    QByteArray deep;
-    for (int level = 0; level < 3000; ++level)
-        deep += "<table><tr><td>";
-    deep += "deep inside";
-    const QByteArray notice = "<webnotices><latestnotice><UUID>77</UUID><message><![CDATA[" + deep +
-                              "]]></message></latestnotice></webnotices>";
-    const QByteArray versions = "<versions><ferrolin><version>9.0.0</version><macpath>http://127.0.0.1/dl</macpath>"
-                                "<releasenotes><![CDATA[" +
-                                deep + "]]></releasenotes></ferrolin></versions>";
-    QStringList paths;
-    QTcpServer server;
-    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
-    QObject::connect(&server, &QTcpServer::newConnection, &server, [&] {
-        while (QTcpSocket *socket = server.nextPendingConnection()) {
-            QObject::connect(socket, &QTcpSocket::readyRead, socket, [&, socket] {
-                const QByteArray request = socket->readAll();
-                paths.append(QString::fromLatin1(request.split(' ').value(1)));
-                socket->write(answer(request.startsWith("GET /webnotices.php") ? notice : versions));
-                socket->disconnectFromHost();
-            });
-        }
-    });
+    struct Case
+    {
+        const char *piece;
+        int levels;
+    };
+    const Case cases[] = {{"<table><tr><td>", 3000}, {"<table/><tr/><td/>", 3000}, {"<table/><tr/><td/>", 20}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.piece) + " x " + std::to_string(c.levels));
+        TempSystem system;
+        completedSetup(system);
+        const QByteArray deep = QByteArray(c.piece).repeated(c.levels) + "deep inside";
+        const QByteArray notice = "<webnotices><latestnotice><UUID>77</UUID><message><![CDATA[" + deep +
+                                  "]]></message></latestnotice></webnotices>";
+        const QByteArray versions = "<versions><ferrolin><version>9.0.0</version><macpath>http://127.0.0.1/dl</macpath>"
+                                    "<releasenotes><![CDATA[" +
+                                    deep + "]]></releasenotes></ferrolin></versions>";
+        QStringList paths;
+        QTcpServer server;
+        ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+        QObject::connect(&server, &QTcpServer::newConnection, &server, [&] {
+            while (QTcpSocket *socket = server.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [&, socket] {
+                    const QByteArray request = socket->readAll();
+                    paths.append(QString::fromLatin1(request.split(' ').value(1)));
+                    socket->write(answer(request.startsWith("GET /webnotices.php") ? notice : versions));
+                    socket->disconnectFromHost();
+                });
+            }
+        });
 
-    QTemporaryDir pictures;
-    QProcess program;
-    runPictureOfMain(program, server, pictures);
-    ASSERT_EQ(program.state(), QProcess::NotRunning);
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
-    EXPECT_EQ(paths.filter(QStringLiteral("/webnotices.php")).size(), 1) << paths.join(QLatin1Char(' ')).toStdString();
-    EXPECT_EQ(paths.filter(QStringLiteral("/versions.php")).size(), 1) << paths.join(QLatin1Char(' ')).toStdString();
+        QTemporaryDir pictures;
+        QProcess program;
+        runPictureOfMain(program, server, pictures);
+        ASSERT_EQ(program.state(), QProcess::NotRunning);
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+        EXPECT_EQ(paths.filter(QStringLiteral("/webnotices.php")).size(), 1)
+            << paths.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(paths.filter(QStringLiteral("/versions.php")).size(), 1)
+            << paths.join(QLatin1Char(' ')).toStdString();
+    }
 }

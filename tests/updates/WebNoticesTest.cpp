@@ -362,8 +362,9 @@ TEST_F(WebNoticesTest, NoticeHtmlFetchesNothingAndOnlyWebLinksOpen)
         QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
 }
 
-// Tables or lists nested deeper than the page can be laid out show as the
-// notice's plain text, at once; a shallow table still shows as a table.
+// Tables or lists nested deeper than the page can be laid out, in any
+// spelling, show as the notice's plain text, at once; a shallow table still
+// shows as a table.
 TEST_F(WebNoticesTest, ANoticeNestedTooDeepShowsAsPlainText)
 {
     const auto nested = [](const QByteArray &open, int levels) {
@@ -383,6 +384,9 @@ TEST_F(WebNoticesTest, ANoticeNestedTooDeepShowsAsPlainText)
         {"20 tables", nested("<table><tr><td>", 20), false},
         {"3,000 tables", nested("<table><tr><td>", 3000), false},
         {"3,000 lists", nested("<ul><li>", 3000), false},
+        {"20 self-closed tables", nested("<table/><tr/><td/>", 20), false},
+        {"3,000 self-closed tables", nested("<table/><tr/><td/>", 3000), false},
+        {"20 tables in capitals", nested("<TABLE><TR><TD>", 20), false},
     };
     NoticeServer server;
     int uuid = 100;

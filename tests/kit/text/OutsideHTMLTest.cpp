@@ -1,12 +1,22 @@
 #include "kit/text/OutsideHTML.h"
 
+#include <QFile>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -30,12 +40,14 @@ int frameDepth(const QTextFrame *frame)
     return deepest;
 }
 
-// Nesting is counted as the text document would build it: elements it
-// closes by itself close here too, everything else it might nest counts.
-TEST(OutsideHTML, NestingIsCountedAsTheDocumentBuildsIt)
+// Tables are measured as the text document's own parser builds them, in
+// every spelling it reads; elements are bounded by the start tags a page can
+// hold, counted on its text.
+TEST(OutsideHTML, TablesAreMeasuredAsTheDocumentBuildsThem)
 {
-    using OutsideHTML::MaximumDepth;
+    using OutsideHTML::MaximumStartTags;
     using OutsideHTML::MaximumTableDepth;
+    const int past = MaximumTableDepth + 1;
     struct Case
     {
         const char *name;
@@ -44,46 +56,82 @@ TEST(OutsideHTML, NestingIsCountedAsTheDocumentBuildsIt)
     };
     const Case cases[] = {
         {"tables at the limit", nestedTables(MaximumTableDepth), true},
-        {"a table past it", nestedTables(MaximumTableDepth + 1), false},
+        {"a table past it", nestedTables(past), false},
         {"20 tables", nestedTables(20), false},
         {"3,000 tables", nestedTables(3000), false},
+        {"self-closed tables, rows and cells at the limit",
+         repeated(QStringLiteral("<table/><tr/><td/>"), MaximumTableDepth), true},
+        {"self-closed ones past it", repeated(QStringLiteral("<table/><tr/><td/>"), past), false},
+        {"20 self-closed ones", repeated(QStringLiteral("<table/><tr/><td/>"), 20), false},
+        {"3,000 self-closed ones", repeated(QStringLiteral("<table/><tr/><td/>"), 3000), false},
+        {"self-closed rows and cells", repeated(QStringLiteral("<tr/><td/>"), past), false},
+        {"upper and mixed case", repeated(QStringLiteral("<TaBle><TR><Td>"), past), false},
+        {"names in character references", repeated(QStringLiteral("<t&#97;ble><t&#x72;><td>"), past), false},
+        {"quoted names", repeated(QStringLiteral("<\"table\"><'tr'><td>"), past), false},
+        {"spaces before names", repeated(QStringLiteral("< table >< tr >< td >"), past), false},
+        {"a slash in a quoted attribute", repeated(QStringLiteral("<table title=\"a/b\"><tr><td>"), past), false},
+        {"a > in a quoted attribute", repeated(QStringLiteral("<table title=\"a>b\"><tr><td>"), past), false},
+        {"header cells in sections", repeated(QStringLiteral("<table><thead><tr><th>"), past), false},
+        {"tables shown as frames", repeated(QStringLiteral("<table style=\"-qt-table-type: frame\"><tr><td>"), past),
+         false},
+        {"end tags of elements not open", repeated(QStringLiteral("<table><tr><td></b></tr>"), past), false},
+        {"cells closed around an open element", repeated(QStringLiteral("<table><tr><td><b></td>"), past), false},
+        {"an end tag in a comment", repeated(QStringLiteral("<table><tr><td><!-- </td></table> -->"), past), false},
+        {"tables closed as they open", repeated(QStringLiteral("<table><tr><td>x</td></tr></table>"), 300), true},
         {"cells and rows never closed",
-         QStringLiteral("<table>") + repeated(QStringLiteral("<tr><td>a<td><b>b<td>c"), 500) +
+         QStringLiteral("<table>") + repeated(QStringLiteral("<tr><td>a<td><b>b<td>c"), 100) +
              QStringLiteral("</table>"),
          true},
-        {"a cell outside a row makes a table of its own", QStringLiteral("<td>") + nestedTables(MaximumTableDepth),
-         false},
-        {"items never closed", QStringLiteral("<ul>") + repeated(QStringLiteral("<li>item"), 1000), true},
-        {"paragraphs never closed", repeated(QStringLiteral("<p>paragraph"), 1000), true},
-        {"elements at the limit", repeated(QStringLiteral("<div>"), MaximumDepth), true},
-        {"one past it", repeated(QStringLiteral("<div>"), MaximumDepth + 1), false},
-        {"3,000 lists", repeated(QStringLiteral("<ul><li>"), 3000), false},
-        {"items kept apart by another element", repeated(QStringLiteral("<li><b>"), 3000), false},
-        {"closed as they open", repeated(QStringLiteral("<div><span>x</span></div>"), 10000), true},
-        {"end tags of nothing open",
-         repeated(QStringLiteral("</div>"), 100) + repeated(QStringLiteral("<i>"), MaximumDepth), true},
-        {"an end tag closes what it holds",
-         repeated(QStringLiteral("<div>") + repeated(QStringLiteral("<b>"), 40) + QStringLiteral("</div>"), 100), true},
-        {"leaves", repeated(QStringLiteral("<br><img src=x><hr><meta><p/>"), 1000), true},
-        {"unknown names nest too", repeated(QStringLiteral("<x-y>"), MaximumDepth + 1), false},
-        {"spaces before a name", repeated(QStringLiteral("< div >"), MaximumDepth + 1), false},
-        {"comments hide tags", QStringLiteral("<!--") + nestedTables(100) + QStringLiteral("-->") + nestedTables(1),
+        {"cells outside rows, closed by the next", repeated(QStringLiteral("<td><b>"), 400), true},
+        {"an end tag closes the tables in it",
+         repeated(QStringLiteral("<div>") + nestedTables(MaximumTableDepth) + QStringLiteral("</div>"), 50), true},
+        {"deep elements of few tags", repeated(QStringLiteral("<ul><li>"), MaximumStartTags / 2), true},
+        {"start tags at the limit", repeated(QStringLiteral("<b>x</b>"), MaximumStartTags), true},
+        {"one past it", repeated(QStringLiteral("<b>x</b>"), MaximumStartTags + 1), false},
+        {"end tags, comments and declarations start none",
+         repeated(QStringLiteral("</b><!-- b --><!x>"), 5000) + repeated(QStringLiteral("<i>"), MaximumStartTags),
          true},
-        {"an unclosed comment hides the rest", QStringLiteral("<!--") + nestedTables(100), true},
-        {"a quoted > does not end a tag", repeated(QStringLiteral("<div title=\"a>b\">"), MaximumDepth + 1), false},
-        {"a quote holds tags to its end",
-         QStringLiteral("<p title=\"") + nestedTables(100) + QStringLiteral("\">x</p>"), true},
-        {"every < opens a tag", repeated(QStringLiteral("1 < 2> "), MaximumDepth + 1), false},
+        {"every other < may start one", repeated(QStringLiteral("1 < 2 "), MaximumStartTags + 1), false},
+        {"3,000 lists", repeated(QStringLiteral("<ul><li>"), 3000), false},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(OutsideHTML::WithinNesting(c.html), c.within) << c.name;
+        EXPECT_EQ(OutsideHTML::WithinLimits(c.html), c.within) << c.name;
+}
+
+// Nothing a page names is read while it is measured: each case names a
+// pipe, which a reader would wait on until the writer here opens it.
+TEST(OutsideHTML, TheMeasureReadsNothingThePageNames)
+{
+    QTemporaryDir folder;
+    const QByteArray pipe = QFile::encodeName(folder.filePath(QStringLiteral("pipe")));
+    ASSERT_EQ(mkfifo(pipe.constData(), 0600), 0);
+    const QString url = QUrl::fromLocalFile(QFile::decodeName(pipe)).toString();
+    std::atomic<bool> measured = false;
+    std::atomic<bool> read = false;
+    std::thread writer([&] {
+        while (!measured) {
+            // Opens only while someone opens the pipe to read; closing it ends their read.
+            if (const int fd = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK); fd >= 0) {
+                read = true;
+                ::close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    for (const QString &markup : {QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=\"%1\"/>"),
+                                  QStringLiteral("<table background=\"%1\"><tr><td>cell</td></tr></table>"),
+                                  QStringLiteral("<img src=\"%1\">")})
+        OutsideHTML::WithinLimits(markup.arg(url) + nestedTables(OutsideHTML::MaximumTableDepth + 1));
+    measured = true;
+    writer.join();
+    EXPECT_FALSE(read);
 }
 
 // What the check lets through, the document builds no deeper than the limits.
 TEST(OutsideHTML, WhatPassesBuildsNoDeeperThanTheLimits)
 {
     const QString html = nestedTables(OutsideHTML::MaximumTableDepth);
-    ASSERT_TRUE(OutsideHTML::WithinNesting(html));
+    ASSERT_TRUE(OutsideHTML::WithinLimits(html));
     QTextDocument document;
     document.setHtml(html);
     EXPECT_EQ(frameDepth(document.rootFrame()), OutsideHTML::MaximumTableDepth);
@@ -96,9 +144,9 @@ TEST(OutsideHTML, TooDeepAPageShowsItsTextWithoutMarkup)
                          repeated(QStringLiteral("<table><tr><td>"), 3000) +
                          QStringLiteral("Fish &amp; chips<p>second  line</p>a > b<br>third") +
                          QStringLiteral("</body></html>");
-    ASSERT_FALSE(OutsideHTML::WithinNesting(html));
+    ASSERT_FALSE(OutsideHTML::WithinLimits(html));
     const QString shown = OutsideHTML::Shown(html);
-    EXPECT_TRUE(OutsideHTML::WithinNesting(shown));
+    EXPECT_TRUE(OutsideHTML::WithinLimits(shown));
     QTextDocument document;
     document.setHtml(shown);
     EXPECT_EQ(document.toPlainText(), QStringLiteral("Fish & chips\nsecond line\na > b\nthird"));
