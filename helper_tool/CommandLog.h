@@ -13,8 +13,10 @@ namespace CommandLog {
 // command, its values, reads "********".
 QString describe(const QString &toolPath, const QStringList &arguments);
 
-// One line on standard error: every control character of it written as
-// \xNN, so that no value in it can end the line or forge another.
+// One line on standard error: every control character of it, the Unicode
+// line and paragraph separators included, written as an escape (\n, \r,
+// \t, \u2028, \u2029, else \xNN), so that no value in it can end the line
+// or forge another, also for a reader that splits on Unicode line breaks.
 void write(const QString &line);
 
 } // namespace CommandLog

@@ -4,9 +4,14 @@
 
 namespace {
 
+// The C0 and C1 controls (NEL, U+0085, among them), and the line and
+// paragraph separators (U+2028, U+2029), which a reader of Unicode text
+// takes for line ends as well.
 bool isControl(QChar c)
 {
-    return c.category() == QChar::Other_Control;
+    const QChar::Category category = c.category();
+    return category == QChar::Other_Control || category == QChar::Separator_Line ||
+           category == QChar::Separator_Paragraph;
 }
 
 struct Escape
@@ -23,6 +28,8 @@ QString escape(QChar c)
         if (c.unicode() == escape.character)
             return QLatin1String(escape.text);
     }
+    if (c.unicode() > 0xff)
+        return QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
     return QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
 }
 

@@ -5,17 +5,18 @@
 #include <initializer_list>
 #include <utility>
 
-// Control characters (line ends, tabs, escapes) in text from outside: found,
-// refused with a line naming the field, or written as escapes into a line of
-// a log or a message, so that no value can end the line it stands in or
-// start a forged one.
+// Control characters (line ends, tabs, escapes; also the Unicode line and
+// paragraph separators) in text from outside: found, refused with a line
+// naming the field, or written as escapes into a line of a log or a
+// message, so that no value can end the line it stands in or start a forged
+// one.
 namespace ControlCharacters {
 
 // Whether the text holds a control character.
 bool holds(const QString &text);
 
 // The text with every control character written as an escape: "\n", "\r",
-// "\t", else "\xNN".
+// "\t", "\u2028" and "\u2029" for the separators, else "\xNN".
 QString escaped(const QString &text);
 
 // "" when the text may be written; otherwise a line naming the field and

@@ -27,11 +27,18 @@ QString baseName(const QString &fileName)
     return fileName.chopped(int(sizeof Suffix - 1));
 }
 
-// The names of the record files in an open folder, sorted: every item but
-// a folder, so that a link in the record's place is refused when read.
-QStringList recordFiles(int folder)
+// An item of a node folder named like a record file.
+struct RecordFile
 {
-    QStringList files;
+    QString name;
+    bool regular = false; // false for a link, FIFO, device or socket
+};
+
+// The record files in an open folder, sorted by name: every item but a
+// folder, so that a link in the record's place is refused when read.
+QList<RecordFile> recordFiles(int folder)
+{
+    QList<RecordFile> files;
     const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     DIR *entries = listed >= 0 ? ::fdopendir(listed) : nullptr;
     if (!entries) {
@@ -44,10 +51,10 @@ QStringList recordFiles(int folder)
         struct stat info;
         if (name.endsWith(QLatin1String(Suffix)) && ::fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
             !S_ISDIR(info.st_mode))
-            files.append(name);
+            files.append({name, S_ISREG(info.st_mode)});
     }
     ::closedir(entries);
-    files.sort();
+    std::sort(files.begin(), files.end(), [](const RecordFile &a, const RecordFile &b) { return a.name < b.name; });
     return files;
 }
 
@@ -137,17 +144,17 @@ QString DirectoryNode::findFile(int folder, const QString &name) const
     struct stat info;
     if (::fstatat(folder, QFile::encodeName(exact).constData(), &info, AT_SYMLINK_NOFOLLOW) == 0)
         return exact;
-    const QStringList files = recordFiles(folder);
-    for (const QString &file : files) {
-        if (baseName(file).compare(name, Qt::CaseInsensitive) == 0)
-            return file;
+    const QList<RecordFile> files = recordFiles(folder);
+    for (const RecordFile &file : files) {
+        if (baseName(file.name).compare(name, Qt::CaseInsensitive) == 0)
+            return file.name;
     }
     // A second short name of a record (an alias).
-    for (const QString &file : files) {
+    for (const RecordFile &file : files) {
         Record record;
         QString ignored;
-        if (load(folder, file, &record, &ignored) && record.names().contains(name, Qt::CaseInsensitive))
-            return file;
+        if (load(folder, file.name, &record, &ignored) && record.names().contains(name, Qt::CaseInsensitive))
+            return file.name;
     }
     return {};
 }
@@ -175,16 +182,21 @@ QString DirectoryNode::recordFile(int folder, const QString &name, QString *erro
     return file;
 }
 
-bool DirectoryNode::readAll(QList<Record> *records, QString *error) const
+bool DirectoryNode::readAll(QList<Record> *records, QString *error, QStringList *passedOver) const
 {
     records->clear();
+    passedOver->clear();
     bool missing = false;
     const SafeFile::Descriptor folder(openLocked(LOCK_SH, false, error, &missing));
     if (folder.get() < 0)
         return missing; // a node without records
-    for (const QString &file : recordFiles(folder.get())) {
+    for (const RecordFile &file : recordFiles(folder.get())) {
+        if (!file.regular) {
+            passedOver->append(QStringLiteral("%1/%2: not a regular file; passed over").arg(this->folder(), file.name));
+            continue;
+        }
         Record record;
-        if (!load(folder.get(), file, &record, error))
+        if (!load(folder.get(), file.name, &record, error))
             return false;
         records->append(record);
     }

@@ -48,8 +48,11 @@ public:
     bool generatesUID() const { return m_name != QLatin1String("SharePoints"); }
 
     // Every record, sorted by name. Fails, naming the record, when one
-    // record file cannot be read: a record is never left out silently.
-    bool readAll(QList<Record> *records, QString *error) const;
+    // record file cannot be read: a record is never left out silently. An
+    // item named like a record file that is no regular file (a link, FIFO,
+    // device or socket) holds no record: it is passed over, unopened, with a
+    // line in *passedOver.
+    bool readAll(QList<Record> *records, QString *error, QStringList *passedOver) const;
     // One record by any of its names (letter case ignored). *missing is
     // set when there is no such record.
     bool read(const QString &name, Record *record, QString *error, bool *missing = nullptr) const;

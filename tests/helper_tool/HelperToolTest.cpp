@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -746,9 +747,10 @@ TEST_F(HelperTool, NoValueCanForgeALineOfTheLog)
     addRecorder(QStringLiteral("chown"), "printf 'out\\nFORGED line\\n'; exit 3");
     const QString forged = QStringLiteral("\nFORGED line");
     QDomDocument document = GlobalAuthorization::CreateQVRAuthHelperCommandXML();
-    GlobalAuthorization::AppendQVRAuthHelperCmdQVR(
-        document, true, QStringLiteral("/bin/chmod"),
-        {QStringLiteral("a") + forged, QStringLiteral("b\r\x1b[2Jc"), QStringLiteral("\t\x07\x7f\u0085")});
+    GlobalAuthorization::AppendQVRAuthHelperCmdQVR(document, true, QStringLiteral("/bin/chmod"),
+                                                   {QStringLiteral("a") + forged, QStringLiteral("b\r\x1b[2Jc"),
+                                                    QStringLiteral("\t\x07\x7f\u0085"),
+                                                    QStringLiteral("e\u2028FORGED\u2029line")});
     GlobalAuthorization::AppendQVRAuthHelperCmdQVR(document, true, QStringLiteral("/usr/sbin/chown"),
                                                    {QStringLiteral("d") + forged});
     GlobalAuthorization::AppendQVRAuthHelperRollbackCmdQVR(document, QStringLiteral("/bin/chmod") + forged, {"r"});
@@ -759,7 +761,8 @@ TEST_F(HelperTool, NoValueCanForgeALineOfTheLog)
 
     // One line per command and per roll-back report, each value escaped.
     const QList<QByteArray> lines = result.log.split('\n');
-    const QList<QByteArray> expected = {"/bin/chmod a\\nFORGED line b\\r\\x1b[2Jc \\t\\x07\\x7f\\x85",
+    const QList<QByteArray> expected = {"/bin/chmod a\\nFORGED line b\\r\\x1b[2Jc \\t\\x07\\x7f\\x85 "
+                                        "e\\u2028FORGED\\u2029line",
                                         "/usr/sbin/chown d\\nFORGED line",
                                         "Roll-back: helper tool '/bin/chmod\\nFORGED line' could not be found.",
                                         "/usr/sbin/chown r\\nFORGED line",
@@ -768,6 +771,8 @@ TEST_F(HelperTool, NoValueCanForgeALineOfTheLog)
     EXPECT_EQ(lines, expected) << result.log.toStdString();
     EXPECT_FALSE(result.log.contains('\x1b'));
     EXPECT_FALSE(result.log.contains('\r'));
+    // Nor does a reader that splits on every Unicode line break.
+    EXPECT_EQ(QString::fromUtf8(result.log).split(QRegularExpression(QStringLiteral("\\R"))).size(), expected.size());
 }
 
 TEST_F(HelperTool, ABatchWaitsForTheSystemOnlyUpToItsBoundThenIsRefused)

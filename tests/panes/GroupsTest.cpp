@@ -532,18 +532,21 @@ TEST_F(GroupsTest, AControlCharacterInAFieldIsRefusedBeforeAnyBatch)
     } cases[] = {
         {editor()->txtRealName(), "Staff\nCrew", "The Full Name \"Staff\\nCrew\" holds a control character."},
         {editor()->txtSMBSID(), "S-1-5\t21", "The Samba SID \"S-1-5\\t21\" holds a control character."},
+        // The Unicode line breaks a reader may split lines on.
+        {editor()->txtRealName(), "Staff\u2028Crew", "The Full Name \"Staff\\u2028Crew\" holds a control character."},
+        {editor()->txtSMBSID(), "S-1-5\u202921", "The Samba SID \"S-1-5\\u202921\" holds a control character."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
         recorder.shown.clear();
         editor()->ConfigureForGroup(stored(QStringLiteral("staff")));
         c.field->selectAll();
-        c.field->insert(QString::fromLatin1(c.typed));
-        ASSERT_EQ(c.field->text(), QString::fromLatin1(c.typed));
+        c.field->insert(QString::fromUtf8(c.typed));
+        ASSERT_EQ(c.field->text(), QString::fromUtf8(c.typed));
         QTest::mouseClick(editor()->btnSaveUser(), Qt::LeftButton);
         EXPECT_EQ(recorder.shown,
-                  QStringList{QStringLiteral("Failed to save this group.\n\n") + QLatin1String(c.line)});
-        EXPECT_EQ(c.field->text(), QString::fromLatin1(c.typed));
+                  QStringList{QStringLiteral("Failed to save this group.\n\n") + QString::fromUtf8(c.line)});
+        EXPECT_EQ(c.field->text(), QString::fromUtf8(c.typed));
         EXPECT_TRUE(editor()->btnSaveUser()->isEnabled());
     }
     EXPECT_EQ(script->dialogs, 0);

@@ -258,6 +258,31 @@ TEST_F(ShareSaveFlow, FailedTestsReportTheFirstAndWriteNothing)
         {"FTP name with an escape", [this] { editor()->txtShareNameFTP()->setText(QStringLiteral("Team\x1b[2J")); },
          QStringLiteral("Failed to save this share.\n\nThe FTP share name \"Team\\x1b[2J\" holds a control "
                         "character.")},
+        // Unicode line breaks count as line ends too.
+        {"record name with a line separator",
+         [this] { editor()->txtFirstRecordName()->setText(QStringLiteral("a\u2028b")); },
+         QStringLiteral("Failed to save this share.\n\nThe record name \"a\\u2028b\" holds a control character.")},
+        {"Macintosh name with a paragraph separator",
+         [this] { editor()->txtShareNameMacintosh()->setText(QStringLiteral("Team\u2029Files")); },
+         QStringLiteral("Failed to save this share.\n\nThe Macintosh share name \"Team\\u2029Files\" holds a "
+                        "control character.")},
+        {"Windows name with a next line",
+         [this] { editor()->txtShareNameWindows()->setText(QStringLiteral("Team\u0085Files")); },
+         QStringLiteral("Failed to save this share.\n\nThe Windows share name \"Team\\x85Files\" holds a control "
+                        "character.")},
+        {"FTP name with a line separator",
+         [this] { editor()->txtShareNameFTP()->setText(QStringLiteral("Team\u2028Files")); },
+         QStringLiteral("Failed to save this share.\n\nThe FTP share name \"Team\\u2028Files\" holds a control "
+                        "character.")},
+        {"path with a line separator",
+         [this] {
+             const QString folder = sharedPath + QStringLiteral("/a\u2028b");
+             ASSERT_TRUE(QDir().mkpath(folder));
+             editor()->txtSharePath()->SetText(folder);
+         },
+         // Such a folder is refused as a share path before its characters are checked.
+         QStringLiteral("Failed to save this share as the share path was invalid.\n\nPlease relocate the path for "
+                        "this share and try again.")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -706,16 +706,29 @@ TEST_F(UsersTest, AControlCharacterInASingleLineFieldIsRefusedBeforeAnyBatch)
         {editor()->txtSMBSID(), "Samba SID"},
         {editor()->txtDefaultLanguage(), "Default Language"},
     };
+    // A tab, and the Unicode line breaks a reader may split lines on.
+    const struct
+    {
+        QString typed;
+        const char *shown;
+    } breaks[] = {
+        {QStringLiteral("\t"), "\\t"}, {QStringLiteral("\u2028"), "\\u2028"}, {QStringLiteral("\u2029"), "\\u2029"}};
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.field);
-        recorder.shown.clear();
-        editor()->ConfigureForUser(stored(QStringLiteral("lchen")));
-        paste(c.control, QStringLiteral("one\ttwo"));
-        QTest::mouseClick(editor()->btnSaveUser(), Qt::LeftButton);
-        EXPECT_EQ(recorder.shown,
-                  QStringList{QStringLiteral("Failed to save this user.\n\nThe ") + QLatin1String(c.field) +
-                              QStringLiteral(" \"one\\ttwo\" holds a control character.")});
-        EXPECT_TRUE(editor()->btnSaveUser()->isEnabled());
+        for (const auto &lineBreak : breaks) {
+            // A text area takes a line break as the end of its line, which the field leaves out.
+            if (qobject_cast<QTextEdit *>(c.control) && lineBreak.typed != QLatin1String("\t"))
+                continue;
+            SCOPED_TRACE(std::string(c.field) + " with " + lineBreak.shown);
+            recorder.shown.clear();
+            editor()->ConfigureForUser(stored(QStringLiteral("lchen")));
+            paste(c.control, QStringLiteral("one") + lineBreak.typed + QStringLiteral("two"));
+            QTest::mouseClick(editor()->btnSaveUser(), Qt::LeftButton);
+            EXPECT_EQ(recorder.shown,
+                      QStringList{QStringLiteral("Failed to save this user.\n\nThe ") + QLatin1String(c.field) +
+                                  QStringLiteral(" \"one") + QLatin1String(lineBreak.shown) +
+                                  QStringLiteral("two\" holds a control character.")});
+            EXPECT_TRUE(editor()->btnSaveUser()->isEnabled());
+        }
     }
     EXPECT_EQ(script->dialogs, 0);
     EXPECT_EQ(script->executions, QList<QStringList>{});

@@ -141,8 +141,11 @@ QList<DirectoryNode::Record> readAll(const Invocation &call, const DirectoryNode
 {
     QList<DirectoryNode::Record> records;
     QString error;
-    if (!node.readAll(&records, &error))
+    QStringList passedOver;
+    if (!node.readAll(&records, &error, &passedOver))
         throw failure(DirectoryError, QStringLiteral("%1: %2").arg(call.command, error));
+    for (const QString &line : std::as_const(passedOver))
+        ToolSupport::fail(Tool, QStringLiteral("%1: %2").arg(call.command, line));
     return records;
 }
 

@@ -73,8 +73,12 @@ int main(int argc, char *argv[])
     DirectoryNode node;
     QList<DirectoryNode::Record> records;
     QString error;
-    if (!DirectoryNode::open(QStringLiteral("SharePoints"), &node, &error) || !node.readAll(&records, &error))
+    QStringList passedOver;
+    if (!DirectoryNode::open(QStringLiteral("SharePoints"), &node, &error) ||
+        !node.readAll(&records, &error, &passedOver))
         return ToolSupport::fail(Tool, error);
+    for (const QString &line : std::as_const(passedOver))
+        ToolSupport::fail(Tool, line);
     QString text = QStringLiteral("# SMB shares of the share points, written by synchronize-shares.\n"
                                   "# Changes made here are replaced at the next synchronisation.\n");
     QStringList taken;
