@@ -458,14 +458,16 @@ TEST_F(KilledSaves, AttributesTheProgramDoesNotShowLeaveASaveFree)
 {
     startOver();
     const UserQVR shown = jmorgan();
-    const std::optional<SharePointQVR> shownShare = share(QStringLiteral("Projects"));
-    ASSERT_TRUE(shownShare);
     for (const QString &path :
          {QStringLiteral("/Local/Default/Users/jmorgan"), QStringLiteral("/Local/Default/SharePoints/Projects")}) {
         ASSERT_EQ(dscl({QStringLiteral("localhost"), QStringLiteral("-create"), path, QStringLiteral("KerberosData"),
                         QStringLiteral("only root reads this")}),
                   0);
     }
+    // A share save checks the whole record as it was shown, so the share is
+    // shown with the attribute (one given since stops the save).
+    const std::optional<SharePointQVR> shownShare = share(QStringLiteral("Projects"));
+    ASSERT_TRUE(shownShare);
     const UserSave::Form form{.realName = QStringLiteral("Saved"),
                               .guest = shown.guest,
                               .userShell = shown.UserShell,
