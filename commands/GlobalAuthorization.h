@@ -75,8 +75,9 @@ bool AppendQVRAuthHelperRollbackCmdQVR(QDomDocument &document, const QString &to
 
 // A check that the helper tool makes, holding its batch lock, before any
 // command runs: the attributes the fingerprint names of the directory record
-// at recordPath ("/Local/Default/…/name") must print as they did when the
-// program read them (dscl -read of the record and just those attributes).
+// at recordPath ("/Local/Default/…/name"), or all of the record when it names
+// none, must print as they did when the program read them (dscl -read of the
+// record and just those attributes, or of the whole record).
 // When they do not, or the record cannot be read, nothing runs and the
 // answer is a command error with the code RecordChangedCode. False for a NUL
 // in the path or an attribute name.

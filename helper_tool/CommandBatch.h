@@ -19,8 +19,9 @@ struct Command
     bool failOnError = false;
 };
 
-// A directory record (its dscl path) whose named attributes must print as
-// they did when the program read them: their RecordDigest.
+// A directory record (its dscl path) whose named attributes (all of it when
+// none is named) must print as they did when the program read them: their
+// RecordDigest.
 struct Check
 {
     QString recordPath;

@@ -209,13 +209,16 @@ public:
     void expect(qsizetype count) override { records.reserve(records.size() + count); }
     void beginRecord() override
     {
-        // Each record's block starts with the room the one before took.
-        if (!records.isEmpty()) {
-            records.last().Kept.squeeze();
-            m_keptRoom = records.last().Kept.blockSize();
+        if constexpr (keepsMapped) {
+            // Each record's block starts with the room the one before took.
+            if (!records.isEmpty()) {
+                records.last().Kept.squeeze();
+                m_keptRoom = records.last().Kept.blockSize();
+            }
         }
         records.emplaceBack();
-        records.last().Kept.beginLoaded(m_keptRoom);
+        if constexpr (keepsMapped)
+            records.last().Kept.beginLoaded(m_keptRoom);
     }
     void discard() override { records.clear(); }
     void addRecordText(QByteArrayView text) override
@@ -228,10 +231,12 @@ public:
     void setField(qsizetype row, const QList<PlistValue> &values) override
     {
         R &record = records.last();
-        QStringList texts;
-        for (const PlistValue &value : values)
-            texts.append(value.string());
-        keep(record, row, texts);
+        if constexpr (keepsMapped) {
+            QStringList texts;
+            for (const PlistValue &value : values)
+                texts.append(value.string());
+            keep(record, row, texts);
+        }
         std::visit(
             [&](auto field) {
                 using Field = decltype(field);
@@ -274,10 +279,13 @@ public:
 
 private:
     static constexpr bool keepsText = requires(R & record) { record.Printed = QByteArray(); };
+    // Records whose saves check the attributes the table maps keep their texts.
+    static constexpr bool keepsMapped = requires(R & record) { record.Kept; };
 
     static void keep(R &record, qsizetype row, const QStringList &texts)
     {
-        DirectoryAttributeTable<R>::keep(record.Kept, row, texts);
+        if constexpr (keepsMapped)
+            DirectoryAttributeTable<R>::keep(record.Kept, row, texts);
     }
 
     const DirectoryAttributeTable<R> &m_table;

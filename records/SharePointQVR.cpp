@@ -100,14 +100,16 @@ QImage SharePointQVR::Icon48() const
     return icon.isNull() ? BundlePictures::picture(QStringLiteral("picGenericShareIcon")) : icon;
 }
 
-RecordDigest::Fingerprint SharePointQVR::Fingerprint() const
-{
-    return attributes().fingerprint(Kept);
-}
-
 QList<std::pair<QString, QStringList>> SharePointQVR::PrintedAttributes() const
 {
     return DirectoryLoader::printedAttributes(Printed);
+}
+
+RecordDigest::Fingerprint SharePointQVR::Fingerprint() const
+{
+    if (Printed.isEmpty())
+        return {};
+    return {{}, RecordDigest::ofAttributes(PrintedAttributes())};
 }
 
 const QString &SharePointQVR::NodePath()

@@ -3,7 +3,6 @@
 #include "common/core/RecordDigest.h"
 #include "common/pictures/PictureQVR.h"
 #include "platform/core/FolderItem.h"
-#include "records/PackedAttributes.h"
 
 #include <QByteArray>
 #include <QList>
@@ -51,18 +50,15 @@ public:
     // Every share group identifier the record holds, in directory order
     // (SharePointGroupUUID is the first); removal deletes all their groups.
     QStringList SharePointGroupUUIDs;
-    // The texts of the attributes the loader maps, under the rows of its
-    // table, as loaded; not loaded for a share point not loaded from the
-    // directory.
-    PackedAttributes Kept;
-    // What a save of the record checks, from Kept.
-    RecordDigest::Fingerprint Fingerprint() const;
     // The record as loaded, as dscl printed it (empty for a share point not
     // loaded): what puts the record back exactly when a save is taken back.
     QByteArray Printed;
     // Every attribute of Printed that holds values, with its values, in the
     // order printed.
     QList<std::pair<QString, QStringList>> PrintedAttributes() const;
+    // What a save of the record checks: every attribute of Printed, since a
+    // save replaces the whole record. Empty for a share point not loaded.
+    RecordDigest::Fingerprint Fingerprint() const;
 
     // The local directory node that holds the share points.
     static const QString &NodePath();

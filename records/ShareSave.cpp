@@ -332,6 +332,8 @@ Replaced replace(const SharePointQVR &shown, const SharePointQVR &edited)
     // written as typed (the directory finds a record in any case); its groups
     // go once no record links them.
     QDomDocument document = saveBatch(edited, recordPath, group ? &*group : nullptr, shownPath);
+    // Checked whole: the batch deletes it, so an attribute that another
+    // program changed, added or removed since it was loaded stops the save.
     ShareBatch::appendUnchangedCheck(document, shownPath, shown.Fingerprint());
     const QStringList oldGroups = ShareRemoval::shareGroupsOf(shown.RecordName, shares, groups);
     for (const QString &name : oldGroups)

@@ -2,6 +2,23 @@
 
 #include "platform/core/PlistValue.h"
 
+#include <algorithm>
+
+namespace {
+
+// The texts of an attribute's value array; none for any other value.
+QStringList textsOf(const PlistValue &value)
+{
+    QStringList texts;
+    if (value.kind() == PlistValue::Kind::Array) {
+        for (const PlistValue &item : value.items())
+            texts.append(item.string());
+    }
+    return texts;
+}
+
+} // namespace
+
 void RecordDigest::addText(const QString &text)
 {
     const qint64 size = text.size();
@@ -25,21 +42,33 @@ QByteArray RecordDigest::result() const
     return m_hash.result().toHex();
 }
 
+QByteArray RecordDigest::ofAttributes(Attributes attributes)
+{
+    std::sort(attributes.begin(), attributes.end());
+    RecordDigest digest;
+    for (const auto &[key, values] : std::as_const(attributes))
+        digest.addAttribute(key, values);
+    return digest.result();
+}
+
 QByteArray RecordDigest::ofPrintedRecord(const QByteArray &plist, const QStringList &names)
 {
     const PlistValue record = PlistValue::parse(plist);
     if (record.kind() != PlistValue::Kind::Dictionary)
         return {};
     const QStringList keys = record.keys();
+    if (names.isEmpty()) {
+        Attributes all;
+        for (const QString &key : keys)
+            all.append({key, textsOf(record.value(key))});
+        return ofAttributes(all);
+    }
     RecordDigest digest;
     for (const QString &name : names) {
         QStringList texts;
         for (const QString &key : keys) {
-            const PlistValue value = record.value(key);
-            if (key.compare(name, Qt::CaseInsensitive) != 0 || value.kind() != PlistValue::Kind::Array)
-                continue;
-            for (const PlistValue &item : value.items())
-                texts.append(item.string());
+            if (key.compare(name, Qt::CaseInsensitive) == 0)
+                texts += textsOf(record.value(key));
         }
         digest.addAttribute(name, texts);
     }

@@ -666,7 +666,8 @@ TEST_F(HelperTool, ADocumentNestedDeeperThanTheProgramWritesIsRefused)
     }
 }
 
-TEST_F(HelperTool, ARecordWhoseNamedAttributesAreNotAsTheProgramReadThemRunsNothing)
+// A fingerprint names the attributes it covers, or none for the whole record.
+TEST_F(HelperTool, ARecordWhoseCheckedAttributesAreNotAsTheProgramReadThemRunsNothing)
 {
     addRecorder(QStringLiteral("chmod"));
     const QString dscl = Bundle::path(QStringLiteral("Platform/bin/dscl"));
@@ -681,11 +682,12 @@ TEST_F(HelperTool, ARecordWhoseNamedAttributesAreNotAsTheProgramReadThemRunsNoth
         EXPECT_EQ(process.exitCode(), 0) << arguments.join(' ').toStdString();
         return process.readAllStandardOutput();
     };
-    // The named attributes as the program reads them.
-    const auto read = [&] {
-        const QByteArray printed = runDscl(
-            QStringList{QStringLiteral("-plist"), QStringLiteral("localhost"), QStringLiteral("-read"), path} + names);
-        return RecordDigest::Fingerprint{names, RecordDigest::ofPrintedRecord(printed, names)};
+    // The attributes as the program reads them.
+    const auto read = [&](const QStringList &attributes) {
+        const QByteArray printed =
+            runDscl(QStringList{QStringLiteral("-plist"), QStringLiteral("localhost"), QStringLiteral("-read"), path} +
+                    attributes);
+        return RecordDigest::Fingerprint{attributes, RecordDigest::ofPrintedRecord(printed, attributes)};
     };
     const auto check = [&](const QString &record, const RecordDigest::Fingerprint &fingerprint) {
         QFile::remove(logPath());
@@ -701,43 +703,67 @@ TEST_F(HelperTool, ARecordWhoseNamedAttributesAreNotAsTheProgramReadThemRunsNoth
         const char *what;
         QStringList change; // a dscl command run first, if any
         QString record;
-        bool runs;
+        bool namedRuns; // checked by the named attributes
+        bool wholeRuns; // checked whole
     };
     const Row rows[] = {
-        {"as read", {}, path, true},
-        {"an attribute that is not named added, as only an administrator reads it",
+        {"as read", {}, path, true, true},
+        {"an attribute that is not named added",
          {QStringLiteral("-create"), path, QStringLiteral("ShadowHashDataCopy"), QStringLiteral("secret")},
          path,
-         true},
+         true,
+         false},
+        {"an attribute that is not named changed",
+         {QStringLiteral("-create"), path, QStringLiteral("UserShell"), QStringLiteral("/bin/zsh")},
+         path,
+         true,
+         false},
+        {"an attribute that is not named removed",
+         {QStringLiteral("-delete"), path, QStringLiteral("SMBSID")},
+         path,
+         true,
+         false},
         {"a named attribute that was missing added",
          {QStringLiteral("-create"), path, QStringLiteral("_guest"), QStringLiteral("1")},
          path,
+         false,
          false},
         {"a named attribute changed",
          {QStringLiteral("-create"), path, QStringLiteral("RealName"), QStringLiteral("Someone Else")},
          path,
+         false,
          false},
-        {"a named attribute removed", {QStringLiteral("-delete"), path, QStringLiteral("RealName")}, path, false},
-        {"gone since", {}, QStringLiteral("/Local/Default/Users/nosuchuser"), false},
+        {"a named attribute removed",
+         {QStringLiteral("-delete"), path, QStringLiteral("RealName")},
+         path,
+         false,
+         false},
+        {"gone since", {}, QStringLiteral("/Local/Default/Users/nosuchuser"), false, false},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.what);
-        const RecordDigest::Fingerprint fingerprint = read();
-        ASSERT_FALSE(fingerprint.digest.isEmpty());
+        const RecordDigest::Fingerprint fingerprints[] = {read(names), read({})};
         if (!row.change.isEmpty())
             runDscl(QStringList{QStringLiteral("localhost")} + row.change);
-        const HelperRun result = check(row.record, fingerprint);
-        if (row.runs) {
-            EXPECT_EQ(result.status, 0) << result.output.toStdString();
-            EXPECT_EQ(ran(), QStringList{QStringLiteral("chmod 1:a")});
-            continue;
+        for (const RecordDigest::Fingerprint &fingerprint : fingerprints) {
+            const bool whole = fingerprint.attributes.isEmpty();
+            SCOPED_TRACE(whole ? "checked whole" : "checked by the named attributes");
+            ASSERT_FALSE(fingerprint.digest.isEmpty());
+            const HelperRun result = check(row.record, fingerprint);
+            if (whole ? row.wholeRuns : row.namedRuns) {
+                EXPECT_EQ(result.status, 0) << result.output.toStdString();
+                EXPECT_EQ(ran(), QStringList{QStringLiteral("chmod 1:a")});
+                continue;
+            }
+            const QStringList reading = QStringList{QStringLiteral("/usr/bin/dscl"), QStringLiteral("-plist"),
+                                                    QStringLiteral("localhost"), QStringLiteral("-read"), row.record} +
+                                        fingerprint.attributes;
+            EXPECT_EQ(result.status, eightBit(-105));
+            EXPECT_TRUE(result.output.startsWith(
+                "Fatal Error: Command Error\nError Code: -105\nCommand: " + reading.join(' ').toUtf8() + "\nResult: "))
+                << result.output.toStdString();
+            EXPECT_TRUE(ran().isEmpty()) << "neither the batch nor its roll-back ran";
         }
-        EXPECT_EQ(result.status, eightBit(-105));
-        EXPECT_TRUE(result.output.startsWith("Fatal Error: Command Error\nError Code: -105\nCommand: /usr/bin/dscl "
-                                             "-plist localhost -read " +
-                                             row.record.toUtf8() + " " + names.join(' ').toUtf8()))
-            << result.output.toStdString();
-        EXPECT_TRUE(ran().isEmpty()) << "neither the batch nor its roll-back ran";
     }
 }
 

@@ -156,13 +156,13 @@ protected:
         return UserQVR();
     }
 
-    // Every share point and group record, each attribute with its values as
-    // the loaders kept them, by row of the loader's table.
+    // Every share point record whole and every group record, each attribute
+    // with its values as the loaders kept them (a group's by row of the
+    // loader's table), in order.
     using Attributes = QList<PackedAttributes::Attribute>;
     using Directory = QMap<QString, Attributes>;
-    static Attributes byRow(const PackedAttributes &kept)
+    static Attributes sorted(Attributes attributes)
     {
-        Attributes attributes = kept.unpacked();
         std::sort(attributes.begin(), attributes.end());
         return attributes;
     }
@@ -170,9 +170,9 @@ protected:
     {
         Directory records;
         for (const SharePointQVR &s : shares())
-            records.insert(QStringLiteral("share ") + s.RecordName, byRow(s.Kept));
+            records.insert(QStringLiteral("share ") + s.RecordName, sorted(s.PrintedAttributes()));
         for (const GroupQVR &g : groups())
-            records.insert(QStringLiteral("group ") + g.RecordName(), byRow(g.Kept));
+            records.insert(QStringLiteral("group ") + g.RecordName(), sorted(g.Kept.unpacked()));
         return records;
     }
     // The share groups that no share point links.
@@ -458,14 +458,16 @@ TEST_F(KilledSaves, AttributesTheProgramDoesNotShowLeaveASaveFree)
 {
     startOver();
     const UserQVR shown = jmorgan();
-    const std::optional<SharePointQVR> shownShare = share(QStringLiteral("Projects"));
-    ASSERT_TRUE(shownShare);
     for (const QString &path :
          {QStringLiteral("/Local/Default/Users/jmorgan"), QStringLiteral("/Local/Default/SharePoints/Projects")}) {
         ASSERT_EQ(dscl({QStringLiteral("localhost"), QStringLiteral("-create"), path, QStringLiteral("KerberosData"),
                         QStringLiteral("only root reads this")}),
                   0);
     }
+    // A share save checks the whole record as it was shown, so the share is
+    // shown with the attribute (one given since stops the save).
+    const std::optional<SharePointQVR> shownShare = share(QStringLiteral("Projects"));
+    ASSERT_TRUE(shownShare);
     const UserSave::Form form{.realName = QStringLiteral("Saved"),
                               .guest = shown.guest,
                               .userShell = shown.UserShell,

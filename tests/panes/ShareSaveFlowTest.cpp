@@ -444,20 +444,59 @@ TEST_F(ShareSaveFlow, FailedSaveIsTakenBackByTheHelper)
     EXPECT_EQ(editor()->txtShareNameMacintosh()->text(), SharedFolder);
 }
 
+// The save replaces the whole record, so any change to it since it was shown,
+// also to an attribute the editor does not show, refuses the save.
 TEST_F(ShareSaveFlow, ARecordChangedSinceItWasShownIsNotOverwritten)
 {
-    // Another program changes the share point after the editor showed it.
-    ASSERT_EQ(dscl({QStringLiteral("localhost"), QStringLiteral("-create"),
-                    QStringLiteral("/Local/Default/SharePoints/") + SharedFolder, QStringLiteral("afp_name"),
-                    QStringLiteral("Theirs")}),
-              0);
-    const QByteArray before = directory();
-    typeInto(editor()->txtShareNameMacintosh(), QStringLiteral("Mine"));
-    clickSave();
-    EXPECT_EQ(recorder.shown, QStringList({QStringLiteral("Failed to save this share.\n\nThis share was changed by "
-                                                          "someone else. Reload and try again.\n\nError Code: -105")}));
-    EXPECT_EQ(directory(), before) << "nothing was written";
-    EXPECT_EQ(editor()->txtShareNameMacintosh()->text(), QStringLiteral("Mine")) << "the form keeps the edit";
+    const QString path = QStringLiteral("/Local/Default/SharePoints/") + SharedFolder;
+    const auto change = [&](const QStringList &arguments) {
+        return dscl(QStringList{QStringLiteral("localhost"), arguments.first(), path} + arguments.mid(1));
+    };
+    // An attribute the editor does not show, there when the share is shown.
+    ASSERT_EQ(change({QStringLiteral("-create"), QStringLiteral("afp_inherit_perms"), QStringLiteral("1")}), 0);
+    const QString refused = QStringLiteral("Failed to save this share.\n\nThis share was changed by someone else. "
+                                           "Reload and try again.\n\nError Code: -105");
+    struct Row
+    {
+        const char *what;
+        QStringList change; // by another program, after the share was shown
+        QString message;    // none: saved
+    };
+    const Row rows[] = {
+        {"a shown attribute changed",
+         {QStringLiteral("-create"), QStringLiteral("afp_name"), QStringLiteral("Theirs")},
+         refused},
+        {"an attribute not shown changed",
+         {QStringLiteral("-create"), QStringLiteral("afp_inherit_perms"), QStringLiteral("0")},
+         refused},
+        {"an attribute not shown added",
+         {QStringLiteral("-create"), QStringLiteral("smb_oplocks"), QStringLiteral("1")},
+         refused},
+        {"an attribute not shown removed", {QStringLiteral("-delete"), QStringLiteral("afp_inherit_perms")}, refused},
+        {"nothing changed", {}, QString()},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        pane->LoadShareList(SharedFolder);
+        ASSERT_EQ(shownRecord(), SharedFolder);
+        recorder.shown.clear();
+        if (!row.change.isEmpty()) {
+            ASSERT_EQ(change(row.change), 0);
+        }
+        const QByteArray before = directory();
+        typeInto(editor()->txtShareNameMacintosh(), QStringLiteral("Mine"));
+        clickSave();
+        if (row.message.isEmpty()) {
+            EXPECT_TRUE(recorder.shown.isEmpty()) << recorder.shown.join(QLatin1Char('\n')).toStdString();
+            const std::optional<SharePointQVR> saved = record(SharedFolder);
+            ASSERT_TRUE(saved);
+            EXPECT_EQ(saved->AFPName, QStringLiteral("Mine"));
+            continue;
+        }
+        EXPECT_EQ(recorder.shown, QStringList{row.message});
+        EXPECT_EQ(directory(), before) << "nothing was written, nothing deleted";
+        EXPECT_EQ(editor()->txtShareNameMacintosh()->text(), QStringLiteral("Mine")) << "the form keeps the edit";
+    }
 }
 
 TEST_F(ShareSaveFlow, AddSharesTheChosenFolderUnderAFreeName)
