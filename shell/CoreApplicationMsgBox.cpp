@@ -1,5 +1,6 @@
 #include "shell/CoreApplicationMsgBox.h"
 
+#include "kit/window/KeptCloseRequests.h"
 #include "shell/MainThread.h"
 #include "shell/MsgBoxText.h"
 #include "shell/MsgBoxWindowQVR.h"
@@ -60,6 +61,7 @@ MsgBoxWindowQVR *makeForm(bool modal, bool asSheet, WindowQVR *parent)
 
 void runModal(WindowQVR *window)
 {
+    const KeptCloseRequests keptWhileShown;
     QPointer<WindowQVR> guard(window);
     window->setWindowModality(Qt::ApplicationModal);
     QEventLoop loop;

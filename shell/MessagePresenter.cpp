@@ -1,5 +1,6 @@
 #include "shell/MessagePresenter.h"
 
+#include "kit/window/KeptCloseRequests.h"
 #include "shell/CoreApplicationMsgBox.h"
 #include "shell/MainThread.h"
 
@@ -12,6 +13,7 @@ void MessagePresenter::showPlain(const QString &text)
             sink(text, QString());
             return;
         }
+        const KeptCloseRequests keptWhileShown;
         QMessageBox alert;
         alert.setTextFormat(Qt::PlainText);
         alert.setText(text);

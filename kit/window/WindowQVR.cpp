@@ -18,6 +18,7 @@
 #include "kit/window/ContainerQVR.h"
 #include "kit/window/ControlOrder.h"
 #include "kit/window/CrossToolbarQVR.h"
+#include "kit/window/KeptCloseRequests.h"
 #include "kit/window/TimerWindowResizeRefresh.h"
 #include "kit/window/TimerWindowResizeWait.h"
 #include "kit/window/WindowOrder.h"
@@ -34,6 +35,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
+#include <QWindow>
 #include <QWindowStateChangeEvent>
 
 #include <algorithm>
@@ -166,11 +168,17 @@ void WindowQVR::closeEvent(QCloseEvent *event)
 {
     // Closed while a handler below has turned the event loop (a batch, a
     // load), the window would be deleted under it: the close waits until
-    // that handler has ended.
+    // that handler has ended, and is then asked again as the person's own
+    // request, which a modal window shown meanwhile keeps until it has gone
+    // (KeptCloseRequests).
     if (EventLoopYield::turning()) {
         event->ignore();
         EventLoopYield::afterHandler(this, [this] {
-            if (!ClosedForSureQVR)
+            if (ClosedForSureQVR)
+                return;
+            if (QWindow *handle = windowHandle())
+                KeptCloseRequests::askToClose(handle);
+            else
                 close();
         });
         return;
@@ -384,6 +392,7 @@ void WindowQVR::ShowModal()
 
 void WindowQVR::showAndWaitUntilClosed()
 {
+    const KeptCloseRequests keptWhileShown;
     QEventLoop loop;
     connect(this, &WindowQVR::windowClosed, &loop, &QEventLoop::quit);
     connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
