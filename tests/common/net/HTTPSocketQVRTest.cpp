@@ -16,10 +16,12 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <functional>
 
@@ -165,51 +167,72 @@ private:
 // A server that takes a posted body at its own pace: 128 KB every 20 ms,
 // answering once the request has all arrived; or nothing until it is told
 // to read the rest, which it then takes as it comes, noting when the client
-// closes the connection.
-class PacedReader : public QObject
+// closes the connection. It runs on a thread of its own, as a server far
+// away would, so its pace is not the test's event loop's.
+class PacedReader
 {
 public:
     enum class Pace { Steady, Stalled };
 
     explicit PacedReader(Pace pace) : m_pace(pace)
     {
-        EXPECT_TRUE(m_server.listen(QHostAddress::LocalHost));
-        QObject::connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = m_server.nextPendingConnection())
-                serve(socket);
+        m_home->moveToThread(&m_thread);
+        m_thread.start();
+        onItsThread([this] {
+            auto *server = new QTcpServer(m_home);
+            EXPECT_TRUE(server->listen(QHostAddress::LocalHost));
+            m_url = serverUrl(*server, QString());
+            QObject::connect(server, &QTcpServer::newConnection, m_home, [this, server] {
+                while (QTcpSocket *socket = server->nextPendingConnection())
+                    serve(socket);
+            });
         });
-        QObject::connect(&m_timer, &QTimer::timeout, this, [this] { take(kStep); });
+    }
+    ~PacedReader()
+    {
+        onItsThread([this] { delete m_home; });
+        m_thread.quit();
+        m_thread.wait();
     }
 
-    QString url(const QString &path) const { return serverUrl(m_server, path); }
+    QString url(const QString &path) const { return m_url + path; }
 
     // The bytes of the request read so far.
-    qint64 received = 0;
-    bool closedByClient = false;
+    std::atomic<qint64> received = 0;
+    std::atomic<bool> closedByClient = false;
 
     void readTheRest()
     {
-        if (!m_socket)
-            return;
-        m_socket->setReadBufferSize(0);
-        QObject::connect(m_socket, &QTcpSocket::readyRead, this, [this] { take(-1); });
-        take(-1);
+        onItsThread([this] {
+            if (!m_socket)
+                return;
+            m_socket->setReadBufferSize(0);
+            QObject::connect(m_socket, &QTcpSocket::readyRead, m_home, [this] { take(-1); });
+            take(-1);
+        });
     }
 
 private:
     static constexpr qint64 kStep = 128 * 1024;
 
+    void onItsThread(const std::function<void()> &work)
+    {
+        QMetaObject::invokeMethod(m_home, work, Qt::BlockingQueuedConnection);
+    }
+
     void serve(QTcpSocket *socket)
     {
-        socket->setParent(this);
         m_socket = socket;
         // Little room in the system and in the socket, so that the client's
         // sending follows the reading.
         socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, int(kStep));
         socket->setReadBufferSize(kStep);
-        QObject::connect(socket, &QTcpSocket::disconnected, this, [this] { closedByClient = true; });
-        if (m_pace == Pace::Steady)
-            m_timer.start(20);
+        QObject::connect(socket, &QTcpSocket::disconnected, m_home, [this] { closedByClient = true; });
+        if (m_pace == Pace::Steady) {
+            auto *timer = new QTimer(socket);
+            QObject::connect(timer, &QTimer::timeout, m_home, [this] { take(kStep); });
+            timer->start(20);
+        }
     }
 
     void take(qint64 most)
@@ -217,14 +240,13 @@ private:
         const QByteArray data = most < 0 ? m_socket->readAll() : m_socket->read(most);
         received += data.size();
         m_request += data;
-        if (m_pace == Pace::Steady && takeHttpRequest(m_request)) {
-            m_timer.stop();
+        if (m_pace == Pace::Steady && takeHttpRequest(m_request))
             m_socket->write(ScriptedServer::reply(200, "OK", "done"));
-        }
     }
 
-    QTcpServer m_server;
-    QTimer m_timer;
+    QThread m_thread;
+    QObject *m_home = new QObject;
+    QString m_url;
     QPointer<QTcpSocket> m_socket;
     QByteArray m_request;
     Pace m_pace;
@@ -467,7 +489,7 @@ TEST(HTTPSocketQVR, ARequestThatEndsStopsSending)
         c.end(socket);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !socket.IsConnected(); }, 30000)) << c.name;
         server.readTheRest();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return server.closedByClient; }, 30000)) << c.name;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return server.closedByClient.load(); }, 30000)) << c.name;
         EXPECT_LT(server.received, body.size()) << c.name;
     }
 }
