@@ -56,9 +56,9 @@ bool isValidPort(qint32 port)
     return port >= 1 && port <= 65535;
 }
 
-// Every request, the opening of a connection included, speaks HTTP/1.1 only
-// (so they share their connections): its reader takes at most 100 header
-// fields, and a header section that never ends meets the idle time-out.
+// Every request, and the opening of a connection, asks for HTTP/1.1 only:
+// Qt's HTTP/1 reader takes the header section (at most 100 fields), and a
+// connection that Connect opens is one that the requests can use.
 QNetworkRequest http1Request(const QUrl &url)
 {
     QNetworkRequest request(url);

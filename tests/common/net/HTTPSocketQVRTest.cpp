@@ -111,7 +111,8 @@ private:
 };
 
 // A server whose answer never ends: after the head, the chunk again and
-// again as fast as the client takes it, or an x every 100 ms.
+// again as fast as the client takes it (an empty one: nothing more), or an
+// x every 100 ms.
 class EndlessServer : public QObject
 {
 public:
@@ -615,19 +616,20 @@ TEST(HTTPSocketQVR, ABodyPastTheLimitEndsInAnError)
     struct Case
     {
         const char *name;
-        EndlessServer::Pace pace;
         QByteArray head;
         bool intoFile;
+        bool announced; // the body is not waited for: the server sends none
     };
     const Case cases[] = {
-        {"endless body without a length", EndlessServer::Pace::Flood, "HTTP/1.0 200 OK\r\n\r\n", false},
-        {"endless body into a file", EndlessServer::Pace::Flood, "HTTP/1.0 200 OK\r\n\r\n", true},
-        {"40 MB announced", EndlessServer::Pace::Flood, "HTTP/1.1 200 OK\r\nContent-Length: 41943040\r\n\r\n", false},
-        {"40 MB announced, compressed", EndlessServer::Pace::Flood,
-         "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: 41943040\r\n\r\n", false},
+        {"endless body without a length", "HTTP/1.0 200 OK\r\n\r\n", false, false},
+        {"endless body into a file", "HTTP/1.0 200 OK\r\n\r\n", true, false},
+        {"40 MB announced", "HTTP/1.1 200 OK\r\nContent-Length: 41943040\r\n\r\n", false, true},
+        {"40 MB announced, compressed", "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: 41943040\r\n\r\n",
+         false, true},
     };
     for (const Case &c : cases) {
-        EndlessServer server(c.pace, c.head);
+        EndlessServer server(EndlessServer::Pace::Flood, c.head,
+                             c.announced ? QByteArray() : QByteArray(64 * 1024, 'x'));
         RecordingSocket socket;
         const FolderItem file(dir.filePath(QStringLiteral("reply.txt")));
         if (c.intoFile)
