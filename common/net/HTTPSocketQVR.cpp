@@ -1,5 +1,4 @@
 #include "common/net/HTTPSocketQVR.h"
-#include "common/net/ReplyRelay.h"
 
 #include "common/core/UniversalExtension.h"
 #include "common/prefs/CorePreferences.h"
@@ -57,6 +56,16 @@ bool isValidPort(qint32 port)
     return port >= 1 && port <= 65535;
 }
 
+// Every request, and the opening of a connection, asks for HTTP/1.1 only:
+// Qt's HTTP/1 reader takes the header section (at most 100 fields), and a
+// connection that Connect opens is one that the requests can use.
+QNetworkRequest http1Request(const QUrl &url)
+{
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    return request;
+}
+
 } // namespace
 
 // One request from start to end.
@@ -69,8 +78,7 @@ struct HTTPSocketQVR::Transfer
     QByteArray body;
     qint64 received = 0;
     QStringDecoder decoder{QStringDecoder::Utf8};
-    // The reply's limit, which its decoded body is held to as well.
-    qint64 maximumBytes = 0;
+    qint64 maximumBody = 0;
     bool synchronous = false;
     bool connectedRaised = false;
     bool headersRaised = false;
@@ -84,12 +92,9 @@ struct HTTPSocketQVR::Transfer
 };
 
 HTTPSocketQVR::HTTPSocketQVR(QObject *parent)
-    : QObject(parent), m_manager(new QNetworkAccessManager(this)), m_relay(new ReplyRelay(this)),
-      m_idleTimer(new QTimer(this)), m_deadlineTimer(new QTimer(this))
+    : QObject(parent), m_manager(new QNetworkAccessManager(this)), m_idleTimer(new QTimer(this)),
+      m_deadlineTimer(new QTimer(this))
 {
-    // Direct: the stop reaches the reply before the manager sees its connection cut.
-    connect(m_relay, &ReplyRelay::limitPassed, this, [this] { stop(EMSGSIZE); });
-    connect(m_relay, &ReplyRelay::failed, this, &HTTPSocketQVR::stop);
     m_idleTimer->setSingleShot(true);
     connect(m_idleTimer, &QTimer::timeout, this, [this] { stop(ETIMEDOUT); });
     m_deadlineTimer->setSingleShot(true);
@@ -107,7 +112,13 @@ HTTPSocketQVR::~HTTPSocketQVR()
 void HTTPSocketQVR::Connect()
 {
     SetProxyQVR();
-    m_manager->connectToHost(Address, quint16(qBound(0, Port, 65535)));
+    // What QNetworkAccessManager::connectToHost asks for, over HTTP/1.1.
+    QUrl url;
+    url.setScheme(QStringLiteral("preconnect-http"));
+    url.setHost(Address);
+    url.setPort(qBound(0, Port, 65535));
+    QNetworkReply *reply = m_manager->get(http1Request(url));
+    connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
 }
 
 void HTTPSocketQVR::Get(const QString &url)
@@ -183,7 +194,8 @@ void HTTPSocketQVR::SetHTTPProxy(const QString &address, qint32 port)
     const bool valid = !address.isEmpty() && isValidPort(port);
     m_proxyAddress = valid ? address : QString();
     m_proxyPort = valid ? port : 0;
-    m_manager->setProxy(m_relay->Route(m_proxyAddress, quint16(m_proxyPort)));
+    m_manager->setProxy(valid ? QNetworkProxy(QNetworkProxy::HttpProxy, address, quint16(port))
+                              : QNetworkProxy(QNetworkProxy::NoProxy));
 }
 
 bool HTTPSocketQVR::IsConnected() const
@@ -217,10 +229,9 @@ void HTTPSocketQVR::start(const QByteArray &verb, const QString &url, const Fold
     m_transfer->url = url;
     m_transfer->file = file;
     m_transfer->synchronous = synchronous;
-    m_transfer->maximumBytes = MaximumReplyBytes;
-    m_relay->StartCounting(MaximumReplyBytes);
+    m_transfer->maximumBody = MaximumBodyBytes;
 
-    QNetworkRequest request{QUrl(url)};
+    QNetworkRequest request = http1Request(QUrl(url));
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     for (const auto &[name, value] : std::as_const(m_requestHeaders))
         request.setRawHeader(name, value);
@@ -323,8 +334,11 @@ void HTTPSocketQVR::onMetaData()
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (m_transfer->headersRaised || m_transfer->stopCode != 0 || !status.isValid())
         return;
-    // A body announced too large is not waited for.
-    if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > m_transfer->maximumBytes) {
+    // A body announced too large is not waited for. Of a compressed body,
+    // which it decodes, Qt keeps the announced length apart.
+    const qint64 announced = std::max(reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(),
+                                      reply->attribute(QNetworkRequest::OriginalContentLengthAttribute).toLongLong());
+    if (announced > m_transfer->maximumBody) {
         stop(EMSGSIZE);
         return;
     }
@@ -344,7 +358,7 @@ void HTTPSocketQVR::onReadyRead()
     if (data.isEmpty())
         return;
     m_transfer->received += data.size();
-    if (m_transfer->received > m_transfer->maximumBytes) {
+    if (m_transfer->received > m_transfer->maximumBody) {
         // Stopping may start the next request at once: nothing of this one is touched after it.
         stop(EMSGSIZE);
         return;

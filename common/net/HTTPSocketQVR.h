@@ -15,7 +15,6 @@
 
 class QAuthenticator;
 class QNetworkAccessManager;
-class ReplyRelay;
 class QSaveFile;
 class QTimer;
 
@@ -33,10 +32,15 @@ class QTimer;
 // and the system's own error numbers for a refused connection
 // (ECONNREFUSED) and a time-out (ETIMEDOUT); other failures of the HTTP
 // layer are 1000 plus the QNetworkReply::NetworkError number. Redirects are
-// not followed: a 301 or 302 is a page like any other. A reply that grows
-// past MaximumReplyBytes, status line and headers included, ends with
-// Error(EMSGSIZE), one that is still running after DeadlineSeconds with
-// Error(ETIME).
+// not followed: a 301 or 302 is a page like any other. A reply whose body
+// grows past MaximumBodyBytes ends with Error(EMSGSIZE), one that is still
+// running after DeadlineSeconds with Error(ETIME). Requests speak HTTP/1.1
+// only, straight to the server or to the HTTP proxy. Qt's reader takes the
+// header section (at most 100 fields once it is complete); one that is not
+// complete within TimeoutSeconds ends the request with Error(ETIMEDOUT).
+// Its size has no bound of its own: Qt holds what has arrived of it, and
+// over plain http without a proxy, where it reads a byte at a time, it goes
+// on reading one that keeps coming after the request has ended.
 class HTTPSocketQVR : public QObject
 {
     Q_OBJECT
@@ -62,20 +66,20 @@ public:
     void Post(const QString &url);
     void Post(const QString &url, const FolderItem &file);
     // Seconds an asynchronous request waits for its next progress (more of
-    // the request sent, the answer's headers or more of its data) before it
-    // ends with Error(ETIMEDOUT); 0 waits for ever. Read when a request
-    // starts.
+    // the request sent, the answer's whole header section or more of its
+    // body) before it ends with Error(ETIMEDOUT); 0 waits for ever. Read
+    // when a request starts.
     qint32 TimeoutSeconds = 60;
     // Seconds an asynchronous request may take in all, however steadily its
     // answer trickles in, before it ends with Error(ETIME); 0 waits for
     // ever. Read when a request starts.
     qint32 DeadlineSeconds = 300;
-    // The most bytes a reply may have, page or file: everything that arrives
-    // (status line, headers, body and its framing; over https the encrypted
-    // bytes), and the body once decoded, received or announced. A larger
-    // reply ends the request with Error(EMSGSIZE). Read when a request
+    // The largest body a reply may have, page or file: its announced length
+    // (of a compressed body, the compressed length) and what arrives of it,
+    // counted once decoded; a larger one ends the request with
+    // Error(EMSGSIZE). The header section does not count. Read when a request
     // starts.
-    qint64 MaximumReplyBytes = 1024 * 1024;
+    qint64 MaximumBodyBytes = 1024 * 1024;
     // Synchronous requests: they wait, with the event loop running, at most
     // timeoutSeconds (0: no limit). They raise the events of an
     // asynchronous request but PageReceived and DownloadComplete; the page
@@ -155,8 +159,6 @@ private:
     bool passesEvents() const { return !m_willBeDestroyed; }
 
     QNetworkAccessManager *m_manager;
-    // Every request goes through it, so the whole reply is counted.
-    ReplyRelay *m_relay;
     QTimer *m_idleTimer;
     QTimer *m_deadlineTimer;
     std::shared_ptr<Transfer> m_transfer;

@@ -6,33 +6,51 @@
 #include "tests/support/TempSystem.h"
 #include "tests/support/TestPrinters.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QPointer>
 #include <QSet>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <functional>
 
 namespace {
 
-// A web server on 127.0.0.1 that plays the maker's server or a proxy. It
-// reads each request whole and answers with a scripted reply; it may also
-// close the connection without a word, or never answer.
+// The URL of path on a test server: its address and port.
+QString serverUrl(const QTcpServer &server, const QString &path)
+{
+    const QHostAddress address = server.serverAddress();
+    const QString host = address.protocol() == QAbstractSocket::IPv6Protocol
+                             ? QLatin1Char('[') + address.toString() + QLatin1Char(']')
+                             : address.toString();
+    return QStringLiteral("http://%1:%2%3").arg(host).arg(server.serverPort()).arg(path);
+}
+
+// A web server on 127.0.0.1 (or another local address) that plays the
+// maker's server or a proxy. It reads each request whole and answers with a
+// scripted reply; it may also close the connection without a word, or never
+// answer.
 class ScriptedServer : public QObject
 {
 public:
     enum class Mode { Answer, CloseAtOnce, NeverAnswer };
 
-    explicit ScriptedServer(Mode mode = Mode::Answer, QByteArray reply = {}) : m_mode(mode), m_reply(std::move(reply))
+    explicit ScriptedServer(Mode mode = Mode::Answer, QByteArray reply = {},
+                            const QHostAddress &address = QHostAddress::LocalHost)
+        : m_mode(mode), m_reply(std::move(reply))
     {
-        EXPECT_TRUE(m_server.listen(QHostAddress::LocalHost));
+        EXPECT_TRUE(m_server.listen(address));
         QObject::connect(&m_server, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket *socket = m_server.nextPendingConnection())
                 serve(socket);
@@ -40,7 +58,7 @@ public:
     }
 
     quint16 port() const { return m_server.serverPort(); }
-    QString url(const QString &path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(port()).arg(path); }
+    QString url(const QString &path) const { return serverUrl(m_server, path); }
 
     // Each request as received: request line, headers and body.
     QList<QByteArray> requests;
@@ -92,14 +110,16 @@ private:
     QByteArray m_reply;
 };
 
-// A server whose answer never ends: after the head, body bytes as fast as the
-// client takes them, or one byte every 100 ms.
+// A server whose answer never ends: after the head, the chunk again and
+// again as fast as the client takes it (an empty one: nothing more), or an
+// x every 100 ms.
 class EndlessServer : public QObject
 {
 public:
     enum class Pace { Flood, Trickle };
 
-    EndlessServer(Pace pace, QByteArray head) : m_pace(pace), m_head(std::move(head))
+    EndlessServer(Pace pace, QByteArray head, QByteArray chunk = QByteArray(64 * 1024, 'x'))
+        : m_pace(pace), m_head(std::move(head)), m_chunk(std::move(chunk))
     {
         EXPECT_TRUE(m_server.listen(QHostAddress::LocalHost));
         QObject::connect(&m_server, &QTcpServer::newConnection, this, [this] {
@@ -108,15 +128,17 @@ public:
         });
     }
 
-    QString url(const QString &path) const
-    {
-        return QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path);
-    }
+    QString url(const QString &path) const { return serverUrl(m_server, path); }
+    quint16 port() const { return m_server.serverPort(); }
+
+    // The bytes of the answers handed to the system so far.
+    qint64 sent = 0;
 
 private:
     void serve(QTcpSocket *socket)
     {
         socket->setParent(this);
+        QObject::connect(socket, &QTcpSocket::bytesWritten, this, [this](qint64 bytes) { sent += bytes; });
         auto buffer = std::make_shared<QByteArray>();
         QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
             *buffer += socket->readAll();
@@ -129,19 +151,151 @@ private:
                 timer->start(100);
                 return;
             }
-            const QByteArray chunk(64 * 1024, 'x');
-            QObject::connect(socket, &QTcpSocket::bytesWritten, socket, [socket, chunk] {
-                if (socket->bytesToWrite() < chunk.size())
-                    socket->write(chunk);
+            QObject::connect(socket, &QTcpSocket::bytesWritten, socket, [this, socket] {
+                if (socket->bytesToWrite() < m_chunk.size())
+                    socket->write(m_chunk);
             });
-            socket->write(chunk);
+            socket->write(m_chunk);
         });
     }
 
     QTcpServer m_server;
     Pace m_pace;
     QByteArray m_head;
+    QByteArray m_chunk;
 };
+
+// A server that takes a posted body at its own pace: 128 KB every 20 ms,
+// answering once the request has all arrived; or nothing until it is told
+// to read the rest, which it then takes as it comes, noting when the client
+// closes the connection. It runs on a thread of its own, as a server far
+// away would, so its pace is not the test's event loop's.
+class PacedReader
+{
+public:
+    enum class Pace { Steady, Stalled };
+
+    explicit PacedReader(Pace pace) : m_pace(pace)
+    {
+        m_home->moveToThread(&m_thread);
+        m_thread.start();
+        onItsThread([this] {
+            auto *server = new QTcpServer(m_home);
+            EXPECT_TRUE(server->listen(QHostAddress::LocalHost));
+            m_url = serverUrl(*server, QString());
+            QObject::connect(server, &QTcpServer::newConnection, m_home, [this, server] {
+                while (QTcpSocket *socket = server->nextPendingConnection())
+                    serve(socket);
+            });
+        });
+    }
+    ~PacedReader()
+    {
+        onItsThread([this] { delete m_home; });
+        m_thread.quit();
+        m_thread.wait();
+    }
+
+    QString url(const QString &path) const { return m_url + path; }
+
+    // The bytes of the request read so far.
+    std::atomic<qint64> received = 0;
+    std::atomic<bool> closedByClient = false;
+
+    void readTheRest()
+    {
+        onItsThread([this] {
+            if (!m_socket)
+                return;
+            m_socket->setReadBufferSize(0);
+            QObject::connect(m_socket, &QTcpSocket::readyRead, m_home, [this] { take(-1); });
+            take(-1);
+        });
+    }
+
+private:
+    static constexpr qint64 kStep = 128 * 1024;
+
+    void onItsThread(const std::function<void()> &work)
+    {
+        QMetaObject::invokeMethod(m_home, work, Qt::BlockingQueuedConnection);
+    }
+
+    void serve(QTcpSocket *socket)
+    {
+        m_socket = socket;
+        // Little room in the system and in the socket, so that the client's
+        // sending follows the reading.
+        socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, int(kStep));
+        socket->setReadBufferSize(kStep);
+        QObject::connect(socket, &QTcpSocket::disconnected, m_home, [this] { closedByClient = true; });
+        if (m_pace == Pace::Steady) {
+            auto *timer = new QTimer(socket);
+            QObject::connect(timer, &QTimer::timeout, m_home, [this] { take(kStep); });
+            timer->start(20);
+        }
+    }
+
+    void take(qint64 most)
+    {
+        const QByteArray data = most < 0 ? m_socket->readAll() : m_socket->read(most);
+        received += data.size();
+        m_request += data;
+        if (m_pace == Pace::Steady && takeHttpRequest(m_request))
+            m_socket->write(ScriptedServer::reply(200, "OK", "done"));
+    }
+
+    QThread m_thread;
+    QObject *m_home = new QObject;
+    QString m_url;
+    QPointer<QTcpSocket> m_socket;
+    QByteArray m_request;
+    Pace m_pace;
+};
+
+// The TCP sockets this process listens on.
+int listeningSockets()
+{
+    QSet<QByteArray> inodes;
+    for (const QString &table : {QStringLiteral("/proc/net/tcp"), QStringLiteral("/proc/net/tcp6")}) {
+        QFile file(table);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        file.readLine(); // the titles
+        while (!file.atEnd()) {
+            const QList<QByteArray> fields = file.readLine().simplified().split(' ');
+            if (fields.size() > 9 && fields[3] == "0A") // listening
+                inodes.insert(fields[9]);
+        }
+    }
+    int count = 0;
+    for (const QFileInfo &fd :
+         QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::NoDotAndDotDot)) {
+        const QString target = fd.symLinkTarget().section(QLatin1Char('/'), -1);
+        if (target.startsWith(QLatin1String("socket:[")) && inodes.contains(target.mid(8).chopped(1).toLatin1()))
+            ++count;
+    }
+    return count;
+}
+
+// The process's resident memory in KiB: now, or at its peak since the last
+// resetPeakMemory.
+qint64 memoryKiB(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).simplified().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+bool resetPeakMemory()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
 
 // A socket that writes down every event it hears.
 class RecordingSocket : public HTTPSocketQVR
@@ -152,6 +306,8 @@ public:
     QString lastContent;
     bool answerAuthentication = false;
     bool implementsAuthentication = true;
+    // What SendProgress answers: true stops the request.
+    bool stopSending = false;
 
     bool ended() const
     {
@@ -206,7 +362,7 @@ protected:
     bool SendProgress(qint32 sent, qint32 left) override
     {
         events << QStringLiteral("Sent %1 left %2").arg(sent).arg(left);
-        return false;
+        return stopSending;
     }
 };
 
@@ -236,6 +392,25 @@ TEST(HTTPSocketQVR, ANormalReplyArrivesAsAPage)
     EXPECT_TRUE(server.requests[0].startsWith("GET /versions.php?fullappname=Ferrolin%202 HTTP/1.1\r\n"));
 }
 
+TEST(HTTPSocketQVR, AnIPv6LiteralURLReachesItsServer)
+{
+    {
+        QTcpServer probe;
+        if (!probe.listen(QHostAddress::LocalHostIPv6))
+            GTEST_SKIP() << "no ::1 on this machine";
+    }
+    ScriptedServer server(ScriptedServer::Mode::Answer, ScriptedServer::reply(200, "OK", "six"),
+                          QHostAddress::LocalHostIPv6);
+    const QString url = server.url(QStringLiteral("/versions.php"));
+    ASSERT_TRUE(url.startsWith(QLatin1String("http://[::1]:")));
+    RecordingSocket socket;
+    socket.Get(url);
+    ASSERT_TRUE(socket.waitForEnd());
+    EXPECT_EQ(socket.events.last(), QStringLiteral("Page 200 ") + url);
+    EXPECT_EQ(socket.lastContent, QStringLiteral("six"));
+    EXPECT_EQ(server.requests.size(), 1);
+}
+
 TEST(HTTPSocketQVR, ProgressCountsTheBytesAgainstTheAnnouncedLength)
 {
     // No Content-Length: the total is 0 and the page ends with the connection.
@@ -253,17 +428,9 @@ TEST(HTTPSocketQVR, ProgressCountsTheBytesAgainstTheAnnouncedLength)
 
 TEST(HTTPSocketQVR, SendProgressAnsweringTrueStopsTheRequest)
 {
-    class Stopping : public RecordingSocket
-    {
-    protected:
-        bool SendProgress(qint32 sent, qint32 left) override
-        {
-            RecordingSocket::SendProgress(sent, left);
-            return true;
-        }
-    };
     ScriptedServer server(ScriptedServer::Mode::NeverAnswer);
-    Stopping socket;
+    RecordingSocket socket;
+    socket.stopSending = true;
     socket.SetPostContent(QByteArray(256 * 1024, 'x'), QStringLiteral("application/octet-stream"));
     socket.Post(server.url(QStringLiteral("/upload")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !socket.events.filter(QStringLiteral("Sent")).isEmpty(); }, 30000));
@@ -271,6 +438,61 @@ TEST(HTTPSocketQVR, SendProgressAnsweringTrueStopsTheRequest)
     QTest::qWait(200);
     EXPECT_EQ(socket.events.filter(QStringLiteral("Sent")).size(), 1);
     EXPECT_TRUE(socket.events.filter(QStringLiteral("Error")).isEmpty());
+}
+
+// Sending the body is progress: an upload that takes longer than the idle
+// time-out, to a server that reads it slowly but steadily, completes.
+TEST(HTTPSocketQVR, AnUploadToASlowReaderCompletes)
+{
+    PacedReader server(PacedReader::Pace::Steady);
+    RecordingSocket socket;
+    socket.TimeoutSeconds = 2;
+    const QByteArray body(24 * 1024 * 1024, 'u');
+    socket.SetPostContent(body, QStringLiteral("application/octet-stream"));
+    const QString url = server.url(QStringLiteral("/support/autocrashreporter.php"));
+    socket.Post(url);
+    ASSERT_TRUE(socket.waitForEnd(240000));
+    EXPECT_EQ(socket.events.last(), QStringLiteral("Page 200 ") + url);
+    EXPECT_EQ(socket.lastContent, QStringLiteral("done"));
+    EXPECT_TRUE(socket.events.filter(QStringLiteral("Error")).isEmpty());
+    EXPECT_GT(server.received, body.size());
+}
+
+// A request that ends, however it ends, stops sending: the server that
+// stopped reading finds, once it reads again, the connection closed before
+// the whole body came.
+TEST(HTTPSocketQVR, ARequestThatEndsStopsSending)
+{
+    ScriptedServer other(ScriptedServer::Mode::Answer, ScriptedServer::reply(200, "OK", "next"));
+    const QByteArray body(16 * 1024 * 1024, 'u');
+    struct Case
+    {
+        const char *name;
+        qint32 timeoutSeconds;
+        bool stopSending;
+        std::function<void(RecordingSocket &)> end;
+    };
+    const Case cases[] = {
+        {"the idle time-out", 1, false, [](RecordingSocket &) {}},
+        {"SendProgress answering true", 60, true, [](RecordingSocket &) {}},
+        {"a new request", 60, false, [&](RecordingSocket &socket) { socket.Get(other.url(QStringLiteral("/next"))); }},
+        {"CloseQVR", 60, false, [](RecordingSocket &socket) { socket.CloseQVR(); }},
+    };
+    for (const Case &c : cases) {
+        PacedReader server(PacedReader::Pace::Stalled);
+        RecordingSocket socket;
+        socket.TimeoutSeconds = c.timeoutSeconds;
+        socket.stopSending = c.stopSending;
+        socket.SetPostContent(body, QStringLiteral("application/octet-stream"));
+        socket.Post(server.url(QStringLiteral("/upload")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !socket.events.filter(QStringLiteral("Sent")).isEmpty(); }, 30000))
+            << c.name;
+        c.end(socket);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !socket.IsConnected(); }, 30000)) << c.name;
+        server.readTheRest();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return server.closedByClient.load(); }, 30000)) << c.name;
+        EXPECT_LT(server.received, body.size()) << c.name;
+    }
 }
 
 TEST(HTTPSocketQVR, ConnectOpensTheConnectionTheNextRequestUses)
@@ -394,17 +616,20 @@ TEST(HTTPSocketQVR, ABodyPastTheLimitEndsInAnError)
     struct Case
     {
         const char *name;
-        EndlessServer::Pace pace;
         QByteArray head;
         bool intoFile;
+        bool announced; // the body is not waited for: the server sends none
     };
     const Case cases[] = {
-        {"endless body without a length", EndlessServer::Pace::Flood, "HTTP/1.0 200 OK\r\n\r\n", false},
-        {"endless body into a file", EndlessServer::Pace::Flood, "HTTP/1.0 200 OK\r\n\r\n", true},
-        {"40 MB announced", EndlessServer::Pace::Flood, "HTTP/1.1 200 OK\r\nContent-Length: 41943040\r\n\r\n", false},
+        {"endless body without a length", "HTTP/1.0 200 OK\r\n\r\n", false, false},
+        {"endless body into a file", "HTTP/1.0 200 OK\r\n\r\n", true, false},
+        {"40 MB announced", "HTTP/1.1 200 OK\r\nContent-Length: 41943040\r\n\r\n", false, true},
+        {"40 MB announced, compressed", "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: 41943040\r\n\r\n",
+         false, true},
     };
     for (const Case &c : cases) {
-        EndlessServer server(c.pace, c.head);
+        EndlessServer server(EndlessServer::Pace::Flood, c.head,
+                             c.announced ? QByteArray() : QByteArray(64 * 1024, 'x'));
         RecordingSocket socket;
         const FolderItem file(dir.filePath(QStringLiteral("reply.txt")));
         if (c.intoFile)
@@ -419,77 +644,74 @@ TEST(HTTPSocketQVR, ABodyPastTheLimitEndsInAnError)
     }
 }
 
-// The limit holds the whole reply as it arrives: status line, headers and body.
-TEST(HTTPSocketQVR, TheLimitIsTheLargestReplyTaken)
+TEST(HTTPSocketQVR, TheLimitIsTheLargestBodyTaken)
 {
-    const QByteArray reply = ScriptedServer::reply(200, "OK", QByteArray(1000, 'v'));
-    struct Case
-    {
-        const char *name;
-        qint64 limit;
-        QString ending;
-    };
-    const Case cases[] = {
-        {"the body's size", 1000, QStringLiteral("Error %1").arg(EMSGSIZE)},
-        {"one byte less than the reply", reply.size() - 1, QStringLiteral("Error %1").arg(EMSGSIZE)},
-        {"the reply's size", reply.size(), QStringLiteral("Page 200")},
-    };
-    for (const Case &c : cases) {
-        ScriptedServer server(ScriptedServer::Mode::Answer, reply);
+    for (const qint64 limit : {999, 1000}) {
+        ScriptedServer server(ScriptedServer::Mode::Answer, ScriptedServer::reply(200, "OK", QByteArray(1000, 'v')));
         RecordingSocket socket;
-        socket.MaximumReplyBytes = c.limit;
+        socket.MaximumBodyBytes = limit;
         socket.Get(server.url(QStringLiteral("/exact")));
-        ASSERT_TRUE(socket.waitForEnd()) << c.name;
-        EXPECT_EQ(socket.events.last().section(QLatin1Char(' '), 0, 1), c.ending) << c.name;
+        ASSERT_TRUE(socket.waitForEnd()) << limit;
+        EXPECT_EQ(socket.events.last().section(QLatin1Char(' '), 0, 1),
+                  limit < 1000 ? QStringLiteral("Error %1").arg(EMSGSIZE) : QStringLiteral("Page 200"))
+            << limit;
     }
 }
 
-// A reply whose header section never ends may not fill memory until the idle
-// time-out either: its headers count toward the limit, directly or through a
-// proxy.
-TEST(HTTPSocketQVR, AHeaderSectionPastTheLimitEndsInAnError)
+// Qt's own HTTP/1.1 reader takes the header section. One that never ends
+// meets the idle time-out, which no header byte puts off, directly or
+// through a proxy. Straight from the server Qt reads it a byte at a time,
+// so the process holds less than the server sent meanwhile; through a proxy
+// (and over https) it reads as fast as the bytes come, and only the idle
+// time-out bounds what it holds.
+TEST(HTTPSocketQVR, AHeaderSectionThatNeverEndsMeetsTheIdleTimeOut)
 {
     using namespace CorePreferences;
     TempSystem system;
     Unload();
     Load();
-    QByteArray manyHeaders = "HTTP/1.1 200 OK\r\n";
-    for (int i = 0; i < 100000; ++i)
-        manyHeaders += "X-Pad: 0123456789\r\n";
-    const QByteArray longText(10 * 1024 * 1024, 'a');
-    const QByteArray underTheLimit = ScriptedServer::reply(200, "OK", QByteArray(1024 * 1024 - 200, 'v'));
-    const QString tooLarge = QStringLiteral("Error %1").arg(EMSGSIZE);
+    const QByteArray line(64 * 1024, 'x');
+    QByteArray fields;
+    while (fields.size() < line.size())
+        fields += "X-Pad: 0123456789\r\n";
     struct Case
     {
         const char *name;
-        QByteArray reply;
+        EndlessServer::Pace pace;
+        QByteArray head;
+        QByteArray chunk;
         bool fromAProxy;
-        QString ending;
     };
+    const auto flood = EndlessServer::Pace::Flood;
     const Case cases[] = {
-        {"100,000 headers", manyHeaders, false, tooLarge},
-        {"a 10 MB header line", "HTTP/1.1 200 OK\r\nX-Long: " + longText, false, tooLarge},
-        {"a 10 MB status line", "HTTP/1.1 200 " + longText, false, tooLarge},
-        {"100,000 headers from a proxy", manyHeaders, true, tooLarge},
-        {"a reply just under the limit", underTheLimit, false, QStringLiteral("Page 200")},
-        {"a reply just under the limit from a proxy", underTheLimit, true, QStringLiteral("Page 200")},
+        {"one endless header line", flood, "HTTP/1.1 200 OK\r\nX-Long: ", line, false},
+        {"endless header fields", flood, "HTTP/1.1 200 OK\r\n", fields, false},
+        {"endless header fields from a proxy", flood, "HTTP/1.1 200 OK\r\n", fields, true},
+        {"an endless status line", flood, "HTTP/1.1 200 ", line, false},
+        {"a header line trickling in", EndlessServer::Pace::Trickle, "HTTP/1.1 200 OK\r\nX-Long: ", line, false},
     };
     for (const Case &c : cases) {
-        ScriptedServer server(ScriptedServer::Mode::Answer, c.reply);
+        EndlessServer server(c.pace, c.head, c.chunk);
         SetPrefsValue(PreferenceKeys::ProxyEnabled, c.fromAProxy, false);
         SetPrefsValue(PreferenceKeys::ProxyAddress, QStringLiteral("127.0.0.1"));
         SetPrefsValue(PreferenceKeys::ProxyPort, QString::number(server.port()));
         RecordingSocket socket;
-        socket.TimeoutSeconds = 120; // so only the limit can end the request within the wait
+        socket.TimeoutSeconds = 1;
+        socket.DeadlineSeconds = 0; // only the idle time-out ends it
+        const qint64 before = memoryKiB("VmRSS:");
+        ASSERT_TRUE(resetPeakMemory());
         socket.Get(c.fromAProxy ? QStringLiteral("http://updates.invalid/notice")
                                 : server.url(QStringLiteral("/notice")));
         if (!socket.waitForEnd(60000)) {
             ADD_FAILURE() << c.name << ": no end";
             continue;
         }
-        EXPECT_EQ(socket.events.last().section(QLatin1Char(' '), 0, 1), c.ending) << c.name;
+        EXPECT_EQ(socket.events.last(), QStringLiteral("Error %1").arg(ETIMEDOUT)) << c.name;
+        EXPECT_TRUE(socket.events.filter(QStringLiteral("Headers")).isEmpty()) << c.name;
         EXPECT_FALSE(socket.IsConnected()) << c.name;
-        EXPECT_EQ(server.requests.size(), 1) << c.name;
+        if (c.pace == flood && !c.fromAProxy) {
+            EXPECT_LT((memoryKiB("VmHWM:") - before) * 1024, server.sent) << c.name;
+        }
     }
     Unload();
 }
@@ -661,6 +883,9 @@ TEST(HTTPSocketQVR, TheProxyPreferencesApplyBeforeEachRequest)
         const qsizetype toProxy = proxy.requests.size();
         socket.events.clear();
         socket.Get(url);
+        // Straight to the server or the proxy: the process listens on nothing
+        // but the two test servers.
+        EXPECT_EQ(listeningSockets(), 2) << step.name;
         ASSERT_TRUE(socket.waitForEnd()) << step.name;
         EXPECT_EQ(socket.lastContent, step.throughProxy ? QStringLiteral("proxied") : QStringLiteral("direct"))
             << step.name;
