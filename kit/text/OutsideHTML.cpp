@@ -154,6 +154,19 @@ qsizetype startTags(const QString &html)
     return count;
 }
 
+// At most how many selectors and declarations the page's style sheets can
+// hold: none without a "{" or a "&#", else one for each character that can end
+// one, and each character reference that can stand for it.
+qsizetype styleParts(const QString &html)
+{
+    const qsizetype braces = html.count(QLatin1Char('{'));
+    const qsizetype references = html.count(QLatin1String("&#"));
+    if (braces == 0 && references == 0)
+        return 0;
+    return braces + references + html.count(QLatin1Char('}')) + html.count(QLatin1Char(',')) +
+           html.count(QLatin1Char(';'));
+}
+
 // The document the page is measured on: it is never laid out, and it loads
 // nothing that the page names (style sheets, pictures), as the viewer does not.
 class MeasuredDocument : public QTextDocument
@@ -177,7 +190,8 @@ namespace OutsideHTML {
 
 bool WithinLimits(const QString &html)
 {
-    if (startTags(html) > MaximumStartTags)
+    const qsizetype tags = startTags(html);
+    if (tags > MaximumStartTags || styleParts(html) * tags > MaximumStyleMatches)
         return false;
     MeasuredDocument document;
     document.setHtml(html);

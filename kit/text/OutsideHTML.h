@@ -12,14 +12,22 @@
 //    none elsewhere), however its name is spelled; this bounds how many
 //    elements the parser can build and how deep, and so what the import costs;
 //  - the frames (a table is one) that the parser builds from it, in a document
-//    that is never laid out, nest at most MaximumTableDepth deep.
+//    that is never laid out, nest at most MaximumTableDepth deep;
+//  - its style sheets can ask at most MaximumStyleMatches matches of the
+//    elements: the import matches every selector of them against every
+//    element, and applies every declaration of a rule that matches. Each
+//    selector or declaration ends at a ",", "{", ";" or "}" of the style text,
+//    which stands on the page or comes from a numeric character reference
+//    ("&#"); a page with neither a "{" nor a "&#" holds no rule. So those
+//    counted on the page, times its start tags, bound the matches.
 // Otherwise its plain text is shown.
 namespace OutsideHTML {
 
 constexpr int MaximumStartTags = 1000;
 constexpr int MaximumTableDepth = 4;
+constexpr qsizetype MaximumStyleMatches = 1000000;
 
-// Whether html is within both limits.
+// Whether html is within the limits.
 bool WithinLimits(const QString &html);
 
 // The text of html with its markup removed (the contents of scripts, styles

@@ -98,6 +98,45 @@ TEST(OutsideHTML, TablesAreMeasuredAsTheDocumentBuildsThem)
         EXPECT_EQ(OutsideHTML::WithinLimits(c.html), c.within) << c.name;
 }
 
+// Style sheets cost the import every selector against every element, and
+// every declaration of a matching rule: a page whose sheets can ask more
+// than the limit is refused before it is parsed, in every spelling of a rule.
+TEST(OutsideHTML, StyleSheetsAreBoundedByTheMatchesTheyCanAsk)
+{
+    const QString paragraphs = repeated(QStringLiteral("<p>x</p>"), 900);
+    struct Case
+    {
+        const char *name;
+        QString html;
+        bool within;
+    };
+    const Case cases[] = {
+        {"a small sheet", QStringLiteral("<style>p {color: red} h1, h2 {font-weight: bold}</style>") + paragraphs,
+         true},
+        {"2,000 rules",
+         QStringLiteral("<style>") + repeated(QStringLiteral("*{color:red}"), 2000) + QStringLiteral("</style>") +
+             paragraphs,
+         false},
+        {"20,000 selectors of one rule",
+         QStringLiteral("<style>") + repeated(QStringLiteral("*,"), 20000) + QStringLiteral("*{color:red}</style>") +
+             paragraphs,
+         false},
+        {"20,000 declarations of one rule",
+         QStringLiteral("<style>*{") + repeated(QStringLiteral("color:red;"), 20000) + QStringLiteral("}</style>") +
+             paragraphs,
+         false},
+        {"rules in character references",
+         QStringLiteral("<style>") + repeated(QStringLiteral("*&#123;color:red&#x7d;"), 2000) +
+             QStringLiteral("</style>") + paragraphs,
+         false},
+        {"text of commas and semicolons, no rule", repeated(QStringLiteral("a, b; c"), 100000) + paragraphs, true},
+        {"braces in the text of a few elements", repeated(QStringLiteral("{x}"), 100000) + QStringLiteral("<p>x</p>"),
+         true},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(OutsideHTML::WithinLimits(c.html), c.within) << c.name;
+}
+
 // Nothing a page names is read while it is measured: each case names a
 // pipe, which a reader would wait on until the writer here opens it.
 TEST(OutsideHTML, TheMeasureReadsNothingThePageNames)
