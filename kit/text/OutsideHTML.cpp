@@ -1,6 +1,7 @@
 #include "kit/text/OutsideHTML.h"
 
 #include <QStringList>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QUrl>
@@ -184,6 +185,77 @@ bool framesWithin(const QTextFrame *frame, int levels)
                                       [levels](const QTextFrame *child) { return framesWithin(child, levels - 1); }));
 }
 
+// Whether every block of the document holds at most length characters.
+bool blocksWithin(const QTextDocument &document, int length)
+{
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (block.length() - 1 > length) // the length counts the block's end
+            return false;
+    }
+    return true;
+}
+
+// The longest character reference the parser reads, "&" and ";" included.
+constexpr int LongestReference = 11;
+
+// Where a piece of at most length characters of text, from start on, ends:
+// after its last space if it has one, else before a character reference it
+// would cut, else at its length.
+qsizetype pieceEnd(const QString &text, qsizetype start, int length)
+{
+    if (start + length >= text.size())
+        return text.size();
+    const QStringView piece = QStringView(text).sliced(start, length);
+    if (const qsizetype space = piece.lastIndexOf(QLatin1Char(' ')); space > 0)
+        return start + space + 1;
+    const qsizetype reference = piece.lastIndexOf(QLatin1Char('&'));
+    if (reference > 0 && reference > length - LongestReference && !piece.sliced(reference).contains(QLatin1Char(';')))
+        return start + reference;
+    return start + length;
+}
+
+// The line in pieces of at most length characters.
+QStringList pieces(const QString &line, int length)
+{
+    QStringList result;
+    for (qsizetype start = 0; start < line.size();) {
+        const qsizetype end = pieceEnd(line, start, length);
+        result.append(line.mid(start, end - start).trimmed());
+        start = end;
+    }
+    return result;
+}
+
+// Consecutive texts of at most length characters each, joined by spaces
+// into as few as fit in length characters each.
+QStringList packed(const QStringList &texts, int length)
+{
+    QStringList result;
+    for (const QString &text : texts) {
+        if (!result.isEmpty() && result.last().size() + 1 + text.size() <= length)
+            result.last() += QLatin1Char(' ') + text;
+        else
+            result.append(text);
+    }
+    return result;
+}
+
+// The blocks of the plain text page: a block per line, a line longer than
+// a block may be cut in pieces; when that makes more blocks than a page may
+// hold elements, consecutive ones are joined by spaces into blocks as long
+// as may be: so many lines would not be read as lines anyway, and each one
+// costs the viewer as much as an element.
+QStringList plainBlocks(const QStringList &lines)
+{
+    QStringList blocks;
+    for (const QString &line : lines)
+        blocks += pieces(line, OutsideHTML::MaximumBlockLength);
+    // The page's own "<html><body>" start two more elements.
+    if (blocks.size() > OutsideHTML::MaximumStartTags - 2)
+        return packed(blocks, OutsideHTML::MaximumBlockLength);
+    return blocks;
+}
+
 } // namespace
 
 namespace OutsideHTML {
@@ -195,7 +267,7 @@ bool WithinLimits(const QString &html)
         return false;
     MeasuredDocument document;
     document.setHtml(html);
-    return framesWithin(document.rootFrame(), MaximumTableDepth);
+    return framesWithin(document.rootFrame(), MaximumTableDepth) && blocksWithin(document, MaximumBlockLength);
 }
 
 QString PlainTextPage(const QString &html)
@@ -220,7 +292,10 @@ QString PlainTextPage(const QString &html)
         if (const QString simple = line.simplified(); !simple.isEmpty())
             lines.append(simple);
     }
-    return QStringLiteral("<html><body>") + lines.join(QStringLiteral("<br>\n")) + QStringLiteral("</body></html>");
+    QString page = QStringLiteral("<html><body>");
+    for (const QString &block : plainBlocks(lines))
+        page += QStringLiteral("<p>") + block + QStringLiteral("</p>\n");
+    return page + QStringLiteral("</body></html>");
 }
 
 QString Shown(const QString &html)

@@ -19,20 +19,28 @@
 //    selector or declaration ends at a ",", "{", ";" or "}" of the style text,
 //    which stands on the page or comes from a numeric character reference
 //    ("&#"); a page with neither a "{" nor a "&#" holds no rule. So those
-//    counted on the page, times its start tags, bound the matches.
-// Otherwise its plain text is shown.
+//    counted on the page, times its start tags, bound the matches;
+//  - no block (paragraph) that the parser builds holds more than
+//    MaximumBlockLength characters: a block is laid out whole, in time that
+//    grows with its length.
+// Otherwise its plain text is shown, in a page that keeps within those
+// limits itself.
 namespace OutsideHTML {
 
 constexpr int MaximumStartTags = 1000;
 constexpr int MaximumTableDepth = 4;
 constexpr qsizetype MaximumStyleMatches = 1000000;
+constexpr int MaximumBlockLength = 10000;
 
 // Whether html is within the limits.
 bool WithinLimits(const QString &html);
 
 // The text of html with its markup removed (the contents of scripts, styles
-// and titles too), as a flat page: one line per block, no element inside
-// another.
+// and titles too), as a flat page: a paragraph per line, no element inside
+// another. A line longer than MaximumBlockLength is cut in pieces (at a
+// space where it has one); a text of more lines and pieces than a page may
+// hold start tags is shown in paragraphs of whole lines joined by spaces,
+// each at most MaximumBlockLength long.
 QString PlainTextPage(const QString &html);
 
 // html itself when it is within the limits, else its plain text page.

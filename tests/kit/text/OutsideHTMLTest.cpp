@@ -1,6 +1,7 @@
 #include "kit/text/OutsideHTML.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -40,6 +41,20 @@ int frameDepth(const QTextFrame *frame)
     return deepest;
 }
 
+// A page, and whether it is within the limits.
+struct LimitCase
+{
+    const char *name;
+    QString html;
+    bool within;
+};
+
+template <std::size_t N> void expectWithinLimits(const LimitCase (&cases)[N])
+{
+    for (const LimitCase &c : cases)
+        EXPECT_EQ(OutsideHTML::WithinLimits(c.html), c.within) << c.name;
+}
+
 // Tables are measured as the text document's own parser builds them, in
 // every spelling it reads; elements are bounded by the start tags a page can
 // hold, counted on its text.
@@ -48,13 +63,7 @@ TEST(OutsideHTML, TablesAreMeasuredAsTheDocumentBuildsThem)
     using OutsideHTML::MaximumStartTags;
     using OutsideHTML::MaximumTableDepth;
     const int past = MaximumTableDepth + 1;
-    struct Case
-    {
-        const char *name;
-        QString html;
-        bool within;
-    };
-    const Case cases[] = {
+    const LimitCase cases[] = {
         {"tables at the limit", nestedTables(MaximumTableDepth), true},
         {"a table past it", nestedTables(past), false},
         {"20 tables", nestedTables(20), false},
@@ -94,8 +103,7 @@ TEST(OutsideHTML, TablesAreMeasuredAsTheDocumentBuildsThem)
         {"every other < may start one", repeated(QStringLiteral("1 < 2 "), MaximumStartTags + 1), false},
         {"3,000 lists", repeated(QStringLiteral("<ul><li>"), 3000), false},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(OutsideHTML::WithinLimits(c.html), c.within) << c.name;
+    expectWithinLimits(cases);
 }
 
 // Style sheets cost the import every selector against every element, and
@@ -104,13 +112,7 @@ TEST(OutsideHTML, TablesAreMeasuredAsTheDocumentBuildsThem)
 TEST(OutsideHTML, StyleSheetsAreBoundedByTheMatchesTheyCanAsk)
 {
     const QString paragraphs = repeated(QStringLiteral("<p>x</p>"), 900);
-    struct Case
-    {
-        const char *name;
-        QString html;
-        bool within;
-    };
-    const Case cases[] = {
+    const LimitCase cases[] = {
         {"a small sheet", QStringLiteral("<style>p {color: red} h1, h2 {font-weight: bold}</style>") + paragraphs,
          true},
         {"2,000 rules",
@@ -129,12 +131,69 @@ TEST(OutsideHTML, StyleSheetsAreBoundedByTheMatchesTheyCanAsk)
          QStringLiteral("<style>") + repeated(QStringLiteral("*&#123;color:red&#x7d;"), 2000) +
              QStringLiteral("</style>") + paragraphs,
          false},
-        {"text of commas and semicolons, no rule", repeated(QStringLiteral("a, b; c"), 100000) + paragraphs, true},
-        {"braces in the text of a few elements", repeated(QStringLiteral("{x}"), 100000) + QStringLiteral("<p>x</p>"),
+        {"text of commas and semicolons, no rule",
+         repeated(QStringLiteral("<p>") + repeated(QStringLiteral("a, b; c "), 1000) + QStringLiteral("</p>"), 100) +
+             paragraphs,
          true},
+        {"braces in the text of one element",
+         QStringLiteral("<p>") + repeated(QStringLiteral("{x} "), 2000) + QStringLiteral("</p>"), true},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(OutsideHTML::WithinLimits(c.html), c.within) << c.name;
+    expectWithinLimits(cases);
+}
+
+// A block is laid out whole: a page is shown as HTML only when no block
+// of it is longer than the limit.
+TEST(OutsideHTML, BlocksAreMeasuredAsTheDocumentBuildsThem)
+{
+    using OutsideHTML::MaximumBlockLength;
+    const QString atTheLimit(MaximumBlockLength, QLatin1Char('x'));
+    const LimitCase cases[] = {
+        {"a paragraph at the limit", QStringLiteral("<p>") + atTheLimit + QStringLiteral("</p>"), true},
+        {"one past it", QStringLiteral("<p>") + atTheLimit + QStringLiteral("y</p>"), false},
+        {"past it in runs of several elements",
+         QStringLiteral("<p>") + repeated(QStringLiteral("<b>xxxxxxxxxxxxxxxxxxx</b> "), 600) + QStringLiteral("</p>"),
+         false},
+        {"past it in lines of one paragraph",
+         QStringLiteral("<p>") + repeated(QStringLiteral("xxxxxxxxxxxxxxxxxxx<br>"), 700) + QStringLiteral("</p>"),
+         false},
+        {"the same text in paragraphs", repeated(QStringLiteral("<p>xxxxxxxxxxxxxxxxxxx</p>"), 700), true},
+    };
+    expectWithinLimits(cases);
+}
+
+// The plain text page keeps within the limits itself, whatever the page it
+// is made of, and loses none of its text: a line too long is cut in pieces,
+// never inside a character reference, and lines too many to show each are
+// joined.
+TEST(OutsideHTML, APlainTextPageKeepsWithinTheLimitsAndAllItsText)
+{
+    struct Case
+    {
+        const char *name;
+        QString html;
+        QString text;
+    };
+    const Case cases[] = {
+        {"250,000 lines", repeated(QStringLiteral("<br>x"), 250000), QString(250000, QLatin1Char('x'))},
+        {"a paragraph of 1 MB",
+         QStringLiteral("<p>") + repeated(QStringLiteral("word "), 200000) + QStringLiteral("</p>"),
+         repeated(QStringLiteral("word"), 200000)},
+        {"a line of references without a space", repeated(QStringLiteral("&amp;"), 200000),
+         QString(200000, QLatin1Char('&'))},
+        {"lines of all lengths",
+         repeated(QStringLiteral("<p>") + repeated(QStringLiteral("ab "), 4000) + QStringLiteral("</p><br>c"), 300),
+         repeated(repeated(QStringLiteral("ab"), 4000) + QStringLiteral("c"), 300)},
+    };
+    for (const Case &c : cases) {
+        const QString shown = OutsideHTML::Shown(c.html);
+        EXPECT_TRUE(OutsideHTML::WithinLimits(shown)) << c.name;
+        QTextDocument document;
+        document.setHtml(shown);
+        EXPECT_LE(document.blockCount(), OutsideHTML::MaximumStartTags) << c.name;
+        QString text = document.toPlainText();
+        text.remove(QRegularExpression(QStringLiteral("\\s")));
+        EXPECT_EQ(text, c.text) << c.name;
+    }
 }
 
 // Nothing a page names is read while it is measured: each case names a
