@@ -294,7 +294,7 @@ QString PlainTextPage(const QString &html)
     }
     QString page = QStringLiteral("<html><body>");
     for (const QString &block : plainBlocks(lines))
-        page += QStringLiteral("<p>") + block + QStringLiteral("</p>\n");
+        page += QStringLiteral("<div>") + block + QStringLiteral("</div>\n");
     return page + QStringLiteral("</body></html>");
 }
 

@@ -36,10 +36,10 @@ constexpr int MaximumBlockLength = 10000;
 bool WithinLimits(const QString &html);
 
 // The text of html with its markup removed (the contents of scripts, styles
-// and titles too), as a flat page: a paragraph per line, no element inside
+// and titles too), as a flat page: a block per line, no element inside
 // another. A line longer than MaximumBlockLength is cut in pieces (at a
 // space where it has one); a text of more lines and pieces than a page may
-// hold start tags is shown in paragraphs of whole lines joined by spaces,
+// hold start tags is shown in blocks of them joined by spaces,
 // each at most MaximumBlockLength long.
 QString PlainTextPage(const QString &html);
 
