@@ -92,8 +92,11 @@ void readAttribute(const char *key, plist_t item, const SeveralValues &severalVa
     if (plist_get_node_type(item) != PLIST_ARRAY)
         return;
     const uint32_t count = plist_array_get_size(item);
-    if (count == 0)
+    if (count == 0) {
+        if (sink.takesPrinted())
+            sink.addPrinted(QString::fromUtf8(key), {});
         return;
+    }
     QStringList texts;
     for (const PlistValue &value : values(item, count))
         texts.append(value.string());

@@ -134,8 +134,9 @@ public:
     virtual void setField(qsizetype row, const QList<PlistValue> &values) = 0;
     // The same for values that are all texts.
     virtual void setTexts(qsizetype row, const QStringList &texts) { setField(row, valuesOf(texts)); }
-    // Every attribute of the record begun last that holds values, in the
-    // order printed, whether the table knows it or not, when takesPrinted.
+    // Every attribute of the record begun last printed with an array of
+    // values, also an empty one, in the order printed, whether the table
+    // knows it or not, when takesPrinted.
     virtual void addPrinted(const QString & /*key*/, const QStringList & /*texts*/) {}
     virtual bool takesPrinted() const { return false; }
     // The record begun last as dscl printed it: its dictionary, or a property
@@ -162,13 +163,14 @@ protected:
 // to sink (straight from the text when it has the plain shape dscl writes,
 // else through the full property-list parser); elements that are no
 // dictionary are passed over, and so are attributes whose value is not a
-// non-empty array. False, with nothing kept in the sink, when the output is
-// no property list or its root is not an array. Attributes holding several
-// values that the node does not expect are reported on standard error.
+// non-empty array (but for addPrinted, which takes an empty one too). False, with nothing kept in the sink, when the
+// output is no property list or its root is not an array. Attributes holding several values that the node does not
+// expect are reported on standard error.
 bool parseRecords(const QByteArray &output, const DirectoryNode &node, RecordSink &sink);
 
-// Every attribute that holds values of a record text (RecordSink::addRecordText),
-// with its values, in the order printed.
+// Every attribute of a record text (RecordSink::addRecordText) printed with
+// an array of values, also an empty one, with its values, in the order
+// printed.
 QList<std::pair<QString, QStringList>> printedAttributes(const QByteArray &recordText);
 
 // Shows the node's failure message for a failed dscl run.

@@ -212,10 +212,10 @@ bool readRecord(Cursor &cursor, DirectoryLoader::RecordSink &sink, const QByteAr
         cursor.skipSpace();
         if (!readValues(cursor, &values))
             return false;
-        if (values.isEmpty())
-            continue;
         if (sink.takesPrinted())
             sink.addPrinted(key.text(), values);
+        if (values.isEmpty())
+            continue;
         const QByteArray lowerKey = key.lowerCase(buffer);
         if (values.size() > 1 && multiValued && !expectedLists.contains(lowerKey))
             multiValued(key.text(), values);

@@ -53,8 +53,8 @@ public:
     // The record as loaded, as dscl printed it (empty for a share point not
     // loaded): what puts the record back exactly when a save is taken back.
     QByteArray Printed;
-    // Every attribute of Printed that holds values, with its values, in the
-    // order printed.
+    // Every attribute of Printed with its values (an attribute printed
+    // without values too), in the order printed.
     QList<std::pair<QString, QStringList>> PrintedAttributes() const;
     // What a save of the record checks: every attribute of Printed, since a
     // save replaces the whole record. Empty for a share point not loaded.

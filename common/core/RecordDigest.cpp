@@ -28,8 +28,12 @@ void RecordDigest::addText(const QString &text)
 
 void RecordDigest::addAttribute(const QString &key, const QStringList &values)
 {
-    if (values.isEmpty())
-        return;
+    if (!values.isEmpty())
+        addEntry(key, values);
+}
+
+void RecordDigest::addEntry(const QString &key, const QStringList &values)
+{
     addText(key);
     const qint64 count = values.size();
     m_hash.addData(QByteArrayView(reinterpret_cast<const char *>(&count), sizeof count));
@@ -47,7 +51,7 @@ QByteArray RecordDigest::ofAttributes(Attributes attributes)
     std::sort(attributes.begin(), attributes.end());
     RecordDigest digest;
     for (const auto &[key, values] : std::as_const(attributes))
-        digest.addAttribute(key, values);
+        digest.addEntry(key, values);
     return digest.result();
 }
 
@@ -59,8 +63,11 @@ QByteArray RecordDigest::ofPrintedRecord(const QByteArray &plist, const QStringL
     const QStringList keys = record.keys();
     if (names.isEmpty()) {
         Attributes all;
-        for (const QString &key : keys)
-            all.append({key, textsOf(record.value(key))});
+        for (const QString &key : keys) {
+            const PlistValue value = record.value(key);
+            if (value.kind() == PlistValue::Kind::Array)
+                all.append({key, textsOf(value)});
+        }
         return ofAttributes(all);
     }
     RecordDigest digest;

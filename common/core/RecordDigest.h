@@ -14,8 +14,9 @@
 // when a save starts, from the texts it loaded; the helper tool from the
 // same attributes as the record prints them just before the save, so a save
 // can refuse a record that someone else changed meanwhile. Attributes that
-// the names leave out play no part; an attribute without values is the same
-// as none.
+// the names leave out play no part, and a named attribute without values is
+// the same as none; of the whole record, every attribute printed with an
+// array of values counts, also one whose array is empty.
 class RecordDigest
 {
 public:
@@ -49,6 +50,8 @@ public:
     static QByteArray ofPrintedRecord(const QByteArray &plist, const QStringList &names);
 
 private:
+    // The attribute, also without values.
+    void addEntry(const QString &key, const QStringList &values);
     void addText(const QString &text);
     QCryptographicHash m_hash;
 };

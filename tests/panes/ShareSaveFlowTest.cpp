@@ -424,6 +424,11 @@ TEST_F(ShareSaveFlow, CancelledRemovalChangesNothingAndAsksOnce)
 
 TEST_F(ShareSaveFlow, FailedSaveIsTakenBackByTheHelper)
 {
+    // An attribute without values, which the roll-back puts back too.
+    ASSERT_EQ(dscl({QStringLiteral("localhost"), QStringLiteral("-create"),
+                    QStringLiteral("/Local/Default/SharePoints/") + SharedFolder, QStringLiteral("smb_browseable")}),
+              0);
+    pane->LoadShareList(SharedFolder);
     const QString ownerBefore = FolderItem(sharedPath).ownerName();
     const QByteArray before = directory();
     typeInto(editor()->txtShareNameMacintosh(), QStringLiteral("Team Files"));
@@ -472,8 +477,11 @@ TEST_F(ShareSaveFlow, ARecordChangedSinceItWasShownIsNotOverwritten)
         {"an attribute not shown added",
          {QStringLiteral("-create"), QStringLiteral("smb_oplocks"), QStringLiteral("1")},
          refused},
+        {"an attribute not shown added without values",
+         {QStringLiteral("-create"), QStringLiteral("smb_browseable")},
+         refused},
         {"an attribute not shown removed", {QStringLiteral("-delete"), QStringLiteral("afp_inherit_perms")}, refused},
-        {"nothing changed", {}, QString()},
+        {"nothing changed, an attribute without values shown", {}, QString()},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.what);
