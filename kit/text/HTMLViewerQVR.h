@@ -22,7 +22,8 @@ public:
 
     // Writes html (UTF-8) to a new temporary file and shows it; a failure
     // is shown in a message and loads nothing. HTML beyond the limits of
-    // OutsideHTML (start tags, nested tables) is shown as its plain text.
+    // OutsideHTML (start tags, nested tables, style sheets, long blocks) is
+    // shown as its plain text.
     void LoadTemporaryPageQVR(const QString &html);
 
     // The files written so far, oldest first.
