@@ -6,6 +6,7 @@
 #include "common/core/UniversalExtension.h"
 #include "common/core/UserMessages.h"
 #include "platform/core/SecretAttributes.h"
+#include "platform/core/ToolProcess.h"
 #include "records/DirectoryOutputReader.h"
 
 #include <QDeadlineTimer>
@@ -222,7 +223,7 @@ qint32 readNode(const QString &nodePath, QByteArray *output, bool debugging)
 {
     return GlobalMethods::TaskExecQVR(
         QStringLiteral("/usr/bin/dscl"),
-        {QStringLiteral("-plist"), QStringLiteral("localhost"), QStringLiteral("-readall"), nodePath}, *output, true,
+        {QStringLiteral("-plist"), QStringLiteral("localhost"), QStringLiteral("-readall"), nodePath}, *output, false,
         debugging);
 }
 
@@ -278,10 +279,21 @@ QList<std::pair<QString, QStringList>> printedAttributes(const QByteArray &recor
     return sink.attributes;
 }
 
-void showFailure(const DirectoryNode &node, qint32 status, const QString &output)
+void showFailure(const DirectoryNode &node, qint32 status, const QByteArray &output)
 {
     UserMessages::ShowMessage(node.failureHeader, QStringLiteral("Code: ") + QString::number(status) +
-                                                      QStringLiteral("\nMessage: ") + output);
+                                                      QStringLiteral("\nMessage: ") +
+                                                      QString::fromUtf8(ToolProcess::normalizedLineEnds(output)));
+}
+
+QList<PlistValue> shownValues(const QList<PlistValue> &values)
+{
+    QList<PlistValue> shown = values;
+    for (PlistValue &value : shown) {
+        if (value.kind() == PlistValue::Kind::String && value.string().contains(u'\r'))
+            value = PlistValue::fromString(QString::fromUtf8(ToolProcess::normalizedLineEnds(value.string().toUtf8())));
+    }
+    return shown;
 }
 
 void reportMultiValued(const QString &key, const QList<PlistValue> &values)

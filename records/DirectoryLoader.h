@@ -173,8 +173,14 @@ bool parseRecords(const QByteArray &output, const DirectoryNode &node, RecordSin
 // printed.
 QList<std::pair<QString, QStringList>> printedAttributes(const QByteArray &recordText);
 
-// Shows the node's failure message for a failed dscl run.
-void showFailure(const DirectoryNode &node, qint32 status, const QString &output);
+// Shows the node's failure message for a failed dscl run, its output as the
+// tool wrote it (the message shows its line ends normalised).
+void showFailure(const DirectoryNode &node, qint32 status, const QByteArray &output);
+
+// The values as a record's fields take them: texts with their line ends
+// (CR LF, a lone CR) normalised to LF. A record keeps the values as printed
+// for what its saves check and put back.
+QList<PlistValue> shownValues(const QList<PlistValue> &values);
 
 // Writes the value array of an attribute that should hold one value to
 // standard error, with secret values masked.
@@ -197,9 +203,11 @@ void beginReading();
 void endReading();
 
 // Runs dscl for the node: the tool's status, its output as it wrote it in
-// *output. A missing tool goes to the debug log when debugging is true; the
-// caller reads that switch on the main thread, as the preferences store
-// may be written there while this runs aside.
+// *output, line ends unchanged, as the helper tool reads a record when it
+// checks a save against what was loaded. A missing tool goes to the debug
+// log when debugging is true; the caller reads that switch on the main
+// thread, as the preferences store may be written there while this runs
+// aside.
 qint32 readNode(const QString &nodePath, QByteArray *output, bool debugging);
 
 // Builds records of type R from the attribute table.
@@ -239,20 +247,21 @@ public:
                 texts.append(value.string());
             keep(record, row, texts);
         }
+        const QList<PlistValue> shown = shownValues(values);
         std::visit(
             [&](auto field) {
                 using Field = decltype(field);
                 if constexpr (std::is_same_v<Field, QString R::*>)
-                    record.*field = toText(values.first());
+                    record.*field = toText(shown.first());
                 else if constexpr (std::is_same_v<Field, bool R::*>)
-                    record.*field = toBoolean(values.first());
+                    record.*field = toBoolean(shown.first());
                 else if constexpr (std::is_same_v<Field, qint32 R::*>)
-                    record.*field = toInt32(values.first());
+                    record.*field = toInt32(shown.first());
                 else if constexpr (std::is_same_v<Field, QStringList R::*>)
-                    for (const PlistValue &value : values)
+                    for (const PlistValue &value : shown)
                         (record.*field).append(toText(value));
                 else
-                    field(record, values);
+                    field(record, shown);
             },
             m_table.at(row).field);
     }
@@ -325,7 +334,7 @@ bool load(QList<R> &records, const DirectoryNode &node, const DirectoryAttribute
         parsed = status == 0 && parseRecords(output, node, sink);
     });
     if (status != 0)
-        showFailure(node, status, QString::fromUtf8(output));
+        showFailure(node, status, output);
     if (parsed && records.isEmpty())
         records = std::move(sink.records);
     else if (parsed)

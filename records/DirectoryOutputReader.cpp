@@ -51,8 +51,10 @@ public:
     }
 
     // The character data up to the next "<", decoded. False for what the
-    // plain shape does not hold: a CR (XML would fold line ends), an entity
-    // other than the five named ones and character references.
+    // plain shape does not hold: an entity other than the five named ones
+    // and the character references, and a CR, also as a character
+    // reference (a field shows it as a line end while its record keeps it
+    // as printed, which the full parser's path does).
     bool text(QString *out)
     {
         QByteArrayView raw;
@@ -121,7 +123,7 @@ private:
         const QByteArrayView digits = name.sliced(hex ? 2 : 1);
         bool ok = false;
         const uint code = digits.toByteArray().toUInt(&ok, hex ? 16 : 10);
-        if (!ok || code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        if (!ok || code == 0 || code == '\r' || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
             return false;
         const char32_t character = code;
         bytes->append(QString::fromUcs4(&character, 1).toUtf8());

@@ -424,10 +424,16 @@ TEST_F(ShareSaveFlow, CancelledRemovalChangesNothingAndAsksOnce)
 
 TEST_F(ShareSaveFlow, FailedSaveIsTakenBackByTheHelper)
 {
-    // An attribute without values, which the roll-back puts back too.
-    ASSERT_EQ(dscl({QStringLiteral("localhost"), QStringLiteral("-create"),
-                    QStringLiteral("/Local/Default/SharePoints/") + SharedFolder, QStringLiteral("smb_browseable")}),
-              0);
+    // An attribute without values, and values holding line ends of every
+    // form, which the roll-back puts back too, byte for byte.
+    for (const QStringList &attribute :
+         {QStringList{QStringLiteral("smb_browseable")},
+          QStringList{QStringLiteral("comment"), QStringLiteral("cr\rhere"), QStringLiteral("cr\r\nlf\nhere")}}) {
+        ASSERT_EQ(dscl(QStringList{QStringLiteral("localhost"), QStringLiteral("-create"),
+                                   QStringLiteral("/Local/Default/SharePoints/") + SharedFolder} +
+                       attribute),
+                  0);
+    }
     pane->LoadShareList(SharedFolder);
     const QString ownerBefore = FolderItem(sharedPath).ownerName();
     const QByteArray before = directory();
@@ -464,8 +470,9 @@ TEST_F(ShareSaveFlow, ARecordChangedSinceItWasShownIsNotOverwritten)
     struct Row
     {
         const char *what;
-        QStringList change; // by another program, after the share was shown
-        QString message;    // none: saved
+        QStringList change;     // by another program, after the share was shown
+        QString message;        // none: saved
+        QStringList shown = {}; // a change made before the share is shown
     };
     const Row rows[] = {
         {"a shown attribute changed",
@@ -482,9 +489,25 @@ TEST_F(ShareSaveFlow, ARecordChangedSinceItWasShownIsNotOverwritten)
          refused},
         {"an attribute not shown removed", {QStringLiteral("-delete"), QStringLiteral("afp_inherit_perms")}, refused},
         {"nothing changed, an attribute without values shown", {}, QString()},
+        {"nothing changed, a value holding CR shown",
+         {},
+         QString(),
+         {QStringLiteral("-create"), QStringLiteral("comment"), QStringLiteral("cr\rhere")}},
+        {"nothing changed, values holding CR LF and LF shown",
+         {},
+         QString(),
+         {QStringLiteral("-create"), QStringLiteral("comment"), QStringLiteral("cr\r\nlf"),
+          QStringLiteral("lf\nhere")}},
+        {"a value holding CR changed",
+         {QStringLiteral("-create"), QStringLiteral("comment"), QStringLiteral("cr\rthere")},
+         refused,
+         {QStringLiteral("-create"), QStringLiteral("comment"), QStringLiteral("cr\rhere")}},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.what);
+        if (!row.shown.isEmpty()) {
+            ASSERT_EQ(change(row.shown), 0);
+        }
         pane->LoadShareList(SharedFolder);
         ASSERT_EQ(shownRecord(), SharedFolder);
         recorder.shown.clear();

@@ -223,6 +223,56 @@ TEST(RecordLoader, TheToolsBytesGiveWhatTheirTextGives)
     }
 }
 
+// The fields show every line end as LF; what a save checks and puts back is
+// the value as dscl printed it, as the helper tool reads it.
+TEST(RecordLoader, FieldsShowLineEndsNormalisedAndRecordsKeepThemAsPrinted)
+{
+    struct Row
+    {
+        const char *what;
+        QByteArray printed; // the value inside <string>
+        QString value;      // the value the directory holds
+    };
+    const Row rows[] = {
+        {"CR", "a\rb", QStringLiteral("a\rb")},
+        {"CR LF", "a\r\nb", QStringLiteral("a\r\nb")},
+        {"LF", "a\nb", QStringLiteral("a\nb")},
+        {"CR as a character reference", "a&#13;b", QStringLiteral("a\rb")},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        const QByteArray dictionary = "<dict><key>dsAttrTypeNative:afp_name</key><array><string>" + row.printed +
+                                      "</string></array><key>dsAttrTypeStandard:RealName</key><array><string>" +
+                                      row.printed +
+                                      "</string></array><key>dsAttrTypeStandard:Comment</key><array>"
+                                      "<string>" +
+                                      row.printed + "</string></array></dict>";
+        const QByteArray output = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<array>\n" +
+                                  dictionary + "\n</array>\n</plist>\n";
+        const QByteArray read =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n" + dictionary + "\n</plist>\n";
+        QList<SharePointQVR> shares;
+        QList<GroupQVR> groups;
+        ASSERT_TRUE(SharePointQVR::LoadShareArrayQVR(shares, 0, output));
+        ASSERT_TRUE(GroupQVR::LoadGroupArrayQVR(groups, 0, output));
+        ASSERT_EQ(shares.size(), 1);
+        ASSERT_EQ(groups.size(), 1);
+        EXPECT_EQ(shares[0].AFPName, QStringLiteral("a\nb"));
+        EXPECT_EQ(groups[0].RealName, QStringLiteral("a\nb"));
+        EXPECT_EQ(groups[0].Comments, QStringList{QStringLiteral("a\nb")});
+        EXPECT_EQ(shares[0].PrintedAttributes(), (QList<std::pair<QString, QStringList>>{
+                                                     {QStringLiteral("dsAttrTypeNative:afp_name"), {row.value}},
+                                                     {QStringLiteral("dsAttrTypeStandard:RealName"), {row.value}},
+                                                     {QStringLiteral("dsAttrTypeStandard:Comment"), {row.value}}}));
+        EXPECT_EQ(groups[0].KeptAttributes(), (QList<std::pair<QString, QStringList>>{
+                                                  {QStringLiteral("dsAttrTypeStandard:Comment"), {row.value}},
+                                                  {QStringLiteral("dsAttrTypeStandard:RealName"), {row.value}}}));
+        EXPECT_EQ(shares[0].Fingerprint().digest, RecordDigest::ofPrintedRecord(read, {}));
+        const RecordDigest::Fingerprint group = groups[0].Fingerprint();
+        EXPECT_EQ(group.digest, RecordDigest::ofPrintedRecord(read, group.attributes));
+    }
+}
+
 TEST(RecordLoader, UnexpectedSeveralValuesAreReportedWithSecretsMasked)
 {
     QByteArray output = text({record({{"dsAttrTypeStandard:RealName", {"First Name", "Second Name"}},

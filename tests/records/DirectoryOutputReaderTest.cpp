@@ -106,6 +106,8 @@ TEST(DirectoryOutput, WhatThePlainReadingLeavesGoesToTheFullParser)
         {"a Boolean", "<key>dsAttrTypeNative:afp_shared</key><array><true/></array>"},
         {"a comment", "<!-- x --><key>dsAttrTypeNative:afp_name</key><array><string>a</string></array>"},
         {"CR LF", "<key>dsAttrTypeNative:afp_name</key><array><string>a\r\nb</string></array>"},
+        {"a CR as a character reference",
+         "<key>dsAttrTypeNative:afp_name</key><array><string>a&#13;b</string></array>"},
         {"a nested dictionary", "<key>dsAttrTypeNative:afp_name</key><array><dict/></array>"},
         {"character data", "<key>dsAttrTypeNative:afp_name</key><array><string><![CDATA[<a>]]></string></array>"},
     };
@@ -124,6 +126,6 @@ TEST(DirectoryOutput, WhatThePlainReadingLeavesGoesToTheFullParser)
     ASSERT_TRUE(SharePointQVR::LoadShareArrayQVR(shares, 0, head + cases[1].second + tail));
     EXPECT_TRUE(shares.first().AFPShared);
     shares.clear();
-    ASSERT_TRUE(SharePointQVR::LoadShareArrayQVR(shares, 0, head + cases[5].second + tail));
+    ASSERT_TRUE(SharePointQVR::LoadShareArrayQVR(shares, 0, head + cases[6].second + tail));
     EXPECT_EQ(shares.first().AFPName, QStringLiteral("<a>"));
 }
