@@ -144,7 +144,8 @@ TEST_F(LineEndSaves, UsersAndGroupsHoldingLineEndsSaveAndAChangeByAnotherProgram
         EXPECT_EQ(result->code, row.theirs.isEmpty() ? 0 : GlobalAuthorization::RecordChangedCode)
             << result->output.toStdString();
         EXPECT_EQ(printed(row.path, row.attribute), QStringList{row.after});
-        if (row.theirs.isEmpty())
+        if (row.theirs.isEmpty()) {
             EXPECT_EQ(printed(row.path, QStringLiteral("RealName")), QStringList{QStringLiteral("Saved")});
+        }
     }
 }
