@@ -90,13 +90,17 @@ KeptCloseRequests::KeptCloseRequests()
 KeptCloseRequests::~KeptCloseRequests()
 {
     Keeper &held = keeper();
-    if (--held.runs > 0)
-        return;
-    QWindowSystemInterfacePrivate::removeWindowSystemEventhandler(&held);
+    const bool last = --held.runs == 0;
+    if (last)
+        QWindowSystemInterfacePrivate::removeWindowSystemEventhandler(&held);
     const QList<QPointer<QWindow>> windows = std::exchange(held.kept, {});
     for (QWindow *window : windows) {
-        if (window)
+        if (!window)
+            continue;
+        if (last || !blocked(window))
             new AskAfterHandler(window);
+        else
+            held.kept.append(window);
     }
 }
 

@@ -10,10 +10,12 @@ class QWindow;
 // window asked to close is blocked there, and Qt would drop the request.
 //
 // While one of these objects lives (the run of a modal window) such a
-// request is kept instead. Once the last of them has gone, the modal window
-// has gone too and the handler that showed it has returned to its event
-// loop, the request is asked for again: it then takes effect as the
-// person's own.
+// request is kept instead. When one of them goes (its modal window has gone
+// too), each kept request whose window no other modal window blocks any
+// more is asked for again once the handler that showed it has returned to
+// its event loop: it then takes effect as the person's own. A window a
+// modal window still blocks (one that runs further out) keeps its request
+// until that window's run has ended too.
 class KeptCloseRequests
 {
 public:
