@@ -17,7 +17,10 @@ constexpr SocketError kSocketErrors[] = {
      "There was an error opening and initializing the socket driver. Either Open Transport (on the Macintosh), or "
      "WinSock (on Windows) is not installed, or the version is too early."},
     {101, nullptr, nullptr},
-    {102, nullptr, nullptr},
+    // The connection's end before any answer, which the HTTP socket also reports.
+    {102, "ConnectionClosedError",
+     "The server closed the connection without answering. It may be busy or restarting, or what listens on its "
+     "port may not be a web server."},
     {103, "NameResolutionError",
      "Unable to resolve the address that was specified. A prime example of this would be a mistyped IP address, or a "
      "domain name of an unknown or unreachable host. This could be casued by a lack of an Internet connection if "

@@ -1,16 +1,21 @@
 #include "common/net/HTTPSocketQVR.h"
 
 #include "common/core/UniversalExtension.h"
+#include "common/net/CurlMulti.h"
 #include "common/prefs/CorePreferences.h"
 #include "common/prefs/PreferenceKeys.h"
 
-#include <QAuthenticator>
+#include <QElapsedTimer>
 #include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkProxy>
+#include <QPointer>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <QTimer>
 #include <QUrl>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -22,29 +27,13 @@ constexpr qint32 kLostConnection = 102;
 constexpr qint32 kNameResolution = 103;
 // Failures of the HTTP layer without a socket counterpart.
 constexpr qint32 kHTTPLayerBase = 1000;
-
-qint32 socketErrorCode(QNetworkReply::NetworkError error)
-{
-    switch (error) {
-    case QNetworkReply::ConnectionRefusedError:
-    case QNetworkReply::ProxyConnectionRefusedError:
-        return ECONNREFUSED;
-    case QNetworkReply::RemoteHostClosedError:
-    case QNetworkReply::ProxyConnectionClosedError:
-        return kLostConnection;
-    case QNetworkReply::HostNotFoundError:
-    case QNetworkReply::ProxyNotFoundError:
-        return kNameResolution;
-    case QNetworkReply::TimeoutError:
-    case QNetworkReply::ProxyTimeoutError:
-        return ETIMEDOUT;
-    case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::NetworkSessionFailedError:
-        return ENETDOWN;
-    default:
-        return kHTTPLayerBase + qint32(error);
-    }
-}
+// The header sections of one reply together; libcurl's own bound (300 KB)
+// stands behind it, and it takes no line longer than 100 KB.
+constexpr qint64 kMaximumHeaderBytes = 256 * 1024;
+// The room the system gives what a request sends: little, so that an upload
+// leaves the program as fast as the server takes it, and the idle time sees
+// it move until its end.
+constexpr int kSendBufferBytes = 64 * 1024;
 
 qint32 clampToInt32(qint64 value)
 {
@@ -56,69 +45,283 @@ bool isValidPort(qint32 port)
     return port >= 1 && port <= 65535;
 }
 
-// Every request, and the opening of a connection, asks for HTTP/1.1 only:
-// Qt's HTTP/1 reader takes the header section (at most 100 fields), and a
-// connection that Connect opens is one that the requests can use.
-QNetworkRequest http1Request(const QUrl &url)
+// The proxy as libcurl takes it; "" for none, which also keeps libcurl from
+// the environment's proxy variables.
+QByteArray proxyUrl(const QString &address, qint32 port)
 {
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-    return request;
+    if (address.isEmpty())
+        return {};
+    QUrl url;
+    url.setScheme(QStringLiteral("http"));
+    url.setHost(address);
+    url.setPort(port);
+    return url.toEncoded();
 }
+
+// Where a request's connection goes: to the proxy, or to the server.
+QByteArray destination(const QUrl &url, const QString &proxyAddress, qint32 proxyPort)
+{
+    if (!proxyAddress.isEmpty())
+        return proxyAddress.toUtf8() + ' ' + QByteArray::number(proxyPort);
+    const int defaultPort = url.scheme() == QLatin1String("https") ? 443 : 80;
+    return url.host().toUtf8() + ' ' + QByteArray::number(url.port(defaultPort));
+}
+
+// What every transfer of the socket asks of libcurl, the pre-connection included.
+void setCommonOptions(CURL *easy, const QByteArray &url, const QByteArray &proxy)
+{
+    curl_easy_setopt(easy, CURLOPT_URL, url.constData());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_PROXY, proxy.constData());
+    curl_easy_setopt(easy, CURLOPT_PROXYTYPE, long(CURLPROXY_HTTP));
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    // Ending a transfer never waits for a name still being looked up.
+    curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
+}
+
+qint32 socketErrorCode(CURLcode result, long systemError, bool pastDeadline)
+{
+    switch (result) {
+    case CURLE_COULDNT_CONNECT:
+        return systemError == ECONNREFUSED ? ECONNREFUSED : kHTTPLayerBase + result;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return kNameResolution;
+    case CURLE_GOT_NOTHING:
+    case CURLE_PARTIAL_FILE:
+        return kLostConnection;
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+        return systemError == ECONNRESET || systemError == EPIPE ? kLostConnection : kHTTPLayerBase + result;
+    case CURLE_OUT_OF_MEMORY: // a header line longer than libcurl takes
+        return EMSGSIZE;
+    case CURLE_OPERATION_TIMEDOUT:
+        return pastDeadline ? ETIME : ETIMEDOUT;
+    default:
+        return kHTTPLayerBase + result;
+    }
+}
+
+// What has arrived of one answer. An answer that libcurl asks again for
+// (with credentials) starts afresh.
+struct Response
+{
+    QByteArray body;
+    // Decoded bytes not yet passed on in ReceiveProgress.
+    QByteArray fresh;
+    qint64 received = 0;
+    qint64 headerBytes = 0;
+    // The header section being read, and the last one read whole.
+    HTTPSocketQVR::Headers reading;
+    qint32 readingStatus = 0;
+    HTTPSocketQVR::Headers headers;
+    qint32 status = 0;
+    qint64 announced = -1;
+    bool headersComplete = false;
+    bool headersRaised = false;
+    curl_off_t sent = 0;
+    curl_off_t sendTotal = 0;
+    curl_off_t sentRaised = 0;
+    bool done = false;
+    CURLcode result = CURLE_OK;
+    QStringDecoder decoder{QStringDecoder::Utf8};
+};
 
 } // namespace
 
-// One request from start to end.
+// A connection opened by Connect for the next request to the same place.
+struct HTTPSocketQVR::Preconnection
+{
+    CURL *easy = nullptr; // while it is being opened
+    int socket = -1;
+    QByteArray destination;
+};
+
+// One request from start to end. libcurl's callbacks only note what
+// happens here; the socket raises the events afterwards (deliver).
 struct HTTPSocketQVR::Transfer
 {
-    QPointer<QNetworkReply> reply;
+    ~Transfer()
+    {
+        curl_easy_cleanup(easy);
+        curl_slist_free_all(requestHeaders);
+        if (preconnected >= 0)
+            ::close(preconnected);
+    }
+
+    static size_t onHeader(char *data, size_t size, size_t count, void *self)
+    {
+        return static_cast<Transfer *>(self)->takeHeaderLine(QByteArray(data, qsizetype(size * count)));
+    }
+    static size_t onBody(char *data, size_t size, size_t count, void *self)
+    {
+        return static_cast<Transfer *>(self)->takeBody(QByteArray(data, qsizetype(size * count)));
+    }
+    static int onProgress(void *self, curl_off_t, curl_off_t, curl_off_t sendTotal, curl_off_t sent)
+    {
+        Response &response = static_cast<Transfer *>(self)->response;
+        response.sendTotal = sendTotal;
+        response.sent = sent;
+        return 0;
+    }
+    static int onRequestReady(void *self, char *, char *, int, int)
+    {
+        static_cast<Transfer *>(self)->connected = true;
+        return CURL_PREREQFUNC_OK;
+    }
+    static curl_socket_t onOpenSocket(void *self, curlsocktype purpose, curl_sockaddr *address)
+    {
+        Transfer &transfer = *static_cast<Transfer *>(self);
+        if (purpose == CURLSOCKTYPE_IPCXN && transfer.preconnected >= 0) {
+            transfer.handedOver = std::exchange(transfer.preconnected, -1);
+            return transfer.handedOver;
+        }
+        return ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+    }
+    static int onSocketOptions(void *self, curl_socket_t socket, curlsocktype purpose)
+    {
+        Transfer &transfer = *static_cast<Transfer *>(self);
+        if (purpose == CURLSOCKTYPE_IPCXN)
+            ::setsockopt(socket, SOL_SOCKET, SO_SNDBUF, &kSendBufferBytes, sizeof kSendBufferBytes);
+        if (socket != transfer.handedOver)
+            return CURL_SOCKOPT_OK;
+        transfer.handedOver = -1;
+        return CURL_SOCKOPT_ALREADY_CONNECTED;
+    }
+
+    size_t takeHeaderLine(const QByteArray &data)
+    {
+        response.headerBytes += data.size();
+        if (response.headerBytes > kMaximumHeaderBytes)
+            return refuse(EMSGSIZE);
+        const QByteArray line = data.trimmed();
+        if (line.startsWith("HTTP/")) {
+            response.reading.clear();
+            response.readingStatus = line.split(' ').value(1).toInt();
+        } else if (!line.isEmpty()) {
+            const qsizetype colon = line.indexOf(':');
+            if (colon > 0)
+                response.reading.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
+        } else if (!endHeaderSection()) {
+            return refuse(EMSGSIZE);
+        }
+        return size_t(data.size());
+    }
+
+    // False when the body the section announces is too large.
+    bool endHeaderSection()
+    {
+        if (response.readingStatus < 200) // 100 Continue and its kind
+            return true;
+        response.status = response.readingStatus;
+        response.headers = response.reading;
+        response.announced = -1;
+        for (const auto &[name, value] : std::as_const(response.headers))
+            if (name.compare("Content-Length", Qt::CaseInsensitive) == 0)
+                response.announced = value.toLongLong();
+        // Of a compressed body, libcurl decodes it: this is the compressed length.
+        if (response.announced > maximumBody)
+            return false;
+        // A 401 to a request with credentials may be one that libcurl
+        // answers itself by asking again: it counts once its body comes or
+        // the request ends.
+        response.headersComplete = response.status != 401 || !sendsCredentials;
+        return true;
+    }
+
+    size_t takeBody(const QByteArray &data)
+    {
+        response.headersComplete = true;
+        response.received += data.size();
+        if (response.received > maximumBody)
+            return refuse(EMSGSIZE);
+        if (output)
+            output->write(data);
+        else
+            response.body += data;
+        response.fresh += data;
+        return size_t(data.size());
+    }
+
+    // Ends the transfer from a callback: libcurl then finishes it with an error.
+    size_t refuse(qint32 code)
+    {
+        stopCode = code;
+        return 0;
+    }
+
+    bool openOutput()
+    {
+        if (file.isNull())
+            return true;
+        output = std::make_unique<QSaveFile>(file.path());
+        return output->open(QIODevice::WriteOnly);
+    }
+
+    CURL *easy = CurlMulti::newEasy();
+    curl_slist *requestHeaders = nullptr;
+    QByteArray verb;
     QString url;
+    QByteArray postContent;
     FolderItem file;
     std::unique_ptr<QSaveFile> output;
-    QByteArray body;
-    qint64 received = 0;
-    QStringDecoder decoder{QStringDecoder::Utf8};
+    Response response;
     qint64 maximumBody = 0;
-    bool synchronous = false;
+    QElapsedTimer clock;
+    qint64 deadlineSeconds = 0;
+    QByteArray userName;
+    QByteArray password;
+    bool sendsCredentials = false;
+    bool credentialsAsked = false;
+    int preconnected = -1;
+    int handedOver = -1;
+    bool connected = false;
     bool connectedRaised = false;
-    bool headersRaised = false;
+    bool synchronous = false;
     bool ended = false;
-    // Why the socket itself stopped the reply (a time-out, a body too
-    // large): the code its Error reports; 0 while it has not.
+    // Why the socket itself ended the transfer (a body too large, a
+    // synchronous form's time-out): the code its Error reports; 0 while it has not.
     qint32 stopCode = 0;
+    QEventLoop *waiter = nullptr;
     // The synchronous forms' results.
     QString page;
     bool written = false;
 };
 
-HTTPSocketQVR::HTTPSocketQVR(QObject *parent)
-    : QObject(parent), m_manager(new QNetworkAccessManager(this)), m_idleTimer(new QTimer(this)),
-      m_deadlineTimer(new QTimer(this))
-{
-    m_idleTimer->setSingleShot(true);
-    connect(m_idleTimer, &QTimer::timeout, this, [this] { stop(ETIMEDOUT); });
-    m_deadlineTimer->setSingleShot(true);
-    connect(m_deadlineTimer, &QTimer::timeout, this, [this] { stop(ETIME); });
-    m_manager->setProxy(QNetworkProxy::NoProxy);
-    connect(m_manager, &QNetworkAccessManager::authenticationRequired, this, &HTTPSocketQVR::onAuthentication);
-}
+HTTPSocketQVR::HTTPSocketQVR(QObject *parent) : QObject(parent) {}
 
 HTTPSocketQVR::~HTTPSocketQVR()
 {
     if (!m_willBeDestroyed)
         CloseQVR();
+    // A request made after CloseQVR ends with the socket.
+    abandon();
+    closeConnections();
+}
+
+CurlMulti &HTTPSocketQVR::curl()
+{
+    // Made at the first request, so that a socket costs nothing until then.
+    if (!m_curl)
+        m_curl =
+            new CurlMulti([this](CURL *easy, CURLcode result) { onFinished(easy, result); }, [this] { deliver(); });
+    return *m_curl;
 }
 
 void HTTPSocketQVR::Connect()
 {
     SetProxyQVR();
-    // What QNetworkAccessManager::connectToHost asks for, over HTTP/1.1.
+    dropPreconnection();
     QUrl url;
-    url.setScheme(QStringLiteral("preconnect-http"));
+    url.setScheme(QStringLiteral("http"));
     url.setHost(Address);
     url.setPort(qBound(0, Port, 65535));
-    QNetworkReply *reply = m_manager->get(http1Request(url));
-    connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+    m_preconnection = std::make_unique<Preconnection>();
+    m_preconnection->destination = destination(url, m_proxyAddress, m_proxyPort);
+    m_preconnection->easy = CurlMulti::newEasy();
+    setCommonOptions(m_preconnection->easy, url.toEncoded(), proxyUrl(m_proxyAddress, m_proxyPort));
+    curl_easy_setopt(m_preconnection->easy, CURLOPT_CONNECT_ONLY, 1L);
+    curl().add(m_preconnection->easy);
 }
 
 void HTTPSocketQVR::Get(const QString &url)
@@ -194,8 +397,6 @@ void HTTPSocketQVR::SetHTTPProxy(const QString &address, qint32 port)
     const bool valid = !address.isEmpty() && isValidPort(port);
     m_proxyAddress = valid ? address : QString();
     m_proxyPort = valid ? port : 0;
-    m_manager->setProxy(valid ? QNetworkProxy(QNetworkProxy::HttpProxy, address, quint16(port))
-                              : QNetworkProxy(QNetworkProxy::NoProxy));
 }
 
 bool HTTPSocketQVR::IsConnected() const
@@ -207,7 +408,7 @@ void HTTPSocketQVR::CloseQVR()
 {
     m_willBeDestroyed = true;
     abandon();
-    m_manager->clearConnectionCache();
+    closeConnections();
 }
 
 void HTTPSocketQVR::SetProxyQVR()
@@ -226,47 +427,95 @@ void HTTPSocketQVR::start(const QByteArray &verb, const QString &url, const Fold
     SetProxyQVR();
     abandon();
     m_transfer = std::make_shared<Transfer>();
-    m_transfer->url = url;
-    m_transfer->file = file;
-    m_transfer->synchronous = synchronous;
-    m_transfer->maximumBody = MaximumBodyBytes;
-
-    QNetworkRequest request = http1Request(QUrl(url));
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    for (const auto &[name, value] : std::as_const(m_requestHeaders))
-        request.setRawHeader(name, value);
-    const bool posting = verb == "POST";
-    if (posting && !m_postContentType.isEmpty())
-        request.setHeader(QNetworkRequest::ContentTypeHeader, m_postContentType);
-
-    if (!file.isNull()) {
-        m_transfer->output = std::make_unique<QSaveFile>(file.path());
-        if (!m_transfer->output->open(QIODevice::WriteOnly)) {
-            // An asynchronous request reports from the event loop, as always.
-            m_transfer->ended = true;
-            if (synchronous) {
-                fail(EACCES);
-                return;
-            }
-            QTimer::singleShot(0, this, [this, transfer = std::weak_ptr(m_transfer)] {
-                if (transfer.lock() == m_transfer)
-                    fail(EACCES);
-            });
-            return;
-        }
+    Transfer &transfer = *m_transfer;
+    transfer.verb = verb;
+    transfer.url = url;
+    transfer.file = file;
+    transfer.synchronous = synchronous;
+    transfer.maximumBody = MaximumBodyBytes;
+    transfer.deadlineSeconds = synchronous ? 0 : DeadlineSeconds;
+    if (verb == "POST")
+        transfer.postContent = m_postContent;
+    configure(transfer);
+    if (transfer.openOutput()) {
+        run(transfer);
+        return;
     }
+    // An asynchronous request reports from the event loop, as always.
+    transfer.ended = true;
+    if (synchronous) {
+        fail(EACCES);
+        return;
+    }
+    QTimer::singleShot(0, this, [this, weak = std::weak_ptr(m_transfer)] {
+        if (weak.lock() == m_transfer)
+            fail(EACCES);
+    });
+}
 
-    QNetworkReply *reply = posting ? m_manager->post(request, m_postContent) : m_manager->get(request);
-    m_transfer->reply = reply;
-    connect(reply, &QNetworkReply::requestSent, this, &HTTPSocketQVR::onRequestSent);
-    connect(reply, &QNetworkReply::metaDataChanged, this, &HTTPSocketQVR::onMetaData);
-    connect(reply, &QNetworkReply::readyRead, this, &HTTPSocketQVR::onReadyRead);
-    connect(reply, &QNetworkReply::uploadProgress, this, &HTTPSocketQVR::onUploadProgress);
-    connect(reply, &QNetworkReply::finished, this, &HTTPSocketQVR::onFinished);
-    if (!synchronous && TimeoutSeconds > 0)
-        m_idleTimer->start(std::chrono::seconds(TimeoutSeconds));
-    if (!synchronous && DeadlineSeconds > 0)
-        m_deadlineTimer->start(std::chrono::seconds(DeadlineSeconds));
+void HTTPSocketQVR::configure(Transfer &transfer)
+{
+    CURL *easy = transfer.easy;
+    setCommonOptions(easy, QUrl(transfer.url).toEncoded(), proxyUrl(m_proxyAddress, m_proxyPort));
+    curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
+    // A proxy's answer to CONNECT is not the server's.
+    curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    if (transfer.verb == "POST") {
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(transfer.postContent.size()));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer.postContent.constData());
+    } else {
+        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    }
+    // The body goes out at once, without waiting for a 100 Continue.
+    transfer.requestHeaders = curl_slist_append(transfer.requestHeaders, "Expect:");
+    if (transfer.verb == "POST" && !m_postContentType.isEmpty())
+        transfer.requestHeaders =
+            curl_slist_append(transfer.requestHeaders, ("Content-Type: " + m_postContentType).constData());
+    for (const auto &[name, value] : std::as_const(m_requestHeaders))
+        transfer.requestHeaders = curl_slist_append(transfer.requestHeaders, (name + ": " + value).constData());
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.requestHeaders);
+
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Transfer::onProgress);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
+    curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &Transfer::onRequestReady);
+    curl_easy_setopt(easy, CURLOPT_PREREQDATA, &transfer);
+    curl_easy_setopt(easy, CURLOPT_SOCKOPTFUNCTION, &Transfer::onSocketOptions);
+    curl_easy_setopt(easy, CURLOPT_SOCKOPTDATA, &transfer);
+
+    if (transfer.sendsCredentials) {
+        curl_easy_setopt(easy, CURLOPT_USERNAME, transfer.userName.constData());
+        curl_easy_setopt(easy, CURLOPT_PASSWORD, transfer.password.constData());
+        curl_easy_setopt(easy, CURLOPT_HTTPAUTH, CURLAUTH_ANY);
+    }
+    if (!transfer.synchronous && TimeoutSeconds > 0) {
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, long(TimeoutSeconds));
+        // Idle: less than a byte a second moving either way, for that long.
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, long(TimeoutSeconds));
+    }
+    if (transfer.deadlineSeconds > 0)
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT, long(transfer.deadlineSeconds));
+}
+
+void HTTPSocketQVR::run(Transfer &transfer)
+{
+    const bool preconnected =
+        m_preconnection && m_preconnection->socket >= 0 &&
+        m_preconnection->destination == destination(QUrl(transfer.url), m_proxyAddress, m_proxyPort);
+    if (preconnected) {
+        transfer.preconnected = std::exchange(m_preconnection->socket, -1);
+        curl_easy_setopt(transfer.easy, CURLOPT_OPENSOCKETFUNCTION, &Transfer::onOpenSocket);
+        curl_easy_setopt(transfer.easy, CURLOPT_OPENSOCKETDATA, &transfer);
+    }
+    dropPreconnection();
+    transfer.clock.start();
+    curl().add(transfer.easy);
 }
 
 bool HTTPSocketQVR::wait(qint32 timeoutSeconds)
@@ -274,17 +523,17 @@ bool HTTPSocketQVR::wait(qint32 timeoutSeconds)
     const std::shared_ptr<Transfer> transfer = m_transfer;
     if (!transfer->ended) {
         QEventLoop loop;
-        connect(transfer->reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        transfer->waiter = &loop;
         QTimer timer;
         timer.setSingleShot(true);
-        connect(&timer, &QTimer::timeout, this, [transfer] {
-            transfer->stopCode = ETIMEDOUT;
-            if (transfer->reply)
-                transfer->reply->abort();
+        connect(&timer, &QTimer::timeout, this, [this, transfer] {
+            if (transfer == m_transfer)
+                stop(ETIMEDOUT);
         });
         if (timeoutSeconds > 0)
             timer.start(std::chrono::seconds(timeoutSeconds));
         loop.exec();
+        transfer->waiter = nullptr;
     }
     // Another request may have replaced this one meanwhile.
     return m_transfer == transfer;
@@ -292,129 +541,172 @@ bool HTTPSocketQVR::wait(qint32 timeoutSeconds)
 
 void HTTPSocketQVR::abandon()
 {
-    m_idleTimer->stop();
-    m_deadlineTimer->stop();
-    if (!m_transfer)
+    if (!m_transfer || m_transfer->ended)
         return;
-    if (QNetworkReply *reply = m_transfer->reply) {
-        reply->disconnect(this);
-        reply->abort();
-        reply->deleteLater();
-    }
     if (m_transfer->output)
         m_transfer->output->cancelWriting();
-    m_transfer->ended = true;
+    end(*m_transfer);
 }
 
-void HTTPSocketQVR::onAuthentication(QNetworkReply *reply, QAuthenticator *authenticator)
+void HTTPSocketQVR::end(Transfer &transfer)
 {
-    if (!m_transfer || reply != m_transfer->reply || !passesEvents())
-        return;
-    QString userName;
-    QString password;
-    if (AuthenticationRequired(reply->rawHeaderPairs(), userName, password)) {
-        authenticator->setUser(userName);
-        authenticator->setPassword(password);
-    }
-}
-
-void HTTPSocketQVR::onRequestSent()
-{
-    // Once per request, also when the connection had to be made again.
-    if (m_transfer->connectedRaised)
-        return;
-    m_transfer->connectedRaised = true;
-    if (passesEvents())
-        Connected();
-}
-
-void HTTPSocketQVR::onMetaData()
-{
-    QNetworkReply *reply = m_transfer->reply;
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (m_transfer->headersRaised || m_transfer->stopCode != 0 || !status.isValid())
-        return;
-    // A body announced too large is not waited for. Of a compressed body,
-    // which it decodes, Qt keeps the announced length apart.
-    const qint64 announced = std::max(reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(),
-                                      reply->attribute(QNetworkRequest::OriginalContentLengthAttribute).toLongLong());
-    if (announced > m_transfer->maximumBody) {
-        stop(EMSGSIZE);
-        return;
-    }
-    m_transfer->headersRaised = true;
-    if (m_idleTimer->isActive())
-        m_idleTimer->start();
-    if (passesEvents())
-        HeadersReceived(reply->rawHeaderPairs(), status.toInt());
-}
-
-void HTTPSocketQVR::onReadyRead()
-{
-    QNetworkReply *reply = m_transfer->reply;
-    if (!reply->isOpen() || m_transfer->stopCode != 0) // aborted
-        return;
-    const QByteArray data = reply->readAll();
-    if (data.isEmpty())
-        return;
-    m_transfer->received += data.size();
-    if (m_transfer->received > m_transfer->maximumBody) {
-        // Stopping may start the next request at once: nothing of this one is touched after it.
-        stop(EMSGSIZE);
-        return;
-    }
-    if (m_idleTimer->isActive())
-        m_idleTimer->start();
-    if (m_transfer->output)
-        m_transfer->output->write(data);
-    else
-        m_transfer->body += data;
-    if (passesEvents())
-        ReceiveProgress(clampToInt32(m_transfer->received),
-                        clampToInt32(reply->header(QNetworkRequest::ContentLengthHeader).toLongLong()),
-                        m_transfer->decoder.decode(data));
-}
-
-void HTTPSocketQVR::onUploadProgress(qint64 sent, qint64 total)
-{
-    if (m_idleTimer->isActive())
-        m_idleTimer->start();
-    if (total <= 0 || !passesEvents())
-        return;
-    if (SendProgress(clampToInt32(sent), clampToInt32(total - sent)))
-        abandon();
-}
-
-void HTTPSocketQVR::onFinished()
-{
-    // The last data and the headers, if not yet raised; their events may
-    // have started another request or closed the socket.
-    const std::shared_ptr<Transfer> current = m_transfer;
-    onMetaData();
-    onReadyRead();
-    if (m_transfer != current || current->ended)
-        return;
-    Transfer &transfer = *current;
-    QNetworkReply *reply = transfer.reply;
+    // Removed before it ended whole, the transfer's connection is closed at once.
+    if (m_curl)
+        m_curl->remove(transfer.easy);
     transfer.ended = true;
-    m_idleTimer->stop();
-    m_deadlineTimer->stop();
-    reply->deleteLater();
+    if (transfer.waiter)
+        transfer.waiter->quit();
+}
 
-    // A status means the server answered: its page is delivered whatever the
-    // status; errors of the HTTP layer after the answer (a 404, a 500) are
-    // that page's, not the connection's.
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const bool answered = status.isValid() && (reply->error() == QNetworkReply::NoError ||
-                                               reply->error() >= QNetworkReply::ContentAccessDenied);
-    if (!answered || transfer.stopCode != 0) {
+void HTTPSocketQVR::dropPreconnection()
+{
+    if (!m_preconnection)
+        return;
+    if (m_preconnection->easy) {
+        curl().remove(m_preconnection->easy);
+        curl_easy_cleanup(m_preconnection->easy);
+    }
+    if (m_preconnection->socket >= 0)
+        ::close(m_preconnection->socket);
+    m_preconnection.reset();
+}
+
+void HTTPSocketQVR::closeConnections()
+{
+    dropPreconnection();
+    if (!m_curl)
+        return;
+    // Later: this may run within one of its turns.
+    m_curl->forgetOwner();
+    m_curl->deleteLater();
+    m_curl = nullptr;
+}
+
+void HTTPSocketQVR::onFinished(void *easy, int result)
+{
+    if (m_preconnection && easy == m_preconnection->easy) {
+        curl_socket_t socket = CURL_SOCKET_BAD;
+        if (result == CURLE_OK && curl_easy_getinfo(easy, CURLINFO_ACTIVESOCKET, &socket) == CURLE_OK &&
+            socket != CURL_SOCKET_BAD)
+            m_preconnection->socket = ::fcntl(socket, F_DUPFD_CLOEXEC, 0);
+        curl().remove(easy);
+        curl_easy_cleanup(easy);
+        m_preconnection->easy = nullptr;
+        return;
+    }
+    if (m_transfer && easy == m_transfer->easy) {
+        m_transfer->response.done = true;
+        m_transfer->response.result = CURLcode(result);
+    }
+}
+
+// Raises the events of what libcurl did in its last turn, in their order;
+// each event may start another request, close the socket or delete it.
+void HTTPSocketQVR::deliver()
+{
+    const std::shared_ptr<Transfer> transfer = m_transfer;
+    const QPointer<HTTPSocketQVR> self(this);
+    const auto current = [&] { return self && m_transfer == transfer && !transfer->ended; };
+    if (!transfer || !current())
+        return;
+    if (transfer->connected && !transfer->connectedRaised) {
+        transfer->connectedRaised = true;
+        if (passesEvents())
+            Connected();
+        if (!current())
+            return;
+    }
+    if (!raiseHeaders(*transfer) || !current())
+        return;
+    if (!raiseProgress(*transfer) || !current())
+        return;
+    if (transfer->response.done)
+        finish(*transfer);
+}
+
+bool HTTPSocketQVR::raiseHeaders(Transfer &transfer)
+{
+    Response &response = transfer.response;
+    if (!response.headersComplete || response.headersRaised || transfer.stopCode != 0)
+        return true;
+    if (response.status == 401 && !transfer.credentialsAsked && passesEvents()) {
+        transfer.credentialsAsked = true;
+        QString userName;
+        QString password;
+        // A request that sends credentials is made afresh, its events not raised again.
+        if (AuthenticationRequired(response.headers, userName, password)) {
+            askAgain(transfer, userName, password);
+            return false;
+        }
+    }
+    response.headersRaised = true;
+    if (passesEvents())
+        HeadersReceived(response.headers, response.status);
+    return true;
+}
+
+void HTTPSocketQVR::askAgain(Transfer &transfer, const QString &userName, const QString &password)
+{
+    curl().remove(transfer.easy);
+    curl_easy_cleanup(transfer.easy);
+    curl_slist_free_all(transfer.requestHeaders);
+    transfer.easy = CurlMulti::newEasy();
+    transfer.requestHeaders = nullptr;
+    transfer.response = Response();
+    transfer.userName = userName.toUtf8();
+    transfer.password = password.toUtf8();
+    transfer.sendsCredentials = true;
+    configure(transfer);
+    if (transfer.output) {
+        transfer.output->cancelWriting();
+        if (!transfer.openOutput()) {
+            end(transfer);
+            fail(EACCES);
+            return;
+        }
+    }
+    run(transfer);
+}
+
+bool HTTPSocketQVR::raiseProgress(Transfer &transfer)
+{
+    Response &response = transfer.response;
+    if (response.sendTotal > 0 && response.sent != response.sentRaised) {
+        response.sentRaised = response.sent;
+        if (passesEvents() &&
+            SendProgress(clampToInt32(response.sent), clampToInt32(response.sendTotal - response.sent))) {
+            abandon();
+            return false;
+        }
+    }
+    if (response.fresh.isEmpty() || transfer.stopCode != 0)
+        return true;
+    const QByteArray data = std::exchange(response.fresh, QByteArray());
+    if (passesEvents())
+        ReceiveProgress(clampToInt32(response.received), clampToInt32(std::max<qint64>(response.announced, 0)),
+                        response.decoder.decode(data));
+    return true;
+}
+
+void HTTPSocketQVR::finish(Transfer &transfer)
+{
+    end(transfer);
+    const Response &response = transfer.response;
+    // A status means the server answered: its page is delivered whatever the status.
+    if (transfer.stopCode != 0 || response.result != CURLE_OK || response.status == 0) {
         if (transfer.output)
             transfer.output->cancelWriting();
-        fail(transfer.stopCode != 0 ? transfer.stopCode : socketErrorCode(reply->error()));
+        if (transfer.stopCode != 0) {
+            fail(transfer.stopCode);
+            return;
+        }
+        long systemError = 0;
+        curl_easy_getinfo(transfer.easy, CURLINFO_OS_ERRNO, &systemError);
+        const bool pastDeadline =
+            transfer.deadlineSeconds > 0 && transfer.clock.elapsed() >= transfer.deadlineSeconds * 1000;
+        fail(socketErrorCode(response.result, systemError, pastDeadline));
         return;
     }
-    const qint32 httpStatus = status.toInt();
-    const Headers headers = reply->rawHeaderPairs();
     if (transfer.output) {
         transfer.written = transfer.output->commit();
         if (!transfer.written) {
@@ -422,21 +714,20 @@ void HTTPSocketQVR::onFinished()
             return;
         }
         if (!transfer.synchronous && passesEvents())
-            DownloadComplete(transfer.url, httpStatus, headers, transfer.file);
+            DownloadComplete(transfer.url, response.status, response.headers, transfer.file);
         return;
     }
-    transfer.page = UniversalExtension::EnsureUTF8EncodingQVR(transfer.body);
+    transfer.page = UniversalExtension::EnsureUTF8EncodingQVR(response.body);
     if (!transfer.synchronous && passesEvents())
-        PageReceived(transfer.url, httpStatus, headers, transfer.page);
+        PageReceived(transfer.url, response.status, response.headers, transfer.page);
 }
 
 void HTTPSocketQVR::stop(qint32 code)
 {
-    // The abort finishes the reply, which then reports the code.
-    if (!m_transfer || m_transfer->ended || !m_transfer->reply)
+    if (!m_transfer || m_transfer->ended)
         return;
     m_transfer->stopCode = code;
-    m_transfer->reply->abort();
+    finish(*m_transfer);
 }
 
 void HTTPSocketQVR::fail(qint32 code)

@@ -4,26 +4,21 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QNetworkReply>
 #include <QObject>
 #include <QPair>
-#include <QPointer>
 #include <QString>
-#include <QStringDecoder>
 
 #include <memory>
 
-class QAuthenticator;
-class QNetworkAccessManager;
-class QSaveFile;
-class QTimer;
+class CurlMulti;
 
 // The HTTP client every network request of the program goes through, one
-// request at a time. Before each request it applies the user's proxy
-// preferences (SetProxyQVR). Its outcome arrives as events: the protected
-// virtual functions below, which a subclass overrides; an event that no
-// subclass implements is dropped (the two that answer then answer false).
-// After CloseQVR no event reaches the subclass any more.
+// request at a time, on libcurl (CurlMulti runs it on the owner's event
+// loop). Before each request it applies the user's proxy preferences
+// (SetProxyQVR). Its outcome arrives as events: the protected virtual
+// functions below, which a subclass overrides; an event that no subclass
+// implements is dropped (the two that answer then answer false). After
+// CloseQVR no event reaches the subclass any more.
 //
 // A reply that carries an HTTP status is a page, whatever the status: a 404
 // with its body arrives in PageReceived. Failures without a reply arrive in
@@ -31,16 +26,13 @@ class QTimer;
 // closed the connection without answering, 103 the host name was not found,
 // and the system's own error numbers for a refused connection
 // (ECONNREFUSED) and a time-out (ETIMEDOUT); other failures of the HTTP
-// layer are 1000 plus the QNetworkReply::NetworkError number. Redirects are
-// not followed: a 301 or 302 is a page like any other. A reply whose body
-// grows past MaximumBodyBytes ends with Error(EMSGSIZE), one that is still
-// running after DeadlineSeconds with Error(ETIME). Requests speak HTTP/1.1
-// only, straight to the server or to the HTTP proxy. Qt's reader takes the
-// header section (at most 100 fields once it is complete); one that is not
-// complete within TimeoutSeconds ends the request with Error(ETIMEDOUT).
-// Its size has no bound of its own: Qt holds what has arrived of it, and
-// over plain http without a proxy, where it reads a byte at a time, it goes
-// on reading one that keeps coming after the request has ended.
+// layer are 1000 plus libcurl's error number. Redirects are not followed: a
+// 301 or 302 is a page like any other. A reply whose body grows past
+// MaximumBodyBytes, or whose header section passes 256 KiB or holds a line
+// longer than libcurl takes (100 KB), ends with Error(EMSGSIZE); one that is
+// still running after DeadlineSeconds with Error(ETIME). Requests speak
+// HTTP/1.1 only, straight to the server or to the HTTP proxy, and accept
+// gzip and deflate; https is checked against the system's certificates.
 class HTTPSocketQVR : public QObject
 {
     Q_OBJECT
@@ -65,10 +57,9 @@ public:
     void Get(const QString &url, const FolderItem &file);
     void Post(const QString &url);
     void Post(const QString &url, const FolderItem &file);
-    // Seconds an asynchronous request waits for its next progress (more of
-    // the request sent, the answer's whole header section or more of its
-    // body) before it ends with Error(ETIMEDOUT); 0 waits for ever. Read
-    // when a request starts.
+    // Seconds an asynchronous request waits for a connection, and then for
+    // bytes of the request or of the answer's body to move, before it ends
+    // with Error(ETIMEDOUT); 0 waits for ever. Read when a request starts.
     qint32 TimeoutSeconds = 60;
     // Seconds an asynchronous request may take in all, however steadily its
     // answer trickles in, before it ends with Error(ETIME); 0 waits for
@@ -143,25 +134,31 @@ protected:
 
 private:
     struct Transfer;
+    struct Preconnection;
 
+    CurlMulti &curl();
     // Applies the proxy preferences, then starts the request.
     void start(const QByteArray &verb, const QString &url, const FolderItem &file, bool synchronous);
+    void configure(Transfer &transfer);
+    void run(Transfer &transfer);
+    void askAgain(Transfer &transfer, const QString &userName, const QString &password);
     bool wait(qint32 timeoutSeconds);
     void abandon();
-    void onAuthentication(QNetworkReply *reply, QAuthenticator *authenticator);
-    void onRequestSent();
-    void onMetaData();
-    void onReadyRead();
-    void onUploadProgress(qint64 sent, qint64 total);
-    void onFinished();
+    void end(Transfer &transfer);
+    void dropPreconnection();
+    void closeConnections();
+    void onFinished(void *easy, int result);
+    void deliver();
+    bool raiseHeaders(Transfer &transfer);
+    bool raiseProgress(Transfer &transfer);
+    void finish(Transfer &transfer);
     void fail(qint32 code);
     void stop(qint32 code);
     bool passesEvents() const { return !m_willBeDestroyed; }
 
-    QNetworkAccessManager *m_manager;
-    QTimer *m_idleTimer;
-    QTimer *m_deadlineTimer;
+    CurlMulti *m_curl = nullptr;
     std::shared_ptr<Transfer> m_transfer;
+    std::unique_ptr<Preconnection> m_preconnection;
     Headers m_requestHeaders;
     QByteArray m_postContent;
     QByteArray m_postContentType;

@@ -153,7 +153,8 @@ TEST_F(VersionCheck, AWholeCheckInAnOpenPane)
         QString message;
     };
     const Failure failures[] = {
-        {"closed without an answer", VersionServer::Mode::Close, QStringLiteral("Error: ")},
+        {"closed without an answer", VersionServer::Mode::Close,
+         QStringLiteral("Error: ConnectionClosedError (Code 102)")},
         // A server that is slow and one that is down read differently.
         {"silent", VersionServer::Mode::Silent, QStringLiteral("Error: TimeoutError (Code %1)").arg(ETIMEDOUT)},
         {"refused", VersionServer::Mode::Reply,

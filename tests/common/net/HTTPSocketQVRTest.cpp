@@ -165,8 +165,8 @@ private:
     QByteArray m_chunk;
 };
 
-// A server that takes a posted body at its own pace: 128 KB every 20 ms,
-// answering once the request has all arrived; or nothing until it is told
+// A server that takes a posted body at its own pace (128 KB every 20 ms
+// unless told otherwise), answering once the request has all arrived; or nothing until it is told
 // to read the rest, which it then takes as it comes, noting when the client
 // closes the connection. It runs on a thread of its own, as a server far
 // away would, so its pace is not the test's event loop's.
@@ -175,7 +175,8 @@ class PacedReader
 public:
     enum class Pace { Steady, Stalled };
 
-    explicit PacedReader(Pace pace) : m_pace(pace)
+    explicit PacedReader(Pace pace, qint64 step = 128 * 1024, int intervalMs = 20)
+        : m_pace(pace), m_step(step), m_intervalMs(intervalMs)
     {
         m_home->moveToThread(&m_thread);
         m_thread.start();
@@ -214,8 +215,6 @@ public:
     }
 
 private:
-    static constexpr qint64 kStep = 128 * 1024;
-
     void onItsThread(const std::function<void()> &work)
     {
         QMetaObject::invokeMethod(m_home, work, Qt::BlockingQueuedConnection);
@@ -226,13 +225,13 @@ private:
         m_socket = socket;
         // Little room in the system and in the socket, so that the client's
         // sending follows the reading.
-        socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, int(kStep));
-        socket->setReadBufferSize(kStep);
+        socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, int(m_step));
+        socket->setReadBufferSize(m_step);
         QObject::connect(socket, &QTcpSocket::disconnected, m_home, [this] { closedByClient = true; });
         if (m_pace == Pace::Steady) {
             auto *timer = new QTimer(socket);
-            QObject::connect(timer, &QTimer::timeout, m_home, [this] { take(kStep); });
-            timer->start(20);
+            QObject::connect(timer, &QTimer::timeout, m_home, [this] { take(m_step); });
+            timer->start(m_intervalMs);
         }
     }
 
@@ -251,6 +250,8 @@ private:
     QPointer<QTcpSocket> m_socket;
     QByteArray m_request;
     Pace m_pace;
+    qint64 m_step;
+    int m_intervalMs;
 };
 
 // The TCP sockets this process listens on.
@@ -458,6 +459,22 @@ TEST(HTTPSocketQVR, AnUploadToASlowReaderCompletes)
     EXPECT_GT(server.received, body.size());
 }
 
+// A report of 1.2 MB to a server that takes 16 KB a second, with the
+// socket's own times: it is not idle while it goes out.
+TEST(HTTPSocketQVR, AnUploadToAServerReadingSixteenKBASecondCompletes)
+{
+    PacedReader server(PacedReader::Pace::Steady, 16 * 1024, 1000);
+    RecordingSocket socket;
+    const QByteArray body(1200 * 1024, 'r');
+    socket.SetPostContent(body, QStringLiteral("application/x-www-form-urlencoded"));
+    const QString url = server.url(QStringLiteral("/support/autocrashreporter.php"));
+    socket.Post(url);
+    ASSERT_TRUE(socket.waitForEnd(280000));
+    EXPECT_EQ(socket.events.last(), QStringLiteral("Page 200 ") + url);
+    EXPECT_EQ(socket.lastContent, QStringLiteral("done"));
+    EXPECT_GT(server.received, body.size());
+}
+
 // A request that ends, however it ends, stops sending: the server that
 // stopped reading finds, once it reads again, the connection closed before
 // the whole body came.
@@ -560,7 +577,7 @@ TEST(HTTPSocketQVR, FailuresWithoutAReplyArriveAsErrorsWithTheirTexts)
         {"closed without answering",
          closing.url(QStringLiteral("/x")),
          {QStringLiteral("Connected"), QStringLiteral("Error 102")},
-         QString()},
+         QStringLiteral("ConnectionClosedError (Code 102)")},
     };
     for (const Case &c : cases) {
         RecordingSocket socket;
@@ -658,13 +675,11 @@ TEST(HTTPSocketQVR, TheLimitIsTheLargestBodyTaken)
     }
 }
 
-// Qt's own HTTP/1.1 reader takes the header section. One that never ends
-// meets the idle time-out, which no header byte puts off, directly or
-// through a proxy. Straight from the server Qt reads it a byte at a time,
-// so the process holds less than the server sent meanwhile; through a proxy
-// (and over https) it reads as fast as the bytes come, and only the idle
-// time-out bounds what it holds.
-TEST(HTTPSocketQVR, AHeaderSectionThatNeverEndsMeetsTheIdleTimeOut)
+// A header section that never ends, one endless line or fields without
+// end, straight from the server or from the proxy, ends the request with an
+// error long before any time-out, holding little of it; the same socket's
+// next request works.
+TEST(HTTPSocketQVR, AHeaderSectionThatNeverEndsEndsInAnError)
 {
     using namespace CorePreferences;
     TempSystem system;
@@ -677,43 +692,82 @@ TEST(HTTPSocketQVR, AHeaderSectionThatNeverEndsMeetsTheIdleTimeOut)
     struct Case
     {
         const char *name;
-        EndlessServer::Pace pace;
         QByteArray head;
         QByteArray chunk;
         bool fromAProxy;
+        QString url; // through the proxy
     };
-    const auto flood = EndlessServer::Pace::Flood;
+    const QString plain = QStringLiteral("http://updates.invalid/notice");
+    const QString secure = QStringLiteral("https://updates.invalid/notice");
     const Case cases[] = {
-        {"one endless header line", flood, "HTTP/1.1 200 OK\r\nX-Long: ", line, false},
-        {"endless header fields", flood, "HTTP/1.1 200 OK\r\n", fields, false},
-        {"endless header fields from a proxy", flood, "HTTP/1.1 200 OK\r\n", fields, true},
-        {"an endless status line", flood, "HTTP/1.1 200 ", line, false},
-        {"a header line trickling in", EndlessServer::Pace::Trickle, "HTTP/1.1 200 OK\r\nX-Long: ", line, false},
+        {"one endless header line", "HTTP/1.1 200 OK\r\nX-Long: ", line, false, {}},
+        {"endless header fields", "HTTP/1.1 200 OK\r\n", fields, false, {}},
+        {"an endless status line", "HTTP/1.1 200 ", line, false, {}},
+        {"one endless header line from a proxy", "HTTP/1.1 200 OK\r\nX-Long: ", line, true, plain},
+        {"endless header fields from a proxy", "HTTP/1.1 200 OK\r\n", fields, true, plain},
+        {"endless header fields from a proxy asked for https", "HTTP/1.1 200 OK\r\n", fields, true, secure},
     };
+    ScriptedServer origin(ScriptedServer::Mode::Answer, ScriptedServer::reply(200, "OK", "next"));
     for (const Case &c : cases) {
-        EndlessServer server(c.pace, c.head, c.chunk);
+        EndlessServer server(EndlessServer::Pace::Flood, c.head, c.chunk);
         SetPrefsValue(PreferenceKeys::ProxyEnabled, c.fromAProxy, false);
         SetPrefsValue(PreferenceKeys::ProxyAddress, QStringLiteral("127.0.0.1"));
         SetPrefsValue(PreferenceKeys::ProxyPort, QString::number(server.port()));
-        RecordingSocket socket;
-        socket.TimeoutSeconds = 1;
-        socket.DeadlineSeconds = 0; // only the idle time-out ends it
+        RecordingSocket socket; // the socket's own times
         const qint64 before = memoryKiB("VmRSS:");
         ASSERT_TRUE(resetPeakMemory());
-        socket.Get(c.fromAProxy ? QStringLiteral("http://updates.invalid/notice")
-                                : server.url(QStringLiteral("/notice")));
-        if (!socket.waitForEnd(60000)) {
+        socket.Get(c.fromAProxy ? c.url : server.url(QStringLiteral("/notice")));
+        if (!socket.waitForEnd(30000)) {
             ADD_FAILURE() << c.name << ": no end";
+            socket.CloseQVR();
             continue;
         }
-        EXPECT_EQ(socket.events.last(), QStringLiteral("Error %1").arg(ETIMEDOUT)) << c.name;
+        EXPECT_TRUE(socket.events.last().startsWith(QLatin1String("Error "))) << c.name;
+        if (c.url != secure) {
+            EXPECT_EQ(socket.LastErrorCode(), EMSGSIZE) << c.name;
+        }
         EXPECT_TRUE(socket.events.filter(QStringLiteral("Headers")).isEmpty()) << c.name;
         EXPECT_FALSE(socket.IsConnected()) << c.name;
-        if (c.pace == flood && !c.fromAProxy) {
-            EXPECT_LT((memoryKiB("VmHWM:") - before) * 1024, server.sent) << c.name;
-        }
+        EXPECT_LT(memoryKiB("VmHWM:") - before, 32 * 1024) << c.name;
+
+        SetPrefsValue(PreferenceKeys::ProxyEnabled, false, false);
+        socket.events.clear();
+        socket.Get(origin.url(QStringLiteral("/next")));
+        ASSERT_TRUE(socket.waitForEnd()) << c.name;
+        EXPECT_EQ(socket.events.last(), QStringLiteral("Page 200 ") + origin.url(QStringLiteral("/next"))) << c.name;
     }
     Unload();
+}
+
+// No header byte puts off the idle time-out: a section that trickles in meets it.
+TEST(HTTPSocketQVR, AHeaderSectionTricklingInMeetsTheIdleTimeOut)
+{
+    EndlessServer server(EndlessServer::Pace::Trickle, "HTTP/1.1 200 OK\r\nX-Long: ");
+    RecordingSocket socket;
+    socket.TimeoutSeconds = 1;
+    socket.DeadlineSeconds = 0; // only the idle time-out ends it
+    socket.Get(server.url(QStringLiteral("/notice")));
+    ASSERT_TRUE(socket.waitForEnd(60000));
+    EXPECT_EQ(socket.events.last(), QStringLiteral("Error %1").arg(ETIMEDOUT));
+    EXPECT_TRUE(socket.events.filter(QStringLiteral("Headers")).isEmpty());
+    EXPECT_FALSE(socket.IsConnected());
+}
+
+// A compressed body counts as it is once decoded: a small one that would
+// fill memory ends the request as too large.
+TEST(HTTPSocketQVR, ACompressedBodyCountsDecoded)
+{
+    // The deflate coding is the zlib format, qCompress's after its length.
+    const QByteArray bomb = qCompress(QByteArray(64 * 1024 * 1024, '\0'), 9).mid(4);
+    ASSERT_LT(bomb.size(), 1024 * 1024);
+    ScriptedServer server(ScriptedServer::Mode::Answer,
+                          ScriptedServer::reply(200, "OK", bomb, "Content-Encoding: deflate\r\n"));
+    RecordingSocket socket;
+    socket.Get(server.url(QStringLiteral("/bomb")));
+    ASSERT_TRUE(socket.waitForEnd());
+    EXPECT_EQ(socket.events.last(), QStringLiteral("Error %1").arg(EMSGSIZE));
+    EXPECT_TRUE(socket.events.filter(QStringLiteral("Page")).isEmpty());
+    EXPECT_EQ(socket.LastErrorCode(), EMSGSIZE);
 }
 
 // A server that keeps the connection busy never reaches the idle time-out;
@@ -908,12 +962,15 @@ TEST(HTTPSocketQVR, TheProxyPreferencesApplyBeforeEachRequest)
 
 TEST(ErrorCodeHandler, SocketErrorTexts)
 {
-    for (const int silent : {101, 102, 104})
+    for (const int silent : {101, 104})
         EXPECT_EQ(ErrorCodeHandler::GetSocketErrorMsg(silent), QString()) << silent;
-    const QList<QPair<int, QString>> titles = {
-        {100, QStringLiteral("OpenDriverError (Code 100)")},   {103, QStringLiteral("NameResolutionError (Code 103)")},
-        {105, QStringLiteral("AddressInUseError (Code 105)")}, {106, QStringLiteral("InvalidStateError (Code 106)")},
-        {107, QStringLiteral("InvalidPortError (Code 107)")},  {108, QStringLiteral("OutOfMemoryError (Code 108)")}};
+    const QList<QPair<int, QString>> titles = {{100, QStringLiteral("OpenDriverError (Code 100)")},
+                                               {103, QStringLiteral("NameResolutionError (Code 103)")},
+                                               {102, QStringLiteral("ConnectionClosedError (Code 102)")},
+                                               {105, QStringLiteral("AddressInUseError (Code 105)")},
+                                               {106, QStringLiteral("InvalidStateError (Code 106)")},
+                                               {107, QStringLiteral("InvalidPortError (Code 107)")},
+                                               {108, QStringLiteral("OutOfMemoryError (Code 108)")}};
     for (const auto &[code, title] : titles) {
         const QString text = ErrorCodeHandler::GetSocketErrorMsg(code);
         EXPECT_TRUE(text.startsWith(title + QStringLiteral("\n\n"))) << code;
