@@ -15,8 +15,8 @@ bool HTMLTokenizer::next(Token &token)
         return false;
     token = Token();
     const QChar opened = at(1);
-    if (at(0) != QLatin1Char('<') || !(opened.isLetter() || opened == QLatin1Char('/') ||
-                                       opened == QLatin1Char('!') || opened == QLatin1Char('?'))) {
+    if (at(0) != QLatin1Char('<') || !(opened.isLetter() || opened == QLatin1Char('/') || opened == QLatin1Char('!') ||
+                                       opened == QLatin1Char('?'))) {
         text(token);
         return true;
     }

@@ -17,9 +17,9 @@ public:
     {
         enum Kind { Text, StartTag, EndTag, Other };
         Kind kind = Other;
-        QString name;                                // the tag's name in lower case; for Text the text itself
-        QList<QPair<QString, QString>> attributes;   // a start tag's, names in lower case, in their order
-        bool closed = false;                         // a start tag written "<name ... />"
+        QString name;                              // the tag's name in lower case; for Text the text itself
+        QList<QPair<QString, QString>> attributes; // a start tag's, names in lower case, in their order
+        bool closed = false;                       // a start tag written "<name ... />"
 
         // The value of the attribute called name, or a null string.
         QString attribute(QLatin1String name) const;

@@ -18,38 +18,61 @@ bool isOneOf(const QString &name, std::initializer_list<const char *> names)
     return std::any_of(names.begin(), names.end(), [&name](const char *one) { return name == QLatin1String(one); });
 }
 
+// What an element's name means to the writer.
+enum class Role { Other, Hidden, Heading, Format, List, Item, Line };
+
+Role roleOf(const QString &name)
+{
+    static const QHash<QString, Role> roles = [] {
+        QHash<QString, Role> table;
+        const auto add = [&table](Role role, std::initializer_list<const char *> names) {
+            for (const char *one : names)
+                table.insert(QLatin1String(one), role);
+        };
+        add(Role::Hidden, {"script", "style", "title", "head"});
+        add(Role::Heading, {"h1", "h2", "h3", "h4", "h5", "h6"});
+        add(Role::Format, {"b", "strong", "i", "em", "u", "code", "tt", "sub", "sup"});
+        add(Role::List, {"ul", "ol", "dl"});
+        add(Role::Item, {"li", "dt", "dd"});
+        // Elements whose text only is kept, on a line of its own, as a browser shows it.
+        add(Role::Line,
+            {"address",  "article",    "aside",  "body",   "caption", "center",  "details", "dialog",  "dir",
+             "fieldset", "figcaption", "figure", "footer", "form",    "header",  "hgroup",  "html",    "legend",
+             "main",     "menu",       "nav",    "option", "section", "summary", "tbody",   "tfoot",   "thead",
+             "textarea", "select",     "iframe", "object", "video",   "audio",   "canvas",  "noscript"});
+        return table;
+    }();
+    return roles.value(name, Role::Other);
+}
+
 bool isHeading(const QString &name)
 {
-    return isOneOf(name, {"h1", "h2", "h3", "h4", "h5", "h6"});
+    return roleOf(name) == Role::Heading;
 }
 
 bool isCharacterFormat(const QString &name)
 {
-    return isOneOf(name, {"b", "strong", "i", "em", "u", "code", "tt", "sub", "sup"});
+    return roleOf(name) == Role::Format;
 }
 
 bool isList(const QString &name)
 {
-    return isOneOf(name, {"ul", "ol", "dl"});
+    return roleOf(name) == Role::List;
 }
 
 bool isItem(const QString &name)
 {
-    return isOneOf(name, {"li", "dt", "dd"});
+    return roleOf(name) == Role::Item;
 }
 
-// Elements whose text only is kept, on a line of its own, as a browser shows it.
 bool startsLine(const QString &name)
 {
-    return isOneOf(name, {"address", "article", "aside", "body", "caption", "center", "details", "dialog", "dir",
-                          "fieldset", "figcaption", "figure", "footer", "form", "header", "hgroup", "html", "legend",
-                          "main", "menu", "nav", "option", "section", "summary", "tbody", "tfoot", "thead",
-                          "textarea", "select", "iframe", "object", "video", "audio", "canvas", "noscript"});
+    return roleOf(name) == Role::Line;
 }
 
 bool hidesText(const QString &name)
 {
-    return isOneOf(name, {"script", "style", "title", "head"});
+    return roleOf(name) == Role::Hidden;
 }
 
 // Characters the document would read as structure rather than text (block
@@ -67,16 +90,16 @@ QChar plain(QChar c)
 const QHash<QString, char16_t> &namedReferences()
 {
     static const QHash<QString, char16_t> names = {
-        {QStringLiteral("amp"), u'&'},       {QStringLiteral("lt"), u'<'},        {QStringLiteral("gt"), u'>'},
-        {QStringLiteral("quot"), u'"'},      {QStringLiteral("apos"), u'\''},     {QStringLiteral("nbsp"), 0xa0},
-        {QStringLiteral("copy"), 0xa9},      {QStringLiteral("reg"), 0xae},       {QStringLiteral("trade"), 0x2122},
-        {QStringLiteral("hellip"), 0x2026},  {QStringLiteral("mdash"), 0x2014},   {QStringLiteral("ndash"), 0x2013},
-        {QStringLiteral("lsquo"), 0x2018},   {QStringLiteral("rsquo"), 0x2019},   {QStringLiteral("ldquo"), 0x201c},
-        {QStringLiteral("rdquo"), 0x201d},   {QStringLiteral("bull"), 0x2022},    {QStringLiteral("middot"), 0xb7},
-        {QStringLiteral("laquo"), 0xab},     {QStringLiteral("raquo"), 0xbb},     {QStringLiteral("euro"), 0x20ac},
-        {QStringLiteral("pound"), 0xa3},     {QStringLiteral("deg"), 0xb0},       {QStringLiteral("times"), 0xd7},
-        {QStringLiteral("shy"), 0xad},       {QStringLiteral("eacute"), 0xe9},    {QStringLiteral("uuml"), 0xfc},
-        {QStringLiteral("ouml"), 0xf6},      {QStringLiteral("auml"), 0xe4},      {QStringLiteral("szlig"), 0xdf},
+        {QStringLiteral("amp"), u'&'},      {QStringLiteral("lt"), u'<'},      {QStringLiteral("gt"), u'>'},
+        {QStringLiteral("quot"), u'"'},     {QStringLiteral("apos"), u'\''},   {QStringLiteral("nbsp"), 0xa0},
+        {QStringLiteral("copy"), 0xa9},     {QStringLiteral("reg"), 0xae},     {QStringLiteral("trade"), 0x2122},
+        {QStringLiteral("hellip"), 0x2026}, {QStringLiteral("mdash"), 0x2014}, {QStringLiteral("ndash"), 0x2013},
+        {QStringLiteral("lsquo"), 0x2018},  {QStringLiteral("rsquo"), 0x2019}, {QStringLiteral("ldquo"), 0x201c},
+        {QStringLiteral("rdquo"), 0x201d},  {QStringLiteral("bull"), 0x2022},  {QStringLiteral("middot"), 0xb7},
+        {QStringLiteral("laquo"), 0xab},    {QStringLiteral("raquo"), 0xbb},   {QStringLiteral("euro"), 0x20ac},
+        {QStringLiteral("pound"), 0xa3},    {QStringLiteral("deg"), 0xb0},     {QStringLiteral("times"), 0xd7},
+        {QStringLiteral("shy"), 0xad},      {QStringLiteral("eacute"), 0xe9},  {QStringLiteral("uuml"), 0xfc},
+        {QStringLiteral("ouml"), 0xf6},     {QStringLiteral("auml"), 0xe4},    {QStringLiteral("szlig"), 0xdf},
     };
     return names;
 }
@@ -327,7 +350,9 @@ void Writer::startItem(const QString &name)
     }
     popTo(list + 1);
     const bool definitions = m_open.at(list).name == QLatin1String("dl");
-    const QString item = !definitions ? QStringLiteral("li") : name == QLatin1String("li") ? QStringLiteral("dd") : name;
+    const QString item = !definitions                  ? QStringLiteral("li")
+                         : name == QLatin1String("li") ? QStringLiteral("dd")
+                                                       : name;
     ++m_items;
     push(Kind::Item, item, QLatin1Char('<') + item + QLatin1Char('>'));
 }
@@ -397,9 +422,10 @@ void Writer::startInline(const QString &name, const QString &tag)
 // A link only to a web or mail address; a link inside a link ends the first.
 void Writer::startLink(const Token &token)
 {
-    if (const qsizetype open = find(Kind::Inline, {Kind::Table, Kind::Row, Kind::Cell, Kind::List, Kind::Item,
-                                                   Kind::Quote, Kind::Block, Kind::Pre},
-                                    QStringLiteral("a"));
+    if (const qsizetype open =
+            find(Kind::Inline,
+                 {Kind::Table, Kind::Row, Kind::Cell, Kind::List, Kind::Item, Kind::Quote, Kind::Block, Kind::Pre},
+                 QStringLiteral("a"));
         open >= 0)
         popTo(open);
     const QString href = decoded(token.attribute(QLatin1String("href"))).trimmed();
@@ -410,7 +436,7 @@ void Writer::startLink(const Token &token)
 
 void Writer::endTag(const QString &name)
 {
-    const std::initializer_list<Kind> blocks = {Kind::Table, Kind::Row, Kind::Cell, Kind::List,
+    const std::initializer_list<Kind> blocks = {Kind::Table, Kind::Row,   Kind::Cell, Kind::List,
                                                 Kind::Item,  Kind::Quote, Kind::Pre};
     qsizetype open = -1;
     if (m_degraded.value(name) > 0) {

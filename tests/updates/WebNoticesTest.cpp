@@ -17,9 +17,9 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextDocument>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextFrame>
 #include <QTextList>
 #include <QTextTable>
@@ -499,7 +499,8 @@ TEST_F(WebNoticesTest, OrdinaryNoticesKeepTheirShape)
     for (int n = 0; n < 3000; ++n)
         paragraphs += "<p>Paragraph " + QByteArray::number(n) + " of the notice.</p>\n";
     for (int n = 0; n < 1000; ++n)
-        links += "<a href=\"https://example.org/" + QByteArray::number(n) + "\">link " + QByteArray::number(n) + "</a> ";
+        links +=
+            "<a href=\"https://example.org/" + QByteArray::number(n) + "\">link " + QByteArray::number(n) + "</a> ";
     const Case cases[] = {
         {"headings, a list, a link and a table",
          "<h2>Maintenance</h2><p>Tonight <b>from 22:00</b>.</p><ul><li>SMB</li><li>AFP</li></ul>"

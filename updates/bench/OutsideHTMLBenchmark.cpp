@@ -13,9 +13,9 @@
 #include "updates/wndUpdateAvailable.h"
 #include "updates/wndWebNotice.h"
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -69,46 +69,70 @@ QList<Page> worstPages()
 {
     const QString mark = QStringLiteral("e\u0301\u0308\u0323");
     return {
-        {"prose in paragraphs", page({}, [](int n) { return QStringLiteral("<p>") + word(n) + QStringLiteral(" the quick brown fox jumps over the lazy dog ").repeated(20) + QStringLiteral("</p>"); })},
+        {"prose in paragraphs",
+         page({},
+              [](int n) {
+                  return QStringLiteral("<p>") + word(n) +
+                         QStringLiteral(" the quick brown fox jumps over the lazy dog ").repeated(20) +
+                         QStringLiteral("</p>");
+              })},
         {"one long line", page({}, [](int n) { return word(n) + QLatin1Char(' '); })},
         {"no spaces", page({}, [](int) { return QStringLiteral("x"); })},
         {"short paragraphs", page({}, [](int n) { return QStringLiteral("<p>") + word(n); })},
         {"line breaks", page({}, [](int n) { return word(n) + QStringLiteral("<br>"); })},
-        {"cells in one table", page(QStringLiteral("<table><tr>"), [](int n) { return QStringLiteral("<td>") + word(n); })},
-        {"cells in rows", page(QStringLiteral("<table>"), [](int n) { return QStringLiteral("<tr><td>") + word(n) + QStringLiteral("<td>") + word(n); })},
-        {"cells nested 4 deep", page({}, [](int n) { return QStringLiteral("<table><tr><td>") + word(n) + QStringLiteral("<td>x"); })},
+        {"cells in one table",
+         page(QStringLiteral("<table><tr>"), [](int n) { return QStringLiteral("<td>") + word(n); })},
+        {"cells in rows",
+         page(QStringLiteral("<table>"),
+              [](int n) { return QStringLiteral("<tr><td>") + word(n) + QStringLiteral("<td>") + word(n); })},
+        {"cells nested 4 deep",
+         page({}, [](int n) { return QStringLiteral("<table><tr><td>") + word(n) + QStringLiteral("<td>x"); })},
         {"list items", page(QStringLiteral("<ul>"), [](int n) { return QStringLiteral("<li>") + word(n); })},
-        {"nested lists and quotes", page({}, [](int n) { return (n % 2 ? QStringLiteral("<blockquote>") : QStringLiteral("<ol><li>")) + word(n); })},
-        {"inline runs", page({}, [](int n) { return QStringLiteral("<b>") + word(n) + QStringLiteral("</b> <i>") + word(n) + QStringLiteral("</i> "); })},
-        {"inline runs in paragraphs", page({}, [](int n) { return (n % 500 ? QString() : QStringLiteral("<p>")) + QStringLiteral("<b><i>") + word(n) + QStringLiteral("</i></b> "); })},
-        {"links", page({}, [](int n) { return QStringLiteral("<a href=\"https://example.org/%1\">").arg(n) + word(n) + QStringLiteral("</a> "); })},
+        {"nested lists and quotes",
+         page({},
+              [](int n) { return (n % 2 ? QStringLiteral("<blockquote>") : QStringLiteral("<ol><li>")) + word(n); })},
+        {"inline runs", page({},
+                             [](int n) {
+                                 return QStringLiteral("<b>") + word(n) + QStringLiteral("</b> <i>") + word(n) +
+                                        QStringLiteral("</i> ");
+                             })},
+        {"inline runs in paragraphs", page({},
+                                           [](int n) {
+                                               return (n % 500 ? QString() : QStringLiteral("<p>")) +
+                                                      QStringLiteral("<b><i>") + word(n) + QStringLiteral("</i></b> ");
+                                           })},
+        {"links", page({},
+                       [](int n) {
+                           return QStringLiteral("<a href=\"https://example.org/%1\">").arg(n) + word(n) +
+                                  QStringLiteral("</a> ");
+                       })},
         {"tabs in pre", page(QStringLiteral("<pre>"), [](int) { return QStringLiteral("\t"); })},
         {"tabbed lines in pre", page(QStringLiteral("<pre>"), [](int) { return QStringLiteral("\t\n"); })},
         {"mixed scripts, letter by letter", page({}, [](int n) { return mixed(n, 1); })},
         {"mixed scripts, words", page({}, [](int n) { return mixed(n, 4) + QLatin1Char(' '); })},
-        {"mixed scripts in cells", page(QStringLiteral("<table><tr>"), [](int n) { return QStringLiteral("<td>") + mixed(n, 1); })},
+        {"mixed scripts in cells",
+         page(QStringLiteral("<table><tr>"), [](int n) { return QStringLiteral("<td>") + mixed(n, 1); })},
         {"combining marks", page({}, [&mark](int) { return mark; })},
     };
 }
 
-// The longest stretch the event loop spends without getting back to wait,
-// while it turns for the given time.
+// The longest stretch between two turns of the event loop that reach a
+// timer of no interval, while it turns for the given time.
 double longestTurn(int milliseconds)
 {
-    QElapsedTimer turn;
+    QElapsedTimer since;
     double longest = 0;
-    auto *dispatcher = QAbstractEventDispatcher::instance();
-    const auto awake = QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, [&] { turn.start(); });
-    const auto blocking = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [&] {
-        if (turn.isValid())
-            longest = std::max(longest, turn.nsecsElapsed() / 1e6);
+    QTimer tick;
+    tick.setInterval(0);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        longest = std::max(longest, since.nsecsElapsed() / 1e6);
+        since.start();
     });
-    QElapsedTimer total;
-    total.start();
-    while (total.elapsed() < milliseconds)
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-    QObject::disconnect(awake);
-    QObject::disconnect(blocking);
+    since.start();
+    tick.start();
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
     return longest;
 }
 
@@ -204,9 +228,8 @@ int main(int argc, char *argv[])
                 }
                 all.max(figures);
                 std::printf("%-34s %-7s %-10s %8.1f %8.1f %8.1f %8.1f %8.1f %8.1f\n", page.name,
-                            notice ? "notice" : "update", size.width() == 1 ? "smallest" : "1600x1200",
-                            figures.rewrite, figures.set, figures.layout, figures.top, figures.bottom,
-                            figures.bottomAtOnce);
+                            notice ? "notice" : "update", size.width() == 1 ? "smallest" : "1600x1200", figures.rewrite,
+                            figures.set, figures.layout, figures.top, figures.bottom, figures.bottomAtOnce);
                 std::fflush(stdout);
             }
         }

@@ -94,7 +94,9 @@ TEST(OutsideHTML, APageIsWrittenAnewFromTheAllowList)
         {"<section>a</section>b", "<p>a</p><p>b</p>"},
         {"<blockquote>q<hr>r</blockquote>", "<blockquote><p>q</p><hr><p>r</p></blockquote>"},
         {"<p>meta charset=utf-7</p>+ADw-table+AD4-", "<p>meta charset=utf-7</p><p>+ADw-table+AD4-</p>"},
-        {"a\xE2\x80\xA9" "b", "<p>a b</p>"},
+        {"a\xE2\x80\xA9"
+         "b",
+         "<p>a b</p>"},
         {"", ""},
     };
     for (const Case &c : cases)
@@ -115,7 +117,8 @@ TEST(OutsideHTML, TheWrittenPageKeepsWithinItsLimitsAndEveryWord)
         {"3,000 nested tables", numbered(QStringLiteral("<table><tr><td>"), QString(), 3000)},
         {"3,000 nested lists", numbered(QStringLiteral("<ul><li>"), QString(), 3000)},
         {"3,000 nested quotes", numbered(QStringLiteral("<blockquote>"), QString(), 3000)},
-        {"998 wide cells", QStringLiteral("<table><tr>") + numbered(QStringLiteral("<td colspan=3000>"), QString(), 998)},
+        {"998 wide cells",
+         QStringLiteral("<table><tr>") + numbered(QStringLiteral("<td colspan=3000>"), QString(), 998)},
         {"20,000 cells", numbered(QStringLiteral("<tr><td>"), QStringLiteral("</td>"), 20000)},
         {"10,000 items", QStringLiteral("<ul>") + numbered(QStringLiteral("<li>"), QString(), 10000)},
         {"50,000 formats", numbered(QStringLiteral("<b>"), QStringLiteral("</b> <i>x</i> "), 50000)},
@@ -133,7 +136,8 @@ TEST(OutsideHTML, TheWrittenPageKeepsWithinItsLimitsAndEveryWord)
         EXPECT_LE(frameDepth(document.rootFrame()), MaximumTableDepth) << c.name;
         EXPECT_LE(cells(document.rootFrame()), MaximumCells) << c.name;
         EXPECT_LE(longestBlock(document), MaximumBlockLength) << c.name;
-        const QString text = QString(c.html).replace(QRegularExpression(QStringLiteral("<[^>]*>")), QStringLiteral(" "));
+        const QString text =
+            QString(c.html).replace(QRegularExpression(QStringLiteral("<[^>]*>")), QStringLiteral(" "));
         EXPECT_EQ(words(document.toPlainText()), words(text)) << c.name;
     }
 }
