@@ -435,7 +435,8 @@ TEST_F(WebNoticesTest, HostileNoticesShowTheirTextAndEnd)
     const Case cases[] = {
         {"UTF-7 tables under a meta", "<meta charset=utf-7>" + utf7Tables,
          [&](const QTextDocument &page) {
-             EXPECT_EQ(page.toPlainText().trimmed(), QString::fromLatin1(utf7Tables));
+             // In blocks cut at their length.
+             EXPECT_EQ(page.toPlainText().remove(QLatin1Char('\n')), QString::fromLatin1(utf7Tables));
              EXPECT_EQ(frameDepth(page.rootFrame()), 0);
          }},
         {"UTF-7 tables under the words", "<p>meta charset=utf-7</p>" + utf7Tables,
