@@ -138,6 +138,31 @@ protected:
 
     static QString stored(const char *key) { return CorePreferences::GetPrefsStrValue(QLatin1String(key)); }
 
+    // A notice holding html, and what its shown page must hold.
+    struct PageCase
+    {
+        const char *name;
+        QByteArray html;
+        std::function<void(const QTextDocument &)> check;
+    };
+
+    // Serves each case's notice in turn (numbered on from uuid), lays its
+    // window's page out and paints it, checks it and closes the window.
+    template <std::size_t N> void checkEach(const PageCase (&cases)[N], int uuid)
+    {
+        NoticeServer server;
+        for (const PageCase &c : cases) {
+            SCOPED_TRACE(c.name);
+            server.feed = notice(QByteArray::number(++uuid), "<![CDATA[" + c.html + "]]>");
+            action(server);
+            ASSERT_EQ(openNotices().size(), 1);
+            wndWebNotice *window = openNotices().first();
+            window->grab();
+            c.check(*window->htmlMessage()->document());
+            delete window;
+        }
+    }
+
     QStringList log;
 };
 
@@ -425,12 +450,7 @@ TEST_F(WebNoticesTest, ANoticeNestedTooDeepShowsNoDeeperThanTheLimits)
 TEST_F(WebNoticesTest, HostileNoticesShowTheirTextAndEnd)
 {
     const auto times = [](const QByteArray &piece, int count) { return piece.repeated(count); };
-    struct Case
-    {
-        const char *name;
-        QByteArray html;
-        std::function<void(const QTextDocument &)> check;
-    };
+    using Case = PageCase;
     const QByteArray utf7Tables = times("+ADw-table+AD4-+ADw-tr+AD4-+ADw-td+AD4-", 3000);
     const Case cases[] = {
         {"UTF-7 tables under a meta", "<meta charset=utf-7>" + utf7Tables,
@@ -471,30 +491,14 @@ TEST_F(WebNoticesTest, HostileNoticesShowTheirTextAndEnd)
                          page.begin().charFormat().foreground().color() != QColor(Qt::red));
          }},
     };
-    NoticeServer server;
-    int uuid = 200;
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        server.feed = notice(QByteArray::number(++uuid), "<![CDATA[" + c.html + "]]>");
-        action(server);
-        ASSERT_EQ(openNotices().size(), 1);
-        wndWebNotice *window = openNotices().first();
-        window->grab(); // lays the page out and paints it
-        c.check(*window->htmlMessage()->document());
-        delete window;
-    }
+    checkEach(cases, 200);
 }
 
 // An ordinary notice keeps its headings, paragraphs, lists, links and
 // tables, also when it is long.
 TEST_F(WebNoticesTest, OrdinaryNoticesKeepTheirShape)
 {
-    struct Case
-    {
-        const char *name;
-        QByteArray html;
-        std::function<void(const QTextDocument &)> check;
-    };
+    using Case = PageCase;
     QByteArray paragraphs;
     QByteArray links;
     for (int n = 0; n < 3000; ++n)
@@ -538,18 +542,7 @@ TEST_F(WebNoticesTest, OrdinaryNoticesKeepTheirShape)
              EXPECT_GE(anchors, 1000);
          }},
     };
-    NoticeServer server;
-    int uuid = 300;
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        server.feed = notice(QByteArray::number(++uuid), "<![CDATA[" + c.html + "]]>");
-        action(server);
-        ASSERT_EQ(openNotices().size(), 1);
-        wndWebNotice *window = openNotices().first();
-        window->grab();
-        c.check(*window->htmlMessage()->document());
-        delete window;
-    }
+    checkEach(cases, 300);
 }
 
 // A notice naming a device or a local file as a picture shows, without
