@@ -221,6 +221,7 @@ private:
     void startTable();
     void startRow();
     void startCell(const QString &name);
+    void leaveTables();
     void startRule();
     void startInline(const QString &name, const QString &tag);
     void startLink(const Token &token);
@@ -372,7 +373,7 @@ void Writer::startRow()
 {
     const qsizetype table = find(Kind::Table, {});
     if (table < 0 || m_cells >= OutsideHTML::MaximumCells) {
-        breakLine();
+        leaveTables();
         return;
     }
     popTo(table + 1);
@@ -383,7 +384,7 @@ void Writer::startCell(const QString &name)
 {
     const qsizetype table = find(Kind::Table, {});
     if (table < 0 || m_cells >= OutsideHTML::MaximumCells) {
-        breakLine();
+        leaveTables();
         return;
     }
     if (const qsizetype row = find(Kind::Row, {Kind::Table}); row >= 0) {
@@ -394,6 +395,19 @@ void Writer::startCell(const QString &name)
     }
     ++m_cells;
     push(Kind::Cell, name, QLatin1Char('<') + name + QLatin1Char('>'));
+}
+
+// Past the limit of cells the text goes on after the tables, in lines: a
+// cell is laid out whole, so it must not gather the rest of the page.
+void Writer::leaveTables()
+{
+    const auto first =
+        std::find_if(m_open.cbegin(), m_open.cend(), [](const Open &open) { return open.kind == Kind::Table; });
+    if (first != m_open.cend()) {
+        m_degraded[QStringLiteral("table")] += count({Kind::Table});
+        popTo(first - m_open.cbegin());
+    }
+    breakLine();
 }
 
 void Writer::startRule()

@@ -33,7 +33,7 @@ constexpr int MaximumBlockLength = 1000;
 // Paragraphs, headings, lines of pre, rules and line breaks beyond this many
 // run on in the block before them, a line break or a space apart.
 constexpr int MaximumBlocks = 5000;
-// Table cells beyond this many become lines of text in the cell before them.
+// Table cells beyond this many become lines of text after the tables.
 constexpr int MaximumCells = 500;
 // List items (and terms and definitions) beyond this many become paragraphs.
 constexpr int MaximumListItems = 1000;
