@@ -6,6 +6,7 @@
 #include "common/prefs/CorePreferences.h"
 #include "common/prefs/PreferenceKeys.h"
 #include "kit/text/HTMLViewerQVR.h"
+#include "kit/text/OutsideHTML.h"
 #include "shell/CoreApplicationMsgBox.h"
 #include "shell/GlobalLocalization.h"
 #include "updates/WebFeed.h"
@@ -69,7 +70,7 @@ QString VorlekUpdates::ReleaseNotesPage(const QString &releaseNotes)
     return QStringLiteral("<html><head><title>Update Available</title>"
                           "<style type='text/css'>body {font-family:Verdana;font-size:11px;padding:0px;margin:10px;}"
                           "</style></head><body bgcolor='#FFFFFF'>") +
-           releaseNotes + QStringLiteral("</body></html>");
+           OutsideHTML::Rewritten(releaseNotes) + QStringLiteral("</body></html>");
 }
 
 void VorlekUpdates::Connected()

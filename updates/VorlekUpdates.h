@@ -26,7 +26,8 @@ public:
 
     // The running version as three dotted numbers ("2.0.0").
     static QString RunningVersion();
-    // The release notes as the page the update-available window shows.
+    // The release notes (HTML from outside) as the page the update-available
+    // window shows: written anew by OutsideHTML, in the window's own page.
     static QString ReleaseNotesPage(const QString &releaseNotes);
 
 protected:

@@ -5,6 +5,7 @@
 #include "common/prefs/CorePreferences.h"
 #include "common/prefs/GlobalMethodsDebugging.h"
 #include "kit/text/HTMLViewerQVR.h"
+#include "kit/text/OutsideHTML.h"
 #include "kit/window/WindowOrder.h"
 #include "updates/WebFeed.h"
 #include "updates/wndWebNotice.h"
@@ -50,7 +51,7 @@ void openWindow(qint32 identifier, const QString &message)
     auto *window = new wndWebNotice;
     window->assigning_values = true;
     window->ThisUUID = identifier;
-    window->htmlMessage()->LoadTemporaryPageQVR(message);
+    window->htmlMessage()->LoadTemporaryPageQVR(OutsideHTML::Rewritten(message));
     window->chkShowAnnouncements()->setChecked(
         CorePreferences::GetPrefsBoolValue(QStringLiteral("WebNoticesCheckEnabled")));
     window->assigning_values = false;

@@ -5,7 +5,6 @@
 #include "common/files/EncodedText.h"
 #include "common/files/FolderItemTempFiles.h"
 #include "common/files/FolderItemTextFiles.h"
-#include "kit/text/OutsideHTML.h"
 
 #include <QFile>
 #include <QImage>
@@ -24,6 +23,7 @@ HTMLViewerQVR::~HTMLViewerQVR()
             DebugLog::write(QStringLiteral("Failed to delete temporary HTML file at: ") + page->path());
     }
     m_pages.clear();
+    m_texts.clear();
 }
 
 void HTMLViewerQVR::LoadTemporaryPageQVR(const QString &html)
@@ -35,7 +35,7 @@ void HTMLViewerQVR::LoadTemporaryPageQVR(const QString &html)
                                   QStringLiteral("Please ensure you have permission to write to this disk."));
         return;
     }
-    if (!FolderItemExtension::SaveInfoToFileQVR(page, EncodedText::utf8(OutsideHTML::Shown(html)), true)) {
+    if (!FolderItemExtension::SaveInfoToFileQVR(page, EncodedText::utf8(html), true)) {
         // The temporary item exists already (it is made exclusively): it goes too.
         QFile::remove(page.path());
         return;
@@ -48,7 +48,9 @@ void HTMLViewerQVR::LoadTemporaryPageQVR(const QString &html)
         return;
     }
     m_pages.append(page);
-    setSource(QUrl::fromLocalFile(page.path()), QTextDocument::HtmlResource);
+    const QUrl url = QUrl::fromLocalFile(page.path());
+    m_texts.insert(url, html);
+    setSource(url, QTextDocument::HtmlResource);
 }
 
 void HTMLViewerQVR::doSetSource(const QUrl &name, QTextDocument::ResourceType type)
@@ -59,7 +61,11 @@ void HTMLViewerQVR::doSetSource(const QUrl &name, QTextDocument::ResourceType ty
 
 QVariant HTMLViewerQVR::loadResource(int type, const QUrl &name)
 {
-    if (type == QTextDocument::HtmlResource && name.adjusted(QUrl::RemoveFragment) == m_source)
+    const QUrl page = name.adjusted(QUrl::RemoveFragment);
+    // A text, not bytes: the browser would decode bytes by their "meta".
+    if (type == QTextDocument::HtmlResource && m_texts.contains(page))
+        return m_texts.value(page);
+    if (type == QTextDocument::HtmlResource && page == m_source)
         return QTextBrowser::loadResource(type, name);
     // Neither nothing nor an image that fails to load: the document and its
     // image handler would then read the named file themselves.

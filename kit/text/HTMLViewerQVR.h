@@ -2,13 +2,17 @@
 
 #include "platform/core/FolderItem.h"
 
+#include <QHash>
 #include <QList>
 #include <QTextBrowser>
 #include <QUrl>
 
-// Shows HTML texts that the program holds: each page is written to a new
-// temporary file and loaded from there; every file it wrote is deleted when
-// the viewer goes (with its window). It follows no link itself: a clicked
+// Shows HTML pages that the program wrote (HTML from outside goes through
+// OutsideHTML first): each page is written to a new temporary file and
+// loaded, and the viewer shows exactly the text it was given, never the
+// file's bytes decoded by what they say of themselves (a "meta" naming a
+// character set); every file it wrote is deleted when the viewer goes (with
+// its window). It follows no link itself: a clicked
 // link is raised as NewWindow for the window to handle. It reads nothing but
 // the pages the program sets as its source: images, style sheets and other
 // resources that a page names (absolute paths, file: URLs, names relative to
@@ -21,9 +25,7 @@ public:
     ~HTMLViewerQVR() override;
 
     // Writes html (UTF-8) to a new temporary file and shows it; a failure
-    // is shown in a message and loads nothing. HTML beyond the limits of
-    // OutsideHTML (start tags, nested tables, style sheets, long blocks) is
-    // shown as its plain text.
+    // is shown in a message and loads nothing.
     void LoadTemporaryPageQVR(const QString &html);
 
     // The files written so far, oldest first.
@@ -39,6 +41,8 @@ protected:
 
 private:
     QList<FolderItem> m_pages;
+    // The text of each page written, by its file's URL.
+    QHash<QUrl, QString> m_texts;
     // The page the program set as the source last.
     QUrl m_source;
 };

@@ -2,48 +2,47 @@
 
 #include <QString>
 
-// HTML from outside the program is checked before the viewer shows it. The
-// text document's HTML import takes time that grows with the square of the
-// nesting of the elements it builds, and its layout of tables (frames) nested
-// in tables grows exponentially with their depth and, deep enough, exhausts
-// the stack. So a page is shown as HTML only when
-//  - it holds at most MaximumStartTags start tags, counted on the text: every
-//    "<" not followed by "/" or "!" may start an element (the parser starts
-//    none elsewhere), however its name is spelled; this bounds how many
-//    elements the parser can build and how deep, and so what the import costs;
-//  - the frames (a table is one) that the parser builds from it, in a document
-//    that is never laid out, nest at most MaximumTableDepth deep;
-//  - its style sheets can ask at most MaximumStyleMatches matches of the
-//    elements: the import matches every selector of them against every
-//    element, and applies every declaration of a rule that matches. Each
-//    selector or declaration ends at a ",", "{", ";" or "}" of the style text,
-//    which stands on the page or comes from a numeric character reference
-//    ("&#"); a page with neither a "{" nor a "&#" holds no rule. So those
-//    counted on the page, times its start tags, bound the matches;
-//  - no block (paragraph) that the parser builds holds more than
-//    MaximumBlockLength characters: a block is laid out whole, in time that
-//    grows with its length.
-// Otherwise its plain text is shown, in a page that keeps within those
-// limits itself.
+// HTML from outside the program (a web notice, the release notes of a
+// feed) is never handed to the text document's parser: the document is a
+// rich-text engine, not a browser, and what it builds from arbitrary HTML
+// (nested frames, spans, tall pictures, style sheets, decoding by a page's
+// own "meta") can take any time or memory. The page is read once and written
+// anew from a short list of elements, in a shape whose cost is measured
+// once (see the README's performance table): text escaped, every element
+// closed, no attribute but a link's web or mail address. Paragraphs ("div"
+// as one), line breaks, headings, b strong i em u code tt sub sup, pre (tabs
+// as spaces), blockquote, ul ol li, dl dt dd, hr, a and plain tables (table
+// tr th td) are kept; every other element gives its text, with a line break
+// where a browser would start a line; script, style, title and head give
+// nothing, a picture its "alt" text.
+//
+// What the writer writes is bounded whatever it reads: what passes a limit
+// is kept as text, never dropped.
 namespace OutsideHTML {
 
-constexpr int MaximumStartTags = 1000;
+// Tables nest at most this deep; a deeper table's rows become rows of the
+// table above it.
 constexpr int MaximumTableDepth = 4;
-constexpr qsizetype MaximumStyleMatches = 1000000;
-constexpr int MaximumBlockLength = 10000;
+// Lists, definition lists and quotes nest at most this deep; the items of a
+// deeper list become items of the list above it.
+constexpr int MaximumListDepth = 8;
+// A block (paragraph, cell, item, line of pre) is cut at a space into
+// blocks of at most this many characters: the document lays a block out
+// whole, in time that grows faster than its length when scripts mix in it.
+constexpr int MaximumBlockLength = 1000;
+// Paragraphs, headings, lines of pre, rules and line breaks beyond this many
+// run on in the block before them, a line break or a space apart.
+constexpr int MaximumBlocks = 5000;
+// Table cells beyond this many become lines of text after the tables.
+constexpr int MaximumCells = 500;
+// List items (and terms and definitions) beyond this many become paragraphs.
+constexpr int MaximumListItems = 1000;
+// Character formats (b, i, a and the others) beyond this many, or nested
+// deeper than MaximumInlineDepth, leave their text plain.
+constexpr int MaximumInlines = 2000;
+constexpr int MaximumInlineDepth = 8;
 
-// Whether html is within the limits.
-bool WithinLimits(const QString &html);
-
-// The text of html with its markup removed (the contents of scripts, styles
-// and titles too), as a flat page: a block per line, no element inside
-// another. A line longer than MaximumBlockLength is cut in pieces (at a
-// space where it has one); a text of more lines and pieces than a page may
-// hold start tags is shown in blocks of them joined by spaces,
-// each at most MaximumBlockLength long.
-QString PlainTextPage(const QString &html);
-
-// html itself when it is within the limits, else its plain text page.
-QString Shown(const QString &html);
+// The body of the page that shows html.
+QString Rewritten(const QString &html);
 
 } // namespace OutsideHTML

@@ -153,6 +153,17 @@ TEST_F(UpdateWindow, AtTheSmallestSizeTheWholeCautionTextShows)
     window->grab().save(QStringLiteral("/tmp/h3-update-window-min.png"));
 }
 
+// The window's own page keeps its look (title, style, background); the
+// notes inside it are written anew.
+TEST_F(UpdateWindow, TheReleaseNotesPageKeepsItsLookAndRewritesTheNotes)
+{
+    const QString page = VorlekUpdates::ReleaseNotesPage(
+        QStringLiteral("<h3 style='color:red'>New</h3><table width=9000><tr><td colspan=3000>x</td></tr></table>"));
+    EXPECT_TRUE(page.startsWith(QStringLiteral("<html><head><title>Update Available</title><style type='text/css'>")));
+    EXPECT_TRUE(page.contains(QStringLiteral("<body bgcolor='#FFFFFF'>")));
+    EXPECT_TRUE(page.endsWith(QStringLiteral("<h3>New</h3><table><tr><td>x</td></tr></table></body></html>")));
+}
+
 TEST_F(UpdateWindow, Rendered)
 {
     auto *window = makeWindow(QStringLiteral("http://downloads.example/f.dmg"));

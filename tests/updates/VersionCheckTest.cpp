@@ -1,11 +1,14 @@
 #include "common/ExtensionDate.h"
 #include "kit/text/HTMLViewerQVR.h"
+#include "kit/text/OutsideHTML.h"
 #include "tests/updates/UpdatesFixture.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTextDocument>
+#include <QTextFrame>
 
 #include <cerrno>
 
@@ -22,6 +25,13 @@ QByteArray feed(const QByteArray &version)
     return "<?xml version=\"1.0\"?><versions><other><version>9.9.9</version></other><ferrolin><version>" + version +
            "</version><macpath>http://downloads.example/ferrolin.dmg</macpath><winpath>x</winpath>"
            "<releasenotes><![CDATA[<p>Faster <b>saves</b></p>]]></releasenotes></ferrolin></versions>";
+}
+
+// A feed offering a newer version with these release notes.
+QByteArray feedWithNotes(const QByteArray &notes)
+{
+    QByteArray whole = feed("2.2.0");
+    return whole.replace("<p>Faster <b>saves</b></p>", notes);
 }
 
 // A feed offering a newer version, with elements nested 10,000 deep after it.
@@ -92,6 +102,40 @@ TEST_F(VersionCheck, EachReplyGivesItsResultMessageAndWindow)
                 delete shown;
             }
         }
+    }
+}
+
+// Release notes written to crash or hold the window show their text, in the
+// window's own page, nested no deeper than the limits.
+TEST_F(VersionCheck, HostileReleaseNotesShowTheirTextInTheWindowsPage)
+{
+    const QByteArray utf7Tables = QByteArray("+ADw-table+AD4-+ADw-tr+AD4-+ADw-td+AD4-").repeated(3000);
+    const QByteArray cases[] = {
+        "<meta charset=utf-7>" + utf7Tables,
+        "<p>meta charset=utf-7</p>" + utf7Tables,
+        QByteArray("<table><tr><td>").repeated(3000) + "deep",
+        QByteArray("<img width=1000 height=1000000>").repeated(9) + "tall",
+    };
+    VersionServer server;
+    for (const QByteArray &notes : cases) {
+        SCOPED_TRACE(notes.left(40).toStdString());
+        server.Answer(feedWithNotes(notes));
+        ASSERT_TRUE(RunCheck(false));
+        const QList<wndUpdateAvailable *> windows = UpdateWindows();
+        ASSERT_EQ(windows.size(), 1);
+        windows.first()->grab();
+        const QTextDocument *page = windows.first()->htmlReleaseNotes()->document();
+        const QString text = page->toPlainText();
+        EXPECT_EQ(text.contains(QStringLiteral("meta charset=utf-7")), notes.contains("<p>meta"));
+        EXPECT_TRUE(text.contains(QString::fromLatin1(utf7Tables.left(600))) == notes.contains("+ADw"));
+        int depth = 0;
+        for (const QTextFrame *frame = page->rootFrame(); !frame->childFrames().isEmpty();
+             frame = frame->childFrames().first())
+            ++depth;
+        EXPECT_LE(depth, OutsideHTML::MaximumTableDepth);
+        if (notes.contains("<img"))
+            EXPECT_LT(page->size().height(), 10000);
+        delete windows.first();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "common/core/DebugLog.h"
 #include "common/prefs/CorePreferences.h"
 #include "kit/text/HTMLViewerQVR.h"
+#include "kit/text/OutsideHTML.h"
 #include "kit/window/WindowOrder.h"
 #include "tests/support/UrlRecorder.h"
 #include "updates/CoreApplicationUpdates.h"
@@ -16,11 +17,17 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextList>
+#include <QTextTable>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -72,6 +79,15 @@ QByteArray notice(const QByteArray &uuid, const QByteArray &message = "<![CDATA[
            "</message></latestnotice></webnotices>";
 }
 
+// The deepest chain of frames (a table is one) in the page.
+int frameDepth(const QTextFrame *frame)
+{
+    int deepest = 0;
+    for (const QTextFrame *child : frame->childFrames())
+        deepest = std::max(deepest, frameDepth(child) + 1);
+    return deepest;
+}
+
 QList<wndWebNotice *> openNotices()
 {
     QList<wndWebNotice *> notices;
@@ -121,6 +137,31 @@ protected:
     }
 
     static QString stored(const char *key) { return CorePreferences::GetPrefsStrValue(QLatin1String(key)); }
+
+    // A notice holding html, and what its shown page must hold.
+    struct PageCase
+    {
+        const char *name;
+        QByteArray html;
+        std::function<void(const QTextDocument &)> check;
+    };
+
+    // Serves each case's notice in turn (numbered on from uuid), lays its
+    // window's page out and paints it, checks it and closes the window.
+    template <std::size_t N> void checkEach(const PageCase (&cases)[N], int uuid)
+    {
+        NoticeServer server;
+        for (const PageCase &c : cases) {
+            SCOPED_TRACE(c.name);
+            server.feed = notice(QByteArray::number(++uuid), "<![CDATA[" + c.html + "]]>");
+            action(server);
+            ASSERT_EQ(openNotices().size(), 1);
+            wndWebNotice *window = openNotices().first();
+            window->grab();
+            c.check(*window->htmlMessage()->document());
+            delete window;
+        }
+    }
 
     QStringList log;
 };
@@ -331,8 +372,10 @@ TEST_F(WebNoticesTest, TheWindowKeepsItsMinimumAndALargerOneEnlargesThePage)
     QApplication::processEvents();
     EXPECT_EQ(window.htmlMessage()->size(), QSize(622, 391));
     EXPECT_EQ(window.btnDone()->geometry().right(), window.centralWidget()->width() - 21);
-    window.htmlMessage()->LoadTemporaryPageQVR(
-        QStringLiteral("<h2>Notice</h2><p>Version 2.1 is out. <a href=\"https://example.org/\">Read more</a></p>"));
+    window.htmlMessage()->LoadTemporaryPageQVR(OutsideHTML::Rewritten(QStringLiteral(
+        "<h2 style='color:red'>Notice</h2><p>Version 2.1 is out. <a href=\"https://example.org/\">Read more</a></p>"
+        "<ul><li>Faster <b>saves</b></li><li>Fixes</li></ul><table border=1><tr><th>Service</th><th>Down</th></tr>"
+        "<tr><td>SMB</td><td>1 h</td></tr></table><pre>\tindented</pre>")));
     window.grab().save(QStringLiteral("/tmp/wndWebNotice.png"));
 }
 
@@ -362,10 +405,9 @@ TEST_F(WebNoticesTest, NoticeHtmlFetchesNothingAndOnlyWebLinksOpen)
         QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
 }
 
-// Tables or lists nested deeper than the page can be laid out, in any
-// spelling, show as the notice's plain text, at once; a shallow table still
-// shows as a table.
-TEST_F(WebNoticesTest, ANoticeNestedTooDeepShowsAsPlainText)
+// Tables or lists nested deeper than the page may hold, in any spelling,
+// show at once, nested no deeper than the limits, with their text.
+TEST_F(WebNoticesTest, ANoticeNestedTooDeepShowsNoDeeperThanTheLimits)
 {
     const auto nested = [](const QByteArray &open, int levels) {
         QByteArray html;
@@ -377,16 +419,16 @@ TEST_F(WebNoticesTest, ANoticeNestedTooDeepShowsAsPlainText)
     {
         const char *name;
         QByteArray html;
-        bool asHtml;
+        int depth;
     };
     const Case cases[] = {
-        {"3 tables", nested("<table><tr><td>", 3), true},
-        {"20 tables", nested("<table><tr><td>", 20), false},
-        {"3,000 tables", nested("<table><tr><td>", 3000), false},
-        {"3,000 lists", nested("<ul><li>", 3000), false},
-        {"20 self-closed tables", nested("<table/><tr/><td/>", 20), false},
-        {"3,000 self-closed tables", nested("<table/><tr/><td/>", 3000), false},
-        {"20 tables in capitals", nested("<TABLE><TR><TD>", 20), false},
+        {"3 tables", nested("<table><tr><td>", 3), 3},
+        {"20 tables", nested("<table><tr><td>", 20), OutsideHTML::MaximumTableDepth},
+        {"3,000 tables", nested("<table><tr><td>", 3000), OutsideHTML::MaximumTableDepth},
+        {"3,000 lists", nested("<ul><li>", 3000), 0},
+        {"20 self-closed tables", nested("<table/><tr/><td/>", 20), OutsideHTML::MaximumTableDepth},
+        {"3,000 self-closed tables", nested("<table/><tr/><td/>", 3000), OutsideHTML::MaximumTableDepth},
+        {"20 tables in capitals", nested("<TABLE><TR><TD>", 20), OutsideHTML::MaximumTableDepth},
     };
     NoticeServer server;
     int uuid = 100;
@@ -398,11 +440,111 @@ TEST_F(WebNoticesTest, ANoticeNestedTooDeepShowsAsPlainText)
         wndWebNotice *window = openNotices().first();
         const QTextDocument *page = window->htmlMessage()->document();
         EXPECT_EQ(page->toPlainText().trimmed(), QStringLiteral("deep inside"));
-        EXPECT_EQ(!page->rootFrame()->childFrames().isEmpty(), c.asHtml && c.html.contains("<table>"));
-        EXPECT_EQ(page->toHtml().contains(QLatin1String("<ul")), c.asHtml && c.html.contains("<ul>"));
+        EXPECT_EQ(frameDepth(page->rootFrame()), c.depth);
         window->grab();
         delete window;
     }
+}
+
+// Notices written to hold the program at start-up (or crash it) show their
+// text in a page of the program's own making: nothing decodes it again, no
+// table spans more than its cells, no picture takes room, no style is read.
+TEST_F(WebNoticesTest, HostileNoticesShowTheirTextAndEnd)
+{
+    const auto times = [](const QByteArray &piece, int count) { return piece.repeated(count); };
+    using Case = PageCase;
+    const QByteArray utf7Tables = times("+ADw-table+AD4-+ADw-tr+AD4-+ADw-td+AD4-", 3000);
+    const Case cases[] = {
+        {"UTF-7 tables under a meta", "<meta charset=utf-7>" + utf7Tables,
+         [&](const QTextDocument &page) {
+             // In blocks cut at their length.
+             EXPECT_EQ(page.toPlainText().remove(QLatin1Char('\n')), QString::fromLatin1(utf7Tables));
+             EXPECT_EQ(frameDepth(page.rootFrame()), 0);
+         }},
+        {"UTF-7 tables under the words", "<p>meta charset=utf-7</p>" + utf7Tables,
+         [&](const QTextDocument &page) {
+             EXPECT_TRUE(page.toPlainText().startsWith(QStringLiteral("meta charset=utf-7")));
+             EXPECT_TRUE(page.toPlainText().contains(QString::fromLatin1(utf7Tables.left(600))));
+             EXPECT_EQ(frameDepth(page.rootFrame()), 0);
+         }},
+        {"998 cells of colspan=3000", "<table><tr>" + times("<td colspan=3000>c</td>", 998),
+         [](const QTextDocument &page) {
+             const auto *table = qobject_cast<QTextTable *>(page.rootFrame()->childFrames().value(0));
+             ASSERT_NE(table, nullptr);
+             EXPECT_EQ(table->rows() * table->columns(), OutsideHTML::MaximumCells);
+             EXPECT_EQ(page.toPlainText().count(QLatin1Char('c')), 998);
+         }},
+        {"300 rows of rowspan=3000", times("<tr><td rowspan=3000>r</td></tr>", 300).prepend("<table>"),
+         [](const QTextDocument &page) {
+             const auto *table = qobject_cast<QTextTable *>(page.rootFrame()->childFrames().value(0));
+             ASSERT_NE(table, nullptr);
+             EXPECT_EQ(table->rows(), 300);
+             EXPECT_EQ(table->columns(), 1);
+         }},
+        {"nine tall images", "<p>before</p>" + times("<img width=1000 height=1000000>", 9) + "<p>after</p>",
+         [](const QTextDocument &page) {
+             EXPECT_EQ(page.toPlainText().simplified(), QStringLiteral("before after"));
+             EXPECT_LT(page.size().height(), 1000);
+         }},
+        {"a selector of 300,000 tests", "<style>" + times("[x]", 300000) + "{color:red}</style><p>styled</p>",
+         [](const QTextDocument &page) {
+             EXPECT_EQ(page.toPlainText(), QStringLiteral("styled"));
+             EXPECT_TRUE(page.begin().charFormat().foreground().style() == Qt::NoBrush ||
+                         page.begin().charFormat().foreground().color() != QColor(Qt::red));
+         }},
+    };
+    checkEach(cases, 200);
+}
+
+// An ordinary notice keeps its headings, paragraphs, lists, links and
+// tables, also when it is long.
+TEST_F(WebNoticesTest, OrdinaryNoticesKeepTheirShape)
+{
+    using Case = PageCase;
+    QByteArray paragraphs;
+    QByteArray links;
+    for (int n = 0; n < 3000; ++n)
+        paragraphs += "<p>Paragraph " + QByteArray::number(n) + " of the notice.</p>\n";
+    for (int n = 0; n < 1000; ++n)
+        links +=
+            "<a href=\"https://example.org/" + QByteArray::number(n) + "\">link " + QByteArray::number(n) + "</a> ";
+    const Case cases[] = {
+        {"headings, a list, a link and a table",
+         "<h2>Maintenance</h2><p>Tonight <b>from 22:00</b>.</p><ul><li>SMB</li><li>AFP</li></ul>"
+         "<p><a href=\"https://example.org/n\">Details</a></p>"
+         "<table><tr><th>Service</th><th>Down</th></tr><tr><td>SMB</td><td>1 h</td></tr></table>",
+         [](const QTextDocument &page) {
+             QTextBlock block = page.begin();
+             EXPECT_EQ(block.text(), QStringLiteral("Maintenance"));
+             EXPECT_EQ(block.blockFormat().headingLevel(), 2);
+             const QTextBlock item = page.findBlock(page.toPlainText().indexOf(QStringLiteral("AFP")));
+             ASSERT_NE(item.textList(), nullptr);
+             EXPECT_EQ(item.textList()->count(), 2);
+             const QTextCursor link = page.find(QStringLiteral("Details"));
+             EXPECT_EQ(link.charFormat().anchorHref(), QStringLiteral("https://example.org/n"));
+             const auto *table = qobject_cast<QTextTable *>(page.rootFrame()->childFrames().value(0));
+             ASSERT_NE(table, nullptr);
+             EXPECT_EQ(table->rows(), 2);
+             EXPECT_EQ(table->columns(), 2);
+             EXPECT_EQ(table->cellAt(1, 1).firstCursorPosition().block().text(), QStringLiteral("1 h"));
+         }},
+        {"3,000 paragraphs", paragraphs,
+         [](const QTextDocument &page) {
+             EXPECT_EQ(page.blockCount(), 3000);
+             EXPECT_EQ(page.findBlockByNumber(2999).text(), QStringLiteral("Paragraph 2999 of the notice."));
+         }},
+        {"1,000 links", links,
+         [](const QTextDocument &page) {
+             const QTextCursor link = page.find(QStringLiteral("link 999"));
+             EXPECT_EQ(link.charFormat().anchorHref(), QStringLiteral("https://example.org/999"));
+             int anchors = 0;
+             for (QTextBlock block = page.begin(); block.isValid(); block = block.next())
+                 for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it)
+                     anchors += it.fragment().charFormat().isAnchor();
+             EXPECT_GE(anchors, 1000);
+         }},
+    };
+    checkEach(cases, 300);
 }
 
 // A notice naming a device or a local file as a picture shows, without

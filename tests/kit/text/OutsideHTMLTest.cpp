@@ -1,23 +1,16 @@
 #include "kit/text/OutsideHTML.h"
 
-#include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
-#include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextFrame>
-#include <QUrl>
+#include <QTextTable>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <thread>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -26,13 +19,20 @@ QString repeated(const QString &piece, int times)
     return QStringList(times, piece).join(QString());
 }
 
-QString nestedTables(int levels)
+// Numbered words, for pages whose every word must be shown.
+QString numbered(const QString &before, const QString &after, int times)
 {
-    return repeated(QStringLiteral("<table><tr><td>"), levels) + QStringLiteral("deep inside") +
-           repeated(QStringLiteral("</td></tr></table>"), levels);
+    QString page;
+    for (int n = 0; n < times; ++n)
+        page += before + QStringLiteral("w%1").arg(n) + after;
+    return page;
 }
 
-// The deepest chain of frames (a table is one) the document built.
+QStringList words(const QString &text)
+{
+    return text.split(QRegularExpression(QStringLiteral("[\\s\\x{2028}\\x{2029}]+")), Qt::SkipEmptyParts);
+}
+
 int frameDepth(const QTextFrame *frame)
 {
     int deepest = 0;
@@ -41,217 +41,156 @@ int frameDepth(const QTextFrame *frame)
     return deepest;
 }
 
-// A page, and whether it is within the limits.
-struct LimitCase
+int cells(const QTextFrame *frame)
 {
-    const char *name;
-    QString html;
-    bool within;
-};
-
-template <std::size_t N> void expectWithinLimits(const LimitCase (&cases)[N])
-{
-    for (const LimitCase &c : cases)
-        EXPECT_EQ(OutsideHTML::WithinLimits(c.html), c.within) << c.name;
+    int count = 0;
+    if (const auto *table = qobject_cast<const QTextTable *>(frame))
+        count += table->rows() * table->columns();
+    for (const QTextFrame *child : frame->childFrames())
+        count += cells(child);
+    return count;
 }
 
-// Tables are measured as the text document's own parser builds them, in
-// every spelling it reads; elements are bounded by the start tags a page can
-// hold, counted on its text.
-TEST(OutsideHTML, TablesAreMeasuredAsTheDocumentBuildsThem)
+int longestBlock(const QTextDocument &document)
 {
-    using OutsideHTML::MaximumStartTags;
-    using OutsideHTML::MaximumTableDepth;
-    const int past = MaximumTableDepth + 1;
-    const LimitCase cases[] = {
-        {"tables at the limit", nestedTables(MaximumTableDepth), true},
-        {"a table past it", nestedTables(past), false},
-        {"20 tables", nestedTables(20), false},
-        {"3,000 tables", nestedTables(3000), false},
-        {"self-closed tables, rows and cells at the limit",
-         repeated(QStringLiteral("<table/><tr/><td/>"), MaximumTableDepth), true},
-        {"self-closed ones past it", repeated(QStringLiteral("<table/><tr/><td/>"), past), false},
-        {"20 self-closed ones", repeated(QStringLiteral("<table/><tr/><td/>"), 20), false},
-        {"3,000 self-closed ones", repeated(QStringLiteral("<table/><tr/><td/>"), 3000), false},
-        {"self-closed rows and cells", repeated(QStringLiteral("<tr/><td/>"), past), false},
-        {"upper and mixed case", repeated(QStringLiteral("<TaBle><TR><Td>"), past), false},
-        {"names in character references", repeated(QStringLiteral("<t&#97;ble><t&#x72;><td>"), past), false},
-        {"quoted names", repeated(QStringLiteral("<\"table\"><'tr'><td>"), past), false},
-        {"spaces before names", repeated(QStringLiteral("< table >< tr >< td >"), past), false},
-        {"a slash in a quoted attribute", repeated(QStringLiteral("<table title=\"a/b\"><tr><td>"), past), false},
-        {"a > in a quoted attribute", repeated(QStringLiteral("<table title=\"a>b\"><tr><td>"), past), false},
-        {"header cells in sections", repeated(QStringLiteral("<table><thead><tr><th>"), past), false},
-        {"tables shown as frames", repeated(QStringLiteral("<table style=\"-qt-table-type: frame\"><tr><td>"), past),
-         false},
-        {"end tags of elements not open", repeated(QStringLiteral("<table><tr><td></b></tr>"), past), false},
-        {"cells closed around an open element", repeated(QStringLiteral("<table><tr><td><b></td>"), past), false},
-        {"an end tag in a comment", repeated(QStringLiteral("<table><tr><td><!-- </td></table> -->"), past), false},
-        {"tables closed as they open", repeated(QStringLiteral("<table><tr><td>x</td></tr></table>"), 300), true},
-        {"cells and rows never closed",
-         QStringLiteral("<table>") + repeated(QStringLiteral("<tr><td>a<td><b>b<td>c"), 100) +
-             QStringLiteral("</table>"),
-         true},
-        {"cells outside rows, closed by the next", repeated(QStringLiteral("<td><b>"), 400), true},
-        {"an end tag closes the tables in it",
-         repeated(QStringLiteral("<div>") + nestedTables(MaximumTableDepth) + QStringLiteral("</div>"), 50), true},
-        {"deep elements of few tags", repeated(QStringLiteral("<ul><li>"), MaximumStartTags / 2), true},
-        {"start tags at the limit", repeated(QStringLiteral("<b>x</b>"), MaximumStartTags), true},
-        {"one past it", repeated(QStringLiteral("<b>x</b>"), MaximumStartTags + 1), false},
-        {"end tags, comments and declarations start none",
-         repeated(QStringLiteral("</b><!-- b --><!x>"), 5000) + repeated(QStringLiteral("<i>"), MaximumStartTags),
-         true},
-        {"every other < may start one", repeated(QStringLiteral("1 < 2 "), MaximumStartTags + 1), false},
-        {"3,000 lists", repeated(QStringLiteral("<ul><li>"), 3000), false},
+    int longest = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        longest = std::max(longest, block.length() - 1);
+    return longest;
+}
+
+} // namespace
+
+// What is kept of a page, and how it is written: the allow-list, text
+// escaped, every element closed, no attribute but a web or mail link's.
+TEST(OutsideHTML, APageIsWrittenAnewFromTheAllowList)
+{
+    struct Case
+    {
+        const char *html;
+        const char *written;
     };
-    expectWithinLimits(cases);
-}
-
-// Style sheets cost the import every selector against every element, and
-// every declaration of a matching rule: a page whose sheets can ask more
-// than the limit is refused before it is parsed, in every spelling of a rule.
-TEST(OutsideHTML, StyleSheetsAreBoundedByTheMatchesTheyCanAsk)
-{
-    const QString paragraphs = repeated(QStringLiteral("<p>x</p>"), 900);
-    const LimitCase cases[] = {
-        {"a small sheet", QStringLiteral("<style>p {color: red} h1, h2 {font-weight: bold}</style>") + paragraphs,
-         true},
-        {"2,000 rules",
-         QStringLiteral("<style>") + repeated(QStringLiteral("*{color:red}"), 2000) + QStringLiteral("</style>") +
-             paragraphs,
-         false},
-        {"20,000 selectors of one rule",
-         QStringLiteral("<style>") + repeated(QStringLiteral("*,"), 20000) + QStringLiteral("*{color:red}</style>") +
-             paragraphs,
-         false},
-        {"20,000 declarations of one rule",
-         QStringLiteral("<style>*{") + repeated(QStringLiteral("color:red;"), 20000) + QStringLiteral("}</style>") +
-             paragraphs,
-         false},
-        {"rules in character references",
-         QStringLiteral("<style>") + repeated(QStringLiteral("*&#123;color:red&#x7d;"), 2000) +
-             QStringLiteral("</style>") + paragraphs,
-         false},
-        {"text of commas and semicolons, no rule",
-         repeated(QStringLiteral("<p>") + repeated(QStringLiteral("a, b; c "), 1000) + QStringLiteral("</p>"), 100) +
-             paragraphs,
-         true},
-        {"braces in the text of one element",
-         QStringLiteral("<p>") + repeated(QStringLiteral("{x} "), 2000) + QStringLiteral("</p>"), true},
+    const Case cases[] = {
+        {"<h2>Notice</h2><p>Version <b>2.1</b> is <i>out</i>.</p>",
+         "<h2>Notice</h2><p>Version <b>2.1</b> is <i>out</i>.</p>"},
+        {"<div style=\"color:red\" class=x>Hi</div>", "<p>Hi</p>"},
+        {"<html><head><title>T</title><meta charset=utf-7><style>p{color:red}</style></head><body>a</body></html>",
+         "<p>a</p>"},
+        {"<script>alert('<p>x</p>')</script><p>a</p>", "<p>a</p>"},
+        {"<a href=\"javascript:x()\">j</a> <a href=\"HTTPS://e.org/?a=1&amp;b=2\" style=x>w</a> "
+         "<a href=mailto:x@e.org>m</a> <a href=\"file:///etc/passwd\">f</a>",
+         "<p>j <a href=\"HTTPS://e.org/?a=1&amp;b=2\">w</a> <a href=\"mailto:x@e.org\">m</a> f</p>"},
+        {"<img src=x alt=\"Logo &amp; name\"><img src=y>", "<p>Logo &amp; name</p>"},
+        {"<table border=1 width=100%><tr><td colspan=3000 rowspan=9>a<td>b</table>",
+         "<table><tr><td>a</td><td>b</td></tr></table>"},
+        {"<pre>\n\ta\tb\n c</pre>", "<pre>        a       b\n c</pre>"},
+        {"<p>1 &lt; 2 & 3 > 0 &#x1F600; &bogus; &#0;</p>",
+         "<p>1 &lt; 2 &amp; 3 &gt; 0 \U0001F600 &amp;bogus; \uFFFD</p>"},
+        {"a<br>b<br/>", "<p>a<br>b</p>"},
+        {"<ul><li>one<li>two</ul><ol><li>three</ol><dl><dt>t<dd>d</dl>",
+         "<ul><li>one</li><li>two</li></ul><ol><li>three</li></ol><dl><dt>t</dt><dd>d</dd></dl>"},
+        {"<p><b>open", "<p><b>open</b></p>"},
+        {"<font color=red>x</font>y<span>z</span>", "<p>xyz</p>"},
+        {"<section>a</section>b", "<p>a</p><p>b</p>"},
+        {"<blockquote>q<hr>r</blockquote>", "<blockquote><p>q</p><hr><p>r</p></blockquote>"},
+        {"<p>meta charset=utf-7</p>+ADw-table+AD4-", "<p>meta charset=utf-7</p><p>+ADw-table+AD4-</p>"},
+        {"a\xE2\x80\xA9"
+         "b",
+         "<p>a b</p>"},
+        {"", ""},
     };
-    expectWithinLimits(cases);
+    for (const Case &c : cases)
+        EXPECT_EQ(OutsideHTML::Rewritten(QString::fromUtf8(c.html)), QString::fromUtf8(c.written)) << c.html;
 }
 
-// A block is laid out whole: a page is shown as HTML only when no block
-// of it is longer than the limit.
-TEST(OutsideHTML, BlocksAreMeasuredAsTheDocumentBuildsThem)
+// Whatever the page, what is written stays within the limits, and every word
+// of the page is shown, once, in its order.
+TEST(OutsideHTML, TheWrittenPageKeepsWithinItsLimitsAndEveryWord)
 {
-    using OutsideHTML::MaximumBlockLength;
-    const QString atTheLimit(MaximumBlockLength, QLatin1Char('x'));
-    const LimitCase cases[] = {
-        {"a paragraph at the limit", QStringLiteral("<p>") + atTheLimit + QStringLiteral("</p>"), true},
-        {"one past it", QStringLiteral("<p>") + atTheLimit + QStringLiteral("y</p>"), false},
-        {"past it in runs of several elements",
-         QStringLiteral("<p>") + repeated(QStringLiteral("<b>xxxxxxxxxxxxxxxxxxx</b> "), 600) + QStringLiteral("</p>"),
-         false},
-        {"past it in lines of one paragraph",
-         QStringLiteral("<p>") + repeated(QStringLiteral("xxxxxxxxxxxxxxxxxxx<br>"), 700) + QStringLiteral("</p>"),
-         false},
-        {"the same text in paragraphs", repeated(QStringLiteral("<p>xxxxxxxxxxxxxxxxxxx</p>"), 700), true},
-    };
-    expectWithinLimits(cases);
-}
-
-// The plain text page keeps within the limits itself, whatever the page it
-// is made of, and loses none of its text: a line too long is cut in pieces,
-// never inside a character reference, and lines too many to show each are
-// joined.
-TEST(OutsideHTML, APlainTextPageKeepsWithinTheLimitsAndAllItsText)
-{
+    using namespace OutsideHTML;
     struct Case
     {
         const char *name;
         QString html;
-        QString text;
     };
     const Case cases[] = {
-        {"250,000 lines", repeated(QStringLiteral("<br>x"), 250000), QString(250000, QLatin1Char('x'))},
-        {"a paragraph of 1 MB",
-         QStringLiteral("<p>") + repeated(QStringLiteral("word "), 200000) + QStringLiteral("</p>"),
-         repeated(QStringLiteral("word"), 200000)},
-        {"a line of references without a space", repeated(QStringLiteral("&amp;"), 200000),
-         QString(200000, QLatin1Char('&'))},
-        {"lines of all lengths",
-         repeated(QStringLiteral("<p>") + repeated(QStringLiteral("ab "), 4000) + QStringLiteral("</p><br>c"), 300),
-         repeated(repeated(QStringLiteral("ab"), 4000) + QStringLiteral("c"), 300)},
+        {"3,000 nested tables", numbered(QStringLiteral("<table><tr><td>"), QString(), 3000)},
+        {"3,000 nested lists", numbered(QStringLiteral("<ul><li>"), QString(), 3000)},
+        {"3,000 nested quotes", numbered(QStringLiteral("<blockquote>"), QString(), 3000)},
+        {"998 wide cells",
+         QStringLiteral("<table><tr>") + numbered(QStringLiteral("<td colspan=3000>"), QString(), 998)},
+        {"20,000 cells", numbered(QStringLiteral("<tr><td>"), QStringLiteral("</td>"), 20000)},
+        {"10,000 items", QStringLiteral("<ul>") + numbered(QStringLiteral("<li>"), QString(), 10000)},
+        {"50,000 formats", numbered(QStringLiteral("<b>"), QStringLiteral("</b> <i>x</i> "), 50000)},
+        {"50,000 nested formats", numbered(QStringLiteral("<b><i>"), QStringLiteral(" "), 50000)},
+        {"50,000 paragraphs", numbered(QStringLiteral("<p>"), QString(), 50000)},
+        {"50,000 line breaks", numbered(QString(), QStringLiteral("<br>"), 50000)},
+        {"50,000 lines of pre", QStringLiteral("<pre>") + numbered(QString(), QStringLiteral("\n\t"), 50000)},
+        {"a long line", numbered(QString(), QStringLiteral(" "), 100000)},
+        {"cells past the limit", QStringLiteral("<table><tr>") + numbered(QStringLiteral("<td>"), QString(), 2000)},
     };
     for (const Case &c : cases) {
-        const QString shown = OutsideHTML::Shown(c.html);
-        EXPECT_TRUE(OutsideHTML::WithinLimits(shown)) << c.name;
+        const QString page = Rewritten(c.html);
         QTextDocument document;
-        document.setHtml(shown);
-        EXPECT_LE(document.blockCount(), OutsideHTML::MaximumStartTags) << c.name;
-        QString text = document.toPlainText();
-        text.remove(QRegularExpression(QStringLiteral("\\s")));
-        EXPECT_EQ(text, c.text) << c.name;
+        document.setHtml(page);
+        EXPECT_LE(frameDepth(document.rootFrame()), MaximumTableDepth) << c.name;
+        EXPECT_LE(cells(document.rootFrame()), MaximumCells) << c.name;
+        EXPECT_LE(longestBlock(document), MaximumBlockLength) << c.name;
+        const QString text =
+            QString(c.html).replace(QRegularExpression(QStringLiteral("<[^>]*>")), QStringLiteral(" "));
+        EXPECT_EQ(words(document.toPlainText()), words(text)) << c.name;
     }
 }
 
-// Nothing a page names is read while it is measured: each case names a
-// pipe, which a reader would wait on until the writer here opens it.
-TEST(OutsideHTML, TheMeasureReadsNothingThePageNames)
+// A run without spaces is cut between characters: never inside a surrogate
+// pair, a character reference or before a combining mark close by.
+TEST(OutsideHTML, ALongRunIsCutBetweenCharacters)
 {
-    QTemporaryDir folder;
-    const QByteArray pipe = QFile::encodeName(folder.filePath(QStringLiteral("pipe")));
-    ASSERT_EQ(mkfifo(pipe.constData(), 0600), 0);
-    const QString url = QUrl::fromLocalFile(QFile::decodeName(pipe)).toString();
-    std::atomic<bool> measured = false;
-    std::atomic<bool> read = false;
-    std::thread writer([&] {
-        while (!measured) {
-            // Opens only while someone opens the pipe to read; closing it ends their read.
-            if (const int fd = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK); fd >= 0) {
-                read = true;
-                ::close(fd);
+    const QString face = QStringLiteral("\U0001F600");
+    const QString accented = QStringLiteral("e\u0301");
+    const QString cases[] = {
+        QStringLiteral("x") + repeated(face, 3000),
+        repeated(QStringLiteral("&#x1F600;"), 3000),
+        repeated(QStringLiteral("&amp;"), 3000),
+        repeated(accented, 3000),
+    };
+    for (const QString &html : cases) {
+        QTextDocument document;
+        document.setHtml(OutsideHTML::Rewritten(html));
+        QString shown;
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+            const QString text = block.text();
+            ASSERT_LE(text.size(), OutsideHTML::MaximumBlockLength);
+            if (!text.isEmpty()) {
+                EXPECT_FALSE(text.front().isLowSurrogate()) << html.left(20).toStdString();
+                EXPECT_FALSE(text.back().isHighSurrogate()) << html.left(20).toStdString();
+                EXPECT_NE(text.front(), QChar(0x301)) << html.left(20).toStdString();
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            shown += text;
         }
-    });
-    for (const QString &markup : {QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=\"%1\"/>"),
-                                  QStringLiteral("<table background=\"%1\"><tr><td>cell</td></tr></table>"),
-                                  QStringLiteral("<img src=\"%1\">")})
-        OutsideHTML::WithinLimits(markup.arg(url) + nestedTables(OutsideHTML::MaximumTableDepth + 1));
-    measured = true;
-    writer.join();
-    EXPECT_FALSE(read);
+        EXPECT_EQ(shown, QTextDocumentFragment::fromHtml(html).toPlainText()) << html.left(20).toStdString();
+    }
 }
 
-// What the check lets through, the document builds no deeper than the limits.
-TEST(OutsideHTML, WhatPassesBuildsNoDeeperThanTheLimits)
+// The words of adjacent cells, items and blocks stay apart, also where they
+// are no longer cells.
+TEST(OutsideHTML, WordsOfAdjacentElementsStayApart)
 {
-    const QString html = nestedTables(OutsideHTML::MaximumTableDepth);
-    ASSERT_TRUE(OutsideHTML::WithinLimits(html));
-    QTextDocument document;
-    document.setHtml(html);
-    EXPECT_EQ(frameDepth(document.rootFrame()), OutsideHTML::MaximumTableDepth);
+    const QString cases[] = {
+        QStringLiteral("<table><tr><td>security</td><td>API documentation</td><td>Home</td></tr></table>"),
+        QStringLiteral("<td>security</td><td>API documentation</td><td>Home</td>"),
+        QStringLiteral("<li>security</li><li>API documentation</li><li>Home</li>"),
+        QStringLiteral("<h1>security</h1><section>API documentation</section><div>Home</div>"),
+        repeated(QStringLiteral("<table><tr><td>x"), OutsideHTML::MaximumCells) +
+            QStringLiteral("<td>security</td><td>API documentation</td><td>Home</td>"),
+    };
+    for (const QString &html : cases) {
+        QTextDocument document;
+        document.setHtml(OutsideHTML::Rewritten(html));
+        const QStringList shown = words(document.toPlainText());
+        EXPECT_EQ(shown.mid(shown.indexOf(QStringLiteral("security"))),
+                  (QStringList{QStringLiteral("security"), QStringLiteral("API"), QStringLiteral("documentation"),
+                               QStringLiteral("Home")}))
+            << html.right(60).toStdString();
+    }
 }
-
-TEST(OutsideHTML, TooDeepAPageShowsItsTextWithoutMarkup)
-{
-    const QString html = QStringLiteral("<html><head><title>Notice</title><style>p {color: red}</style>"
-                                        "<script>var a = 1;</script></head><body>") +
-                         repeated(QStringLiteral("<table><tr><td>"), 3000) +
-                         QStringLiteral("Fish &amp; chips<p>second  line</p>a > b<br>third") +
-                         QStringLiteral("</body></html>");
-    ASSERT_FALSE(OutsideHTML::WithinLimits(html));
-    const QString shown = OutsideHTML::Shown(html);
-    EXPECT_TRUE(OutsideHTML::WithinLimits(shown));
-    QTextDocument document;
-    document.setHtml(shown);
-    EXPECT_EQ(document.toPlainText(), QStringLiteral("Fish & chips\nsecond line\na > b\nthird"));
-    EXPECT_TRUE(document.rootFrame()->childFrames().isEmpty());
-
-    const QString fine = QStringLiteral("<p>Hello <b>there</b></p>");
-    EXPECT_EQ(OutsideHTML::Shown(fine), fine);
-}
-
-} // namespace

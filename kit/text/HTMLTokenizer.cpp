@@ -1,0 +1,122 @@
+#include "kit/text/HTMLTokenizer.h"
+
+QString HTMLTokenizer::Token::attribute(QLatin1String name) const
+{
+    for (const auto &attribute : attributes) {
+        if (attribute.first == name)
+            return attribute.second.isNull() ? QLatin1String("") : attribute.second;
+    }
+    return QString();
+}
+
+bool HTMLTokenizer::next(Token &token)
+{
+    if (m_pos >= m_text.size())
+        return false;
+    token = Token();
+    const QChar opened = at(1);
+    if (at(0) != QLatin1Char('<') || !(opened.isLetter() || opened == QLatin1Char('/') || opened == QLatin1Char('!') ||
+                                       opened == QLatin1Char('?'))) {
+        text(token);
+        return true;
+    }
+    ++m_pos;
+    if (at(0) == QLatin1Char('!') || at(0) == QLatin1Char('?')) {
+        skipDeclaration();
+    } else if (at(0) == QLatin1Char('/')) {
+        ++m_pos;
+        token.kind = Token::EndTag;
+        token.name = word().toLower();
+        skipPast(QLatin1Char('>'));
+    } else {
+        token.kind = Token::StartTag;
+        token.name = word().toLower();
+        readAttributes(token);
+        for (; m_pos < m_text.size() && at(0) != QLatin1Char('>'); ++m_pos)
+            token.closed = token.closed || at(0) == QLatin1Char('/');
+        ++m_pos;
+    }
+    return true;
+}
+
+// Text up to the next "<" that opens a tag.
+void HTMLTokenizer::text(Token &token)
+{
+    const qsizetype start = m_pos;
+    for (m_pos = m_text.indexOf(QLatin1Char('<'), m_pos + 1); m_pos >= 0;
+         m_pos = m_text.indexOf(QLatin1Char('<'), m_pos + 1)) {
+        const QChar c = at(1);
+        if (c.isLetter() || c == QLatin1Char('/') || c == QLatin1Char('!') || c == QLatin1Char('?'))
+            break;
+    }
+    if (m_pos < 0)
+        m_pos = m_text.size();
+    token.kind = Token::Text;
+    token.name = m_text.mid(start, m_pos - start);
+}
+
+void HTMLTokenizer::eatSpace()
+{
+    while (m_pos < m_text.size() && at(0).isSpace())
+        ++m_pos;
+}
+
+void HTMLTokenizer::skipPast(QChar c)
+{
+    const qsizetype end = m_text.indexOf(c, m_pos);
+    m_pos = end < 0 ? m_text.size() : end + 1;
+}
+
+void HTMLTokenizer::skipDeclaration()
+{
+    if (at(1) == QLatin1Char('-') && at(2) == QLatin1Char('-')) {
+        const qsizetype end = m_text.indexOf(QLatin1String("-->"), m_pos + 3);
+        m_pos = end < 0 ? m_text.size() : end + 3;
+        return;
+    }
+    skipPast(QLatin1Char('>'));
+}
+
+QString HTMLTokenizer::word()
+{
+    const QChar quote = at(0);
+    if (quote == QLatin1Char('"') || quote == QLatin1Char('\'')) {
+        const qsizetype start = m_pos + 1;
+        m_pos = start;
+        skipPast(quote);
+        return m_text.mid(start, m_pos - start - 1);
+    }
+    const qsizetype start = m_pos;
+    for (; m_pos < m_text.size(); ++m_pos) {
+        const QChar c = at(0);
+        if (c == QLatin1Char('>') || c == QLatin1Char('<') || c == QLatin1Char('=') || c.isSpace() ||
+            (c == QLatin1Char('/') && at(1) == QLatin1Char('>')))
+            break;
+    }
+    return m_text.mid(start, m_pos - start);
+}
+
+void HTMLTokenizer::readAttributes(Token &token)
+{
+    while (m_pos < m_text.size()) {
+        eatSpace();
+        if (at(0) == QLatin1Char('/') && at(1) != QLatin1Char('>'))
+            ++m_pos;
+        if (at(0) == QLatin1Char('>') || at(0) == QLatin1Char('<') || at(0) == QLatin1Char('/') ||
+            m_pos >= m_text.size())
+            return;
+        const QString name = word().toLower();
+        if (name.isEmpty()) {
+            ++m_pos; // a "=" with no name before it
+            continue;
+        }
+        eatSpace();
+        QString value;
+        if (at(0) == QLatin1Char('=')) {
+            ++m_pos;
+            eatSpace();
+            value = word();
+        }
+        token.attributes.append({name, value});
+    }
+}

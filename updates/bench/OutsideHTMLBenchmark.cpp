@@ -1,0 +1,239 @@
+// Shows the worst pages the outside HTML writer can make from a body of
+// 1,000,000 bytes in the web notice window and the update window, at their
+// smallest size and a large one, and gives the longest turn of the event
+// loop at each step: setting the page (rewriting it included), the turns
+// that follow while the document lays itself out, painting it at the top,
+// and going to its bottom and painting there; and once more going to the
+// bottom in the turn right after the page was set, before the layout is
+// done. Milliseconds; the largest of the runs. Run by hand:
+//   build/updates/bench/bench_outside_html [runs]
+#include "kit/text/HTMLViewerQVR.h"
+#include "kit/text/OutsideHTML.h"
+#include "updates/VorlekUpdates.h"
+#include "updates/wndUpdateAvailable.h"
+#include "updates/wndWebNotice.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr qsizetype BodyBytes = 1000000;
+
+// piece(n) repeated, n counting up, as long as the body stays within its
+// bytes once closed by after.
+QString page(const QString &before, const std::function<QString(int)> &piece, const QString &after = QString())
+{
+    QString html = before;
+    qsizetype bytes = before.toUtf8().size() + after.toUtf8().size();
+    for (int n = 0;; ++n) {
+        const QString next = piece(n);
+        const qsizetype size = next.toUtf8().size();
+        if (bytes + size > BodyBytes)
+            break;
+        html += next;
+        bytes += size;
+    }
+    return html + after;
+}
+
+QString word(int n)
+{
+    return QStringLiteral("word%1").arg(n % 1000);
+}
+
+// Hebrew and Latin letters alternating, every step characters.
+QString mixed(int n, int step)
+{
+    QString text;
+    for (int i = 0; i < 16; ++i)
+        text += (i / step) % 2 ? QChar(0x05d0 + (n + i) % 27) : QChar('a' + (n + i) % 26);
+    return text;
+}
+
+struct Page
+{
+    const char *name;
+    QString html;
+};
+
+QList<Page> worstPages()
+{
+    const QString mark = QStringLiteral("e\u0301\u0308\u0323");
+    return {
+        {"prose in paragraphs",
+         page({},
+              [](int n) {
+                  return QStringLiteral("<p>") + word(n) +
+                         QStringLiteral(" the quick brown fox jumps over the lazy dog ").repeated(20) +
+                         QStringLiteral("</p>");
+              })},
+        {"one long line", page({}, [](int n) { return word(n) + QLatin1Char(' '); })},
+        {"no spaces", page({}, [](int) { return QStringLiteral("x"); })},
+        {"short paragraphs", page({}, [](int n) { return QStringLiteral("<p>") + word(n); })},
+        {"line breaks", page({}, [](int n) { return word(n) + QStringLiteral("<br>"); })},
+        {"cells in one table",
+         page(QStringLiteral("<table><tr>"), [](int n) { return QStringLiteral("<td>") + word(n); })},
+        {"cells in rows",
+         page(QStringLiteral("<table>"),
+              [](int n) { return QStringLiteral("<tr><td>") + word(n) + QStringLiteral("<td>") + word(n); })},
+        {"cells nested 4 deep",
+         page({}, [](int n) { return QStringLiteral("<table><tr><td>") + word(n) + QStringLiteral("<td>x"); })},
+        {"list items", page(QStringLiteral("<ul>"), [](int n) { return QStringLiteral("<li>") + word(n); })},
+        {"nested lists and quotes",
+         page({},
+              [](int n) { return (n % 2 ? QStringLiteral("<blockquote>") : QStringLiteral("<ol><li>")) + word(n); })},
+        {"inline runs", page({},
+                             [](int n) {
+                                 return QStringLiteral("<b>") + word(n) + QStringLiteral("</b> <i>") + word(n) +
+                                        QStringLiteral("</i> ");
+                             })},
+        {"inline runs in paragraphs", page({},
+                                           [](int n) {
+                                               return (n % 500 ? QString() : QStringLiteral("<p>")) +
+                                                      QStringLiteral("<b><i>") + word(n) + QStringLiteral("</i></b> ");
+                                           })},
+        {"links", page({},
+                       [](int n) {
+                           return QStringLiteral("<a href=\"https://example.org/%1\">").arg(n) + word(n) +
+                                  QStringLiteral("</a> ");
+                       })},
+        {"tabs in pre", page(QStringLiteral("<pre>"), [](int) { return QStringLiteral("\t"); })},
+        {"tabbed lines in pre", page(QStringLiteral("<pre>"), [](int) { return QStringLiteral("\t\n"); })},
+        {"mixed scripts, letter by letter", page({}, [](int n) { return mixed(n, 1); })},
+        {"mixed scripts, words", page({}, [](int n) { return mixed(n, 4) + QLatin1Char(' '); })},
+        {"mixed scripts in cells",
+         page(QStringLiteral("<table><tr>"), [](int n) { return QStringLiteral("<td>") + mixed(n, 1); })},
+        {"combining marks", page({}, [&mark](int) { return mark; })},
+    };
+}
+
+// The longest stretch between two turns of the event loop that reach a
+// timer of no interval, while it turns for the given time.
+double longestTurn(int milliseconds)
+{
+    QElapsedTimer since;
+    double longest = 0;
+    QTimer tick;
+    tick.setInterval(0);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        longest = std::max(longest, since.nsecsElapsed() / 1e6);
+        since.start();
+    });
+    since.start();
+    tick.start();
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+    return longest;
+}
+
+template <typename F> double timed(F &&work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+struct Figures
+{
+    double rewrite = 0, set = 0, layout = 0, top = 0, bottom = 0, bottomAtOnce = 0;
+    void max(const Figures &other)
+    {
+        rewrite = std::max(rewrite, other.rewrite);
+        set = std::max(set, other.set);
+        layout = std::max(layout, other.layout);
+        top = std::max(top, other.top);
+        bottom = std::max(bottom, other.bottom);
+        bottomAtOnce = std::max(bottomAtOnce, other.bottomAtOnce);
+    }
+    double worst() const { return std::max({set, layout, top, bottom, bottomAtOnce}); }
+};
+
+struct Window
+{
+    std::unique_ptr<QWidget> window;
+    HTMLViewerQVR *viewer;
+    std::function<QString(const QString &)> wrap;
+};
+
+Window makeWindow(bool notice)
+{
+    if (notice) {
+        auto *window = new wndWebNotice;
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        return {std::unique_ptr<QWidget>(window), window->htmlMessage(),
+                [](const QString &html) { return OutsideHTML::Rewritten(html); }};
+    }
+    auto *window = new wndUpdateAvailable;
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    return {std::unique_ptr<QWidget>(window), window->htmlReleaseNotes(),
+            [](const QString &html) { return VorlekUpdates::ReleaseNotesPage(html); }};
+}
+
+Figures measure(const QString &html, bool notice, QSize size, bool bottomAtOnce)
+{
+    Window shown = makeWindow(notice);
+    shown.window->resize(size);
+    shown.window->show();
+    longestTurn(50);
+    Figures figures;
+    HTMLViewerQVR *viewer = shown.viewer;
+    QString written;
+    figures.rewrite = timed([&] { written = shown.wrap(html); });
+    figures.set = figures.rewrite + timed([&] { viewer->LoadTemporaryPageQVR(written); });
+    QScrollBar *bar = viewer->verticalScrollBar();
+    if (bottomAtOnce) {
+        figures.bottomAtOnce = timed([&] {
+            bar->setValue(bar->maximum());
+            viewer->viewport()->repaint();
+        });
+        return figures;
+    }
+    figures.layout = longestTurn(1500);
+    figures.top = timed([&] { viewer->viewport()->repaint(); });
+    figures.bottom = timed([&] {
+        bar->setValue(bar->maximum());
+        viewer->viewport()->repaint();
+    });
+    figures.layout = std::max(figures.layout, longestTurn(200));
+    return figures;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 1;
+    std::printf("%-34s %-7s %-10s %8s %8s %8s %8s %8s %8s\n", "page", "window", "size", "rewrite", "set", "layout",
+                "top", "bottom", "at once");
+    Figures all;
+    for (const Page &page : worstPages()) {
+        for (const bool notice : {true, false}) {
+            for (const QSize size : {QSize(1, 1), QSize(1600, 1200)}) {
+                Figures figures;
+                for (int run = 0; run < runs; ++run) {
+                    figures.max(measure(page.html, notice, size, false));
+                    figures.max(measure(page.html, notice, size, true));
+                }
+                all.max(figures);
+                std::printf("%-34s %-7s %-10s %8.1f %8.1f %8.1f %8.1f %8.1f %8.1f\n", page.name,
+                            notice ? "notice" : "update", size.width() == 1 ? "smallest" : "1600x1200", figures.rewrite,
+                            figures.set, figures.layout, figures.top, figures.bottom, figures.bottomAtOnce);
+                std::fflush(stdout);
+            }
+        }
+    }
+    std::printf("longest turn of all: %.1f ms\n", all.worst());
+    return 0;
+}
