@@ -133,8 +133,9 @@ TEST_F(VersionCheck, HostileReleaseNotesShowTheirTextInTheWindowsPage)
              frame = frame->childFrames().first())
             ++depth;
         EXPECT_LE(depth, OutsideHTML::MaximumTableDepth);
-        if (notes.contains("<img"))
+        if (notes.contains("<img")) {
             EXPECT_LT(page->size().height(), 10000);
+        }
         delete windows.first();
     }
 }
