@@ -19,7 +19,25 @@ bool isOneOf(const QString &name, std::initializer_list<const char *> names)
 }
 
 // What an element's name means to the writer.
-enum class Role { Other, Hidden, Heading, Format, List, Item, Line };
+enum class Role {
+    Other,
+    Hidden,
+    Paragraph,
+    Heading,
+    Pre,
+    Quote,
+    List,
+    Item,
+    Table,
+    Row,
+    Cell,
+    Rule,
+    Break,
+    Format,
+    Link,
+    Image,
+    Line
+};
 
 Role roleOf(const QString &name)
 {
@@ -30,10 +48,20 @@ Role roleOf(const QString &name)
                 table.insert(QLatin1String(one), role);
         };
         add(Role::Hidden, {"script", "style", "title", "head"});
+        add(Role::Paragraph, {"p", "div"});
         add(Role::Heading, {"h1", "h2", "h3", "h4", "h5", "h6"});
-        add(Role::Format, {"b", "strong", "i", "em", "u", "code", "tt", "sub", "sup"});
+        add(Role::Pre, {"pre"});
+        add(Role::Quote, {"blockquote"});
         add(Role::List, {"ul", "ol", "dl"});
         add(Role::Item, {"li", "dt", "dd"});
+        add(Role::Table, {"table"});
+        add(Role::Row, {"tr"});
+        add(Role::Cell, {"td", "th"});
+        add(Role::Rule, {"hr"});
+        add(Role::Break, {"br"});
+        add(Role::Format, {"b", "strong", "i", "em", "u", "code", "tt", "sub", "sup"});
+        add(Role::Link, {"a"});
+        add(Role::Image, {"img"});
         // Elements whose text only is kept, on a line of its own, as a browser shows it.
         add(Role::Line,
             {"address",  "article",    "aside",  "body",   "caption", "center",  "details", "dialog",  "dir",
@@ -43,36 +71,6 @@ Role roleOf(const QString &name)
         return table;
     }();
     return roles.value(name, Role::Other);
-}
-
-bool isHeading(const QString &name)
-{
-    return roleOf(name) == Role::Heading;
-}
-
-bool isCharacterFormat(const QString &name)
-{
-    return roleOf(name) == Role::Format;
-}
-
-bool isList(const QString &name)
-{
-    return roleOf(name) == Role::List;
-}
-
-bool isItem(const QString &name)
-{
-    return roleOf(name) == Role::Item;
-}
-
-bool startsLine(const QString &name)
-{
-    return roleOf(name) == Role::Line;
-}
-
-bool hidesText(const QString &name)
-{
-    return roleOf(name) == Role::Hidden;
 }
 
 // Characters the document would read as structure rather than text (block
@@ -161,6 +159,27 @@ bool isHtmlSpace(QChar c)
     return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n');
 }
 
+// Where text as written may be cut into pieces of at most size characters
+// that read as the whole does: after its last white space, else not inside
+// a character reference, a CR LF or a surrogate pair.
+qsizetype pieceEnd(QStringView text, qsizetype size)
+{
+    if (text.size() <= size)
+        return text.size();
+    for (qsizetype at = size; at > 0; --at) {
+        if (isHtmlSpace(text.at(at - 1)))
+            return at;
+    }
+    constexpr qsizetype LongestReference = 12;
+    qsizetype cut = size;
+    if (const qsizetype reference = text.first(cut).lastIndexOf(QLatin1Char('&'));
+        reference > 0 && reference > cut - LongestReference)
+        cut = reference;
+    if (text.at(cut - 1) == QLatin1Char('\r') || text.at(cut - 1).isHighSurrogate())
+        --cut;
+    return cut > 0 ? cut : size;
+}
+
 // Runs of white space as one space.
 QString collapsed(const QString &text)
 {
@@ -197,6 +216,103 @@ qsizetype cutAt(QStringView text, qsizetype room, bool blockHoldsText)
     return cut;
 }
 
+// The run of text a character goes into: the document's layout shapes each
+// run apart, at a cost many times a character's. Neutral for characters that
+// go on with the run they are in; digits after right-to-left letters are
+// one apart.
+constexpr int Neutral = -1;
+constexpr int Digits = -2;
+constexpr int Format = -3;
+constexpr int Blocks = 0x1000;
+
+int runOf(char32_t c, bool afterRightToLeft)
+{
+    const QChar::Script script = QChar::script(c);
+    if (script > QChar::Script_Common)
+        return script;
+    const QChar::Category category = QChar::category(c);
+    if (category == QChar::Number_DecimalDigit)
+        return afterRightToLeft ? Digits : Neutral;
+    if (category == QChar::Other_Format)
+        return Format;
+    if (script == QChar::Script_Inherited || c < 0x250 || (c >= 0x2000 && c < 0x2070))
+        return Neutral;
+    return Blocks + int(c >> 7);
+}
+
+bool isMark(char32_t c)
+{
+    const QChar::Category category = QChar::category(c);
+    return category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining ||
+           category == QChar::Mark_Enclosing;
+}
+
+// Calls take with each character of text, a surrogate pair as one, until it
+// returns false; where it stopped (the size of text when it did not).
+template <typename Take> qsizetype eachCharacter(QStringView text, Take &&take)
+{
+    for (qsizetype at = 0; at < text.size();) {
+        const bool pair = text.at(at).isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate();
+        if (!take(pair ? QChar::surrogateToUcs4(text.at(at), text.at(at + 1)) : char32_t(text.at(at).unicode())))
+            return at;
+        at += pair ? 2 : 1;
+    }
+    return text.size();
+}
+
+// The weight of text as the document lays it out (see MaximumTextWeight),
+// and how much more fits within a limit.
+class TextWeight
+{
+public:
+    explicit TextWeight(qsizetype limit) : m_limit(limit) {}
+
+    // What is added from now on weighs times as much.
+    void setTimes(int times) { m_times = times; }
+    void add(QStringView text)
+    {
+        eachCharacter(text, [this](char32_t c) {
+            add(c);
+            return true;
+        });
+    }
+    qsizetype weighed() const { return m_weight; }
+    // How much of text (in whole characters) fits within the limit.
+    qsizetype fitting(QStringView text) const
+    {
+        if (m_weight + text.size() * (MarkWeight + RunWeight) * m_times <= m_limit)
+            return text.size();
+        TextWeight after = *this;
+        return eachCharacter(text, [&after](char32_t c) {
+            after.add(c);
+            return after.m_weight <= after.m_limit;
+        });
+    }
+
+private:
+    static constexpr qsizetype RunWeight = 20;
+    static constexpr qsizetype MarkWeight = 3;
+
+    void add(char32_t c)
+    {
+        const int run = runOf(c, m_rightToLeft);
+        qsizetype weight = isMark(c) ? MarkWeight : QChar::requiresSurrogates(c) ? 2 : 1;
+        if (run == Format || (run != Neutral && m_run != Neutral && run != m_run))
+            weight += RunWeight;
+        m_weight += weight * m_times;
+        if (run != Neutral)
+            m_run = run;
+        if (run >= 0)
+            m_rightToLeft = QChar::direction(c) == QChar::DirR || QChar::direction(c) == QChar::DirAL;
+    }
+
+    qsizetype m_limit;
+    qsizetype m_weight = 0;
+    int m_times = 1;
+    int m_run = Neutral;
+    bool m_rightToLeft = false;
+};
+
 // Writes the page anew from the tokens of the outside HTML, keeping the
 // stack of the elements it has open.
 class Writer
@@ -228,6 +344,7 @@ private:
     void endTag(const QString &name);
     void endDegraded(const QString &name);
     void text(const QString &raw);
+    void textPiece(QStringView raw);
     void preText(const QString &text);
     void writeCut(QStringView text);
 
@@ -244,13 +361,21 @@ private:
     void flushGap();
     void append(QStringView text);
     void splitBlock();
+    void newBlock();
+    void weighAsHere();
+
+    bool roomForCell(int depth) const;
+    bool roomForInline() const;
 
     std::vector<Open> m_open;
     QString m_page;
     qsizetype m_length = 0; // characters in the block being written
-    Gap m_gap = Gap::None;  // the separation the next text starts with
+    TextWeight m_blockWeight{OutsideHTML::MaximumBlockLength};
+    Gap m_gap = Gap::None; // the separation the next text starts with
     int m_blocks = 0;
-    int m_cells = 0;
+    int m_cells = 0; // each weighing as MaximumCells says
+    TextWeight m_weight{OutsideHTML::MaximumTextWeight};
+    bool m_full = false; // the text weighs all it may: the rest is left out
     int m_items = 0;
     int m_inlines = 0;
     QHash<QString, int> m_degraded; // elements kept as text whose end tags are still to come
@@ -262,7 +387,7 @@ QString Writer::write(const QString &html)
 {
     HTMLTokenizer tokenizer(html);
     Token token;
-    while (tokenizer.next(token)) {
+    while (!m_full && tokenizer.next(token)) {
         if (!m_hiddenUntil.isEmpty()) {
             const bool ends = (token.kind == Token::EndTag && token.name == m_hiddenUntil) ||
                               (m_hiddenUntil == QLatin1String("head") && token.kind == Token::StartTag &&
@@ -279,42 +404,64 @@ QString Writer::write(const QString &html)
             endTag(token.name);
     }
     popTo(0);
+    if (m_full)
+        m_page += QLatin1String("<p><i>") + OutsideHTML::RestLeftOut().toHtmlEscaped() + QLatin1String("</i></p>");
     return m_page;
 }
 
 void Writer::startTag(const Token &token)
 {
     const QString &name = token.name;
-    if (hidesText(name)) {
+    switch (roleOf(name)) {
+    case Role::Hidden:
         if (!token.closed)
             m_hiddenUntil = name;
-    } else if (name == QLatin1String("p") || name == QLatin1String("div") || isHeading(name) ||
-               name == QLatin1String("pre")) {
-        startBlock(name == QLatin1String("div") ? QStringLiteral("p") : name);
-    } else if (name == QLatin1String("blockquote")) {
+        break;
+    case Role::Paragraph:
+        startBlock(QStringLiteral("p"));
+        break;
+    case Role::Heading:
+    case Role::Pre:
+        startBlock(name);
+        break;
+    case Role::Quote:
         startContainer(Kind::Quote, name, OutsideHTML::MaximumListDepth);
-    } else if (isList(name)) {
+        break;
+    case Role::List:
         startContainer(Kind::List, name, OutsideHTML::MaximumListDepth);
-    } else if (isItem(name)) {
+        break;
+    case Role::Item:
         startItem(name);
-    } else if (name == QLatin1String("table")) {
+        break;
+    case Role::Table:
         startTable();
-    } else if (name == QLatin1String("tr")) {
+        break;
+    case Role::Row:
         startRow();
-    } else if (name == QLatin1String("td") || name == QLatin1String("th")) {
+        break;
+    case Role::Cell:
         startCell(name);
-    } else if (name == QLatin1String("hr")) {
+        break;
+    case Role::Rule:
         startRule();
-    } else if (name == QLatin1String("br")) {
+        break;
+    case Role::Break:
         gap(Gap::Line);
-    } else if (isCharacterFormat(name)) {
+        break;
+    case Role::Format:
         startInline(name, QLatin1Char('<') + name + QLatin1Char('>'));
-    } else if (name == QLatin1String("a")) {
+        break;
+    case Role::Link:
         startLink(token);
-    } else if (name == QLatin1String("img")) {
+        break;
+    case Role::Image:
         text(token.attribute(QLatin1String("alt")));
-    } else if (startsLine(name)) {
+        break;
+    case Role::Line:
         breakLine();
+        break;
+    case Role::Other:
+        break;
     }
 }
 
@@ -330,15 +477,17 @@ void Writer::startBlock(const QString &name)
     m_preStarts = name == QLatin1String("pre");
 }
 
-// A list or quote; one nested deeper than the limit is kept as its text.
+// A list or quote; one nested deeper than the limit, or past the limit of
+// blocks, is kept as its text.
 void Writer::startContainer(Kind kind, const QString &name, int limit)
 {
-    if (count({Kind::List, Kind::Quote}) >= limit) {
+    if (count({Kind::List, Kind::Quote}) >= limit || m_blocks >= OutsideHTML::MaximumBlocks) {
         ++m_degraded[name];
         breakLine();
         return;
     }
     ensureContainer();
+    ++m_blocks;
     push(kind, name, QLatin1Char('<') + name + QLatin1Char('>'));
 }
 
@@ -360,19 +509,21 @@ void Writer::startItem(const QString &name)
 
 void Writer::startTable()
 {
-    if (count({Kind::Table}) >= OutsideHTML::MaximumTableDepth || m_cells >= OutsideHTML::MaximumCells) {
+    const int depth = count({Kind::Table}) + 1;
+    if (depth > OutsideHTML::MaximumTableDepth || !roomForCell(depth) || m_blocks >= OutsideHTML::MaximumBlocks) {
         ++m_degraded[QStringLiteral("table")];
         breakLine();
         return;
     }
     ensureContainer();
+    ++m_blocks;
     push(Kind::Table, QStringLiteral("table"), QStringLiteral("<table>"));
 }
 
 void Writer::startRow()
 {
     const qsizetype table = find(Kind::Table, {});
-    if (table < 0 || m_cells >= OutsideHTML::MaximumCells) {
+    if (table < 0 || !roomForCell(count({Kind::Table}))) {
         leaveTables();
         return;
     }
@@ -383,7 +534,8 @@ void Writer::startRow()
 void Writer::startCell(const QString &name)
 {
     const qsizetype table = find(Kind::Table, {});
-    if (table < 0 || m_cells >= OutsideHTML::MaximumCells) {
+    const int depth = count({Kind::Table});
+    if (table < 0 || !roomForCell(depth)) {
         leaveTables();
         return;
     }
@@ -393,7 +545,7 @@ void Writer::startCell(const QString &name)
         popTo(table + 1);
         push(Kind::Row, QStringLiteral("tr"), QStringLiteral("<tr>"));
     }
-    ++m_cells;
+    m_cells += 1 << (depth - 1);
     push(Kind::Cell, name, QLatin1Char('<') + name + QLatin1Char('>'));
 }
 
@@ -410,6 +562,17 @@ void Writer::leaveTables()
     breakLine();
 }
 
+bool Writer::roomForInline() const
+{
+    return m_inlines < OutsideHTML::MaximumInlines && count({Kind::Inline}) < OutsideHTML::MaximumInlineDepth;
+}
+
+// Whether a cell fits in a table nested depth deep (1 for one at the top).
+bool Writer::roomForCell(int depth) const
+{
+    return m_cells + (1 << (depth - 1)) <= OutsideHTML::MaximumCells;
+}
+
 void Writer::startRule()
 {
     if (m_blocks >= OutsideHTML::MaximumBlocks) {
@@ -419,13 +582,13 @@ void Writer::startRule()
     ensureContainer();
     ++m_blocks;
     m_page += QLatin1String("<hr>");
-    m_length = 0;
+    newBlock();
     m_gap = Gap::None;
 }
 
 void Writer::startInline(const QString &name, const QString &tag)
 {
-    if (m_inlines >= OutsideHTML::MaximumInlines || count({Kind::Inline}) >= OutsideHTML::MaximumInlineDepth)
+    if (!roomForInline())
         return;
     ensureHolder();
     flushGap();
@@ -442,6 +605,8 @@ void Writer::startLink(const Token &token)
                  QStringLiteral("a"));
         open >= 0)
         popTo(open);
+    if (!roomForInline())
+        return;
     const QString href = decoded(token.attribute(QLatin1String("href"))).trimmed();
     const QString scheme = QUrl(href).scheme().toLower();
     if (isOneOf(scheme, {"http", "https", "mailto"}))
@@ -452,35 +617,51 @@ void Writer::endTag(const QString &name)
 {
     const std::initializer_list<Kind> blocks = {Kind::Table, Kind::Row,   Kind::Cell, Kind::List,
                                                 Kind::Item,  Kind::Quote, Kind::Pre};
-    qsizetype open = -1;
     if (m_degraded.value(name) > 0) {
         endDegraded(name);
         return;
     }
-    if (name == QLatin1String("p") || name == QLatin1String("div") || isHeading(name))
-        open = m_blocks < OutsideHTML::MaximumBlocks
-                   ? find(Kind::Block, blocks, name == QLatin1String("div") ? QStringLiteral("p") : name)
-                   : -1;
-    else if (name == QLatin1String("pre"))
+    qsizetype open = -1;
+    switch (roleOf(name)) {
+    case Role::Paragraph:
+    case Role::Heading:
+        if (m_blocks < OutsideHTML::MaximumBlocks)
+            open = find(Kind::Block, blocks, name == QLatin1String("div") ? QStringLiteral("p") : name);
+        break;
+    case Role::Pre:
         open = find(Kind::Pre, blocks);
-    else if (name == QLatin1String("blockquote"))
+        break;
+    case Role::Quote:
         open = find(Kind::Quote, {Kind::Table});
-    else if (isList(name))
+        break;
+    case Role::List:
         open = find(Kind::List, {Kind::Table});
-    else if (isItem(name))
+        break;
+    case Role::Item:
         open = find(Kind::Item, {Kind::List, Kind::Table});
-    else if (name == QLatin1String("table"))
+        break;
+    case Role::Table:
         open = find(Kind::Table, {});
-    else if (name == QLatin1String("tr"))
+        break;
+    case Role::Row:
         open = find(Kind::Row, {Kind::Table});
-    else if (name == QLatin1String("td") || name == QLatin1String("th"))
+        break;
+    case Role::Cell:
         open = find(Kind::Cell, {Kind::Table});
-    else if (isCharacterFormat(name) || name == QLatin1String("a"))
-        open = find(Kind::Inline, blocks, name);
+        break;
+    case Role::Format:
+    case Role::Link:
+        if (const qsizetype format = find(Kind::Inline, blocks, name); format >= 0)
+            popTo(format);
+        return;
+    case Role::Line:
+        break;
+    default:
+        return;
+    }
     if (open >= 0)
         popTo(open);
-    else if (startsLine(name) || isOneOf(name, {"p", "div", "pre", "blockquote", "table", "tr", "td", "th"}) ||
-             isHeading(name) || isList(name) || isItem(name))
+    else
         breakLine();
 }
 
@@ -491,7 +672,19 @@ void Writer::endDegraded(const QString &name)
     breakLine();
 }
 
+// Text is read in pieces of at most this many characters, so that the
+// text past the page's weight is not read.
 void Writer::text(const QString &raw)
+{
+    constexpr qsizetype PieceSize = 65536;
+    for (QStringView rest(raw); !rest.isEmpty() && !m_full;) {
+        const qsizetype end = pieceEnd(rest, PieceSize);
+        textPiece(rest.first(end));
+        rest = rest.sliced(end);
+    }
+}
+
+void Writer::textPiece(QStringView raw)
 {
     const QString text = decoded(raw);
     if (const qsizetype holder = holderAt(); holder >= 0 && m_open.at(holder).kind == Kind::Pre) {
@@ -524,6 +717,8 @@ void Writer::preText(const QString &text)
         line.clear();
     };
     for (const QChar c : text) {
+        if (m_full)
+            return;
         if (c == QLatin1Char('\n')) {
             if (m_preStarts && line.isEmpty() && m_length == 0) {
                 m_preStarts = false;
@@ -533,7 +728,7 @@ void Writer::preText(const QString &text)
             if (m_blocks < OutsideHTML::MaximumBlocks) {
                 ++m_blocks;
                 m_page += QLatin1Char('\n');
-                m_length = 0;
+                newBlock();
             } else {
                 line += QLatin1Char(' ');
             }
@@ -548,16 +743,24 @@ void Writer::preText(const QString &text)
     writeLine();
 }
 
-// Writes text, cutting the block where it would grow too long.
+// Writes text, cutting the block where it would grow too long; of text
+// past the page's weight, the words that fit (what fits of a first word).
 void Writer::writeCut(QStringView text)
 {
+    if (m_full)
+        return;
+    weighAsHere();
+    if (const qsizetype fits = m_weight.fitting(text); fits < text.size()) {
+        text = text.first(fits > 0 ? cutAt(text, fits, m_weight.weighed() > 0) : 0);
+        m_full = true;
+    }
     while (!text.isEmpty()) {
-        const qsizetype room = OutsideHTML::MaximumBlockLength - m_length;
-        if (text.size() <= room) {
+        const qsizetype fits = m_blockWeight.fitting(text);
+        if (fits == text.size()) {
             append(text);
             return;
         }
-        const qsizetype cut = room > 0 ? cutAt(text, room, m_length > 0) : 0;
+        const qsizetype cut = fits > 0 ? cutAt(text, fits, m_length > 0) : 0;
         append(text.first(cut));
         text = text.sliced(cut);
         while (!text.isEmpty() && text.front() == QLatin1Char(' '))
@@ -582,7 +785,7 @@ void Writer::splitBlock()
     } else {
         push(Kind::Block, QStringLiteral("p"), QStringLiteral("<p>"));
     }
-    m_length = 0;
+    newBlock();
     for (const Open &format : formats)
         push(format.kind, format.name, format.tag);
 }
@@ -626,7 +829,7 @@ void Writer::push(Kind kind, const QString &name, const QString &tag)
     m_page += tag;
     m_open.push_back({kind, name, tag});
     if (kind != Kind::Inline) {
-        m_length = 0;
+        newBlock();
         m_gap = Gap::None;
     }
 }
@@ -637,7 +840,7 @@ void Writer::popTo(qsizetype index)
         const Open &open = m_open.back();
         m_page += QLatin1String("</") + open.name + QLatin1Char('>');
         if (open.kind != Kind::Inline) {
-            m_length = 0;
+            newBlock();
             m_gap = Gap::None;
         }
         m_open.pop_back();
@@ -665,7 +868,7 @@ void Writer::ensureContainer()
     while (!m_open.empty()) {
         const Open &top = m_open.back();
         if (top.kind == Kind::Table || top.kind == Kind::Row) {
-            if (m_cells < OutsideHTML::MaximumCells) {
+            if (roomForCell(count({Kind::Table}))) {
                 startCell(QStringLiteral("td"));
                 return;
             }
@@ -709,14 +912,19 @@ void Writer::breakLine()
 
 void Writer::flushGap()
 {
-    if (m_length >= OutsideHTML::MaximumBlockLength && m_gap != Gap::None) {
+    if (m_blockWeight.weighed() >= OutsideHTML::MaximumBlockLength && m_gap != Gap::None) {
         splitBlock();
     } else if (m_length > 0 && m_gap == Gap::Line && m_blocks < OutsideHTML::MaximumBlocks) {
         ++m_blocks;
         m_page += QLatin1String("<br>");
         ++m_length;
+        m_blockWeight.add(QStringView(u"\u2028"));
     } else if (m_length > 0 && m_gap != Gap::None) {
-        append(QStringView(u" "));
+        weighAsHere();
+        if (m_weight.fitting(u" ") == 0)
+            m_full = true;
+        else
+            append(QStringView(u" "));
     }
     m_gap = Gap::None;
 }
@@ -734,6 +942,22 @@ void Writer::append(QStringView text)
             m_page += c;
     }
     m_length += text.size();
+    m_weight.add(text);
+    m_blockWeight.add(text);
+}
+
+void Writer::newBlock()
+{
+    m_length = 0;
+    m_blockWeight = TextWeight(OutsideHTML::MaximumBlockLength);
+}
+
+// Text in a table weighs more: the document lays a table out whole, and
+// each cell more than once.
+void Writer::weighAsHere()
+{
+    constexpr int TableTimes = 3;
+    m_weight.setTimes(count({Kind::Table}) > 0 ? TableTimes : 1);
 }
 
 } // namespace
@@ -743,6 +967,11 @@ namespace OutsideHTML {
 QString Rewritten(const QString &html)
 {
     return Writer().write(html);
+}
+
+QString RestLeftOut()
+{
+    return QStringLiteral("The rest of this page is too long to show here.");
 }
 
 } // namespace OutsideHTML

@@ -17,7 +17,8 @@
 // nothing, a picture its "alt" text.
 //
 // What the writer writes is bounded whatever it reads: what passes a limit
-// is kept as text, never dropped.
+// on structure is kept as text; text past the page's weight is left out, and
+// the page ends in a line that says so.
 namespace OutsideHTML {
 
 // Tables nest at most this deep; a deeper table's rows become rows of the
@@ -27,13 +28,18 @@ constexpr int MaximumTableDepth = 4;
 // deeper list become items of the list above it.
 constexpr int MaximumListDepth = 8;
 // A block (paragraph, cell, item, line of pre) is cut at a space into
-// blocks of at most this many characters: the document lays a block out
-// whole, in time that grows faster than its length when scripts mix in it.
+// blocks that weigh at most this (as MaximumTextWeight weighs text): the
+// document lays a block out whole, in time that grows faster than its
+// length when scripts mix in it.
 constexpr int MaximumBlockLength = 1000;
 // Paragraphs, headings, lines of pre, rules and line breaks beyond this many
-// run on in the block before them, a line break or a space apart.
+// run on in the block before them, a line break or a space apart; lists,
+// quotes and tables count too, and beyond it are kept as their text.
 constexpr int MaximumBlocks = 5000;
-// Table cells beyond this many become lines of text after the tables.
+// Table cells beyond this many become lines of text after the tables. A
+// cell of a table inside another counts two, and twice more at each level
+// deeper: the document builds a nested table in time that grows with its
+// depth.
 constexpr int MaximumCells = 500;
 // List items (and terms and definitions) beyond this many become paragraphs.
 constexpr int MaximumListItems = 1000;
@@ -41,6 +47,16 @@ constexpr int MaximumListItems = 1000;
 // deeper than MaximumInlineDepth, leave their text plain.
 constexpr int MaximumInlines = 2000;
 constexpr int MaximumInlineDepth = 8;
+// The text written weighs at most this: a character one (two past U+FFFF),
+// a combining mark three, and each change to a run the document lays out
+// apart (a letter of another script, digits after right-to-left letters,
+// symbols of another block, a format character) twenty more; text in a
+// table three times as much. The text past it is left out: the whole page
+// then lays out in a time that is bounded, also when it must be laid out at
+// once.
+constexpr qsizetype MaximumTextWeight = 250000;
+// The line that ends a page whose text was too heavy to show whole.
+QString RestLeftOut();
 
 // The body of the page that shows html.
 QString Rewritten(const QString &html);

@@ -113,6 +113,11 @@ QList<Page> worstPages()
         {"mixed scripts in cells",
          page(QStringLiteral("<table><tr>"), [](int n) { return QStringLiteral("<td>") + mixed(n, 1); })},
         {"combining marks", page({}, [&mark](int) { return mark; })},
+        {"digits in right-to-left text",
+         page({}, [](int n) { return QString(QChar(0x05d0 + n % 27)) + QChar('0' + n % 10); })},
+        {"symbols of many blocks",
+         page({}, [](int n) { return QString(QChar('a' + n % 26)) + QChar(0x2190 + (n * 131) % 0x2d00); })},
+        {"tags without text", page({}, [](int) { return QStringLiteral("<span class=x title='y'></span>"); })},
     };
 }
 

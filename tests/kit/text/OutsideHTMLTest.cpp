@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -41,13 +42,17 @@ int frameDepth(const QTextFrame *frame)
     return deepest;
 }
 
-int cells(const QTextFrame *frame)
+// The cells of the tables in frame, a cell of a table inside another
+// counting twice as much at each level.
+int cells(const QTextFrame *frame, int weight = 1)
 {
     int count = 0;
-    if (const auto *table = qobject_cast<const QTextTable *>(frame))
-        count += table->rows() * table->columns();
+    if (const auto *table = qobject_cast<const QTextTable *>(frame)) {
+        count += table->rows() * table->columns() * weight;
+        weight *= 2;
+    }
     for (const QTextFrame *child : frame->childFrames())
-        count += cells(child);
+        count += cells(child, weight);
     return count;
 }
 
@@ -104,7 +109,8 @@ TEST(OutsideHTML, APageIsWrittenAnewFromTheAllowList)
 }
 
 // Whatever the page, what is written stays within the limits, and every word
-// of the page is shown, once, in its order.
+// of the page is shown, once, in its order, up to where a page too heavy is
+// cut and says so.
 TEST(OutsideHTML, TheWrittenPageKeepsWithinItsLimitsAndEveryWord)
 {
     using namespace OutsideHTML;
@@ -128,6 +134,10 @@ TEST(OutsideHTML, TheWrittenPageKeepsWithinItsLimitsAndEveryWord)
         {"50,000 lines of pre", QStringLiteral("<pre>") + numbered(QString(), QStringLiteral("\n\t"), 50000)},
         {"a long line", numbered(QString(), QStringLiteral(" "), 100000)},
         {"cells past the limit", QStringLiteral("<table><tr>") + numbered(QStringLiteral("<td>"), QString(), 2000)},
+        {"20,000 lists of an item", numbered(QStringLiteral("<ol><li>"), QStringLiteral("</ol>"), 20000)},
+        {"20,000 quotes", numbered(QStringLiteral("<blockquote>"), QStringLiteral("</blockquote>"), 20000)},
+        {"cells nested two deep",
+         QStringLiteral("<table><tr><td><table>") + numbered(QStringLiteral("<tr><td>"), QString(), 2000)},
     };
     for (const Case &c : cases) {
         const QString page = Rewritten(c.html);
@@ -136,9 +146,17 @@ TEST(OutsideHTML, TheWrittenPageKeepsWithinItsLimitsAndEveryWord)
         EXPECT_LE(frameDepth(document.rootFrame()), MaximumTableDepth) << c.name;
         EXPECT_LE(cells(document.rootFrame()), MaximumCells) << c.name;
         EXPECT_LE(longestBlock(document), MaximumBlockLength) << c.name;
-        const QString text =
-            QString(c.html).replace(QRegularExpression(QStringLiteral("<[^>]*>")), QStringLiteral(" "));
-        EXPECT_EQ(words(document.toPlainText()), words(text)) << c.name;
+        // Blocks and the lists, quotes and tables that hold them, items
+        // and cells, and a paragraph after each list, quote or table.
+        EXPECT_LE(document.blockCount(), 2 * MaximumBlocks + MaximumListItems + MaximumCells) << c.name;
+        const QStringList all =
+            words(QString(c.html).replace(QRegularExpression(QStringLiteral("<[^>]*>")), QStringLiteral(" ")));
+        QString shown = document.toPlainText();
+        const bool cut = shown.endsWith(RestLeftOut());
+        shown.chop(cut ? RestLeftOut().size() : 0);
+        EXPECT_LE(shown.size() - shown.count(QLatin1Char('\n')), MaximumTextWeight) << c.name;
+        EXPECT_EQ(words(shown), cut ? all.mid(0, words(shown).size()) : all) << c.name;
+        EXPECT_GT(words(shown).size(), cut ? 20000 : 0) << c.name;
     }
 }
 
@@ -192,5 +210,58 @@ TEST(OutsideHTML, WordsOfAdjacentElementsStayApart)
                   (QStringList{QStringLiteral("security"), QStringLiteral("API"), QStringLiteral("documentation"),
                                QStringLiteral("Home")}))
             << html.right(60).toStdString();
+    }
+}
+
+// A page whose text would take the document long to lay out (much text, or
+// text that changes script, direction or font often) is cut after its last
+// whole word that fits, and ends in a line that says so; an ordinary long
+// page, also one in two scripts, is shown whole.
+TEST(OutsideHTML, APageTooHeavyToShowWholeIsCutAtAWordAndSaysSo)
+{
+    const auto alternating = [](int count, const std::function<QString(int)> &piece) {
+        QString text;
+        for (int n = 0; n < count; ++n)
+            text += piece(n);
+        return text;
+    };
+    const auto hebrew = [](int n) { return QChar(0x05d0 + n % 27); };
+    const auto latin = [](int n) { return QChar('a' + n % 26); };
+    struct Case
+    {
+        const char *name;
+        QString text;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"200,000 characters of prose",
+         alternating(10000, [](int n) { return QStringLiteral("prose%1 of a page ").arg(n % 10); }), false},
+        {"words of two scripts",
+         alternating(
+             4000,
+             [&](int n) { return QString(5, latin(n)) + QLatin1Char(' ') + QString(5, hebrew(n)) + QLatin1Char(' '); }),
+         false},
+        {"a million characters of prose",
+         alternating(50000, [](int n) { return QStringLiteral("prose%1 of a page ").arg(n % 10); }), true},
+        {"scripts letter by letter",
+         alternating(50000, [&](int n) { return QString(latin(n)) + hebrew(n) + QLatin1Char(' '); }), true},
+        {"digits among right-to-left letters",
+         alternating(50000, [&](int n) { return QString(hebrew(n)) + QChar('0' + n % 10) + QLatin1Char(' '); }), true},
+        {"format characters",
+         alternating(50000,
+                     [&](int n) { return QString(latin(n)) + QChar(0xad) + QString(n % 8 ? 0 : 1, QLatin1Char(' ')); }),
+         true},
+        {"combining marks", alternating(100000, [](int) { return QStringLiteral("e\u0301\u0308\u0323 "); }), true},
+    };
+    for (const Case &c : cases) {
+        QTextDocument document;
+        document.setHtml(OutsideHTML::Rewritten(c.text.toHtmlEscaped()));
+        QString shown = document.toPlainText();
+        EXPECT_EQ(shown.endsWith(OutsideHTML::RestLeftOut()), c.cut) << c.name;
+        if (c.cut)
+            shown.chop(OutsideHTML::RestLeftOut().size());
+        const QStringList all = words(c.text);
+        EXPECT_EQ(words(shown), all.mid(0, words(shown).size())) << c.name;
+        EXPECT_GT(words(shown).size(), 500) << c.name;
     }
 }
