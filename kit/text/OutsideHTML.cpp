@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -261,11 +262,16 @@ template <typename Take> qsizetype eachCharacter(QStringView text, Take &&take)
 }
 
 // The weight of text as the document lays it out (see MaximumTextWeight),
-// and how much more fits within a limit.
+// and how much more fits within a limit of weight and one of changes of run.
 class TextWeight
 {
 public:
-    explicit TextWeight(qsizetype limit) : m_limit(limit) {}
+    static constexpr qsizetype RunWeight = 20;
+
+    TextWeight(qsizetype limit, qsizetype runWeight, qsizetype runLimit)
+        : m_limit(limit), m_runWeight(runWeight), m_runLimit(runLimit)
+    {
+    }
 
     // What is added from now on weighs times as much.
     void setTimes(int times) { m_times = times; }
@@ -277,28 +283,30 @@ public:
         });
     }
     qsizetype weighed() const { return m_weight; }
-    // How much of text (in whole characters) fits within the limit.
+    // How much of text (in whole characters) fits within the limits.
     qsizetype fitting(QStringView text) const
     {
-        if (m_weight + text.size() * (MarkWeight + RunWeight) * m_times <= m_limit)
+        if (m_weight + text.size() * (MarkWeight + m_runWeight) * m_times <= m_limit &&
+            m_runs + text.size() <= m_runLimit)
             return text.size();
         TextWeight after = *this;
         return eachCharacter(text, [&after](char32_t c) {
             after.add(c);
-            return after.m_weight <= after.m_limit;
+            return after.m_weight <= after.m_limit && after.m_runs <= after.m_runLimit;
         });
     }
 
 private:
-    static constexpr qsizetype RunWeight = 20;
     static constexpr qsizetype MarkWeight = 3;
 
     void add(char32_t c)
     {
         const int run = runOf(c, m_rightToLeft);
         qsizetype weight = isMark(c) ? MarkWeight : QChar::requiresSurrogates(c) ? 2 : 1;
-        if (run == Format || (run != Neutral && m_run != Neutral && run != m_run))
-            weight += RunWeight;
+        if (run == Format || (run != Neutral && m_run != Neutral && run != m_run)) {
+            weight += m_runWeight;
+            ++m_runs;
+        }
         m_weight += weight * m_times;
         if (run != Neutral)
             m_run = run;
@@ -307,11 +315,20 @@ private:
     }
 
     qsizetype m_limit;
+    qsizetype m_runWeight;
+    qsizetype m_runLimit;
     qsizetype m_weight = 0;
+    qsizetype m_runs = 0;
     int m_times = 1;
     int m_run = Neutral;
     bool m_rightToLeft = false;
 };
+
+// What a block holds: characters and changes of run, each to a limit.
+TextWeight blockWeight()
+{
+    return TextWeight(OutsideHTML::MaximumBlockLength, 0, OutsideHTML::MaximumBlockRuns);
+}
 
 // Writes the page anew from the tokens of the outside HTML, keeping the
 // stack of the elements it has open.
@@ -370,11 +387,11 @@ private:
     std::vector<Open> m_open;
     QString m_page;
     qsizetype m_length = 0; // characters in the block being written
-    TextWeight m_blockWeight{OutsideHTML::MaximumBlockLength};
+    TextWeight m_blockWeight = blockWeight();
     Gap m_gap = Gap::None; // the separation the next text starts with
     int m_blocks = 0;
     int m_cells = 0; // each weighing as MaximumCells says
-    TextWeight m_weight{OutsideHTML::MaximumTextWeight};
+    TextWeight m_weight{OutsideHTML::MaximumTextWeight, TextWeight::RunWeight, std::numeric_limits<qsizetype>::max()};
     bool m_full = false; // the text weighs all it may: the rest is left out
     int m_items = 0;
     int m_inlines = 0;
@@ -949,7 +966,7 @@ void Writer::append(QStringView text)
 void Writer::newBlock()
 {
     m_length = 0;
-    m_blockWeight = TextWeight(OutsideHTML::MaximumBlockLength);
+    m_blockWeight = blockWeight();
 }
 
 // Text in a table weighs more: the document lays a table out whole, and

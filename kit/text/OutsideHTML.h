@@ -28,10 +28,12 @@ constexpr int MaximumTableDepth = 4;
 // deeper list become items of the list above it.
 constexpr int MaximumListDepth = 8;
 // A block (paragraph, cell, item, line of pre) is cut at a space into
-// blocks that weigh at most this (as MaximumTextWeight weighs text): the
-// document lays a block out whole, in time that grows faster than its
-// length when scripts mix in it.
+// blocks of at most this many characters (a combining mark counts three)
+// and MaximumBlockRuns changes of run (as MaximumTextWeight counts them):
+// the document lays a block out whole, in time that grows with its length
+// times its runs.
 constexpr int MaximumBlockLength = 1000;
+constexpr int MaximumBlockRuns = 100;
 // Paragraphs, headings, lines of pre, rules and line breaks beyond this many
 // run on in the block before them, a line break or a space apart; lists,
 // quotes and tables count too, and beyond it are kept as their text.

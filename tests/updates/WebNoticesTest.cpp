@@ -486,6 +486,13 @@ TEST_F(WebNoticesTest, HostileNoticesShowTheirTextAndEnd)
              EXPECT_EQ(page.toPlainText().simplified(), QStringLiteral("before after"));
              EXPECT_LT(page.size().height(), 1000);
          }},
+        {"Hebrew and Latin letters in turn", times("a\xd7\x90", 150000),
+         [](const QTextDocument &page) {
+             const QString shown = page.toPlainText();
+             EXPECT_TRUE(shown.startsWith(QStringLiteral("a\u05d0a\u05d0"))) << shown.left(20).toStdString();
+             EXPECT_TRUE(shown.endsWith(OutsideHTML::RestLeftOut()));
+             EXPECT_LT(shown.size(), 150000);
+         }},
         {"a selector of 300,000 tests", "<style>" + times("[x]", 300000) + "{color:red}</style><p>styled</p>",
          [](const QTextDocument &page) {
              EXPECT_EQ(page.toPlainText(), QStringLiteral("styled"));

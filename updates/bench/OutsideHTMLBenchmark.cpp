@@ -5,8 +5,9 @@
 // that follow while the document lays itself out, painting it at the top,
 // and going to its bottom and painting there; and once more going to the
 // bottom in the turn right after the page was set, before the layout is
-// done. Milliseconds; the largest of the runs. Run by hand:
-//   build/updates/bench/bench_outside_html [runs]
+// done. Milliseconds; the largest of the runs. Run by hand, for all pages or
+// those whose name holds the words given:
+//   build/updates/bench/bench_outside_html [runs [words]]
 #include "kit/text/HTMLViewerQVR.h"
 #include "kit/text/OutsideHTML.h"
 #include "updates/VorlekUpdates.h"
@@ -220,10 +221,13 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 1;
+    const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     std::printf("%-34s %-7s %-10s %8s %8s %8s %8s %8s %8s\n", "page", "window", "size", "rewrite", "set", "layout",
                 "top", "bottom", "at once");
     Figures all;
     for (const Page &page : worstPages()) {
+        if (!QLatin1String(page.name).contains(only))
+            continue;
         for (const bool notice : {true, false}) {
             for (const QSize size : {QSize(1, 1), QSize(1600, 1200)}) {
                 Figures figures;

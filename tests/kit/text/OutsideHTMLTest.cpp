@@ -265,3 +265,22 @@ TEST(OutsideHTML, APageTooHeavyToShowWholeIsCutAtAWordAndSaysSo)
         EXPECT_GT(words(shown).size(), 500) << c.name;
     }
 }
+
+// A paragraph that changes script now and then stays one block; one that
+// changes at every letter is cut into blocks of a hundred runs or fewer.
+TEST(OutsideHTML, AParagraphIsCutForItsChangesOfScriptOnlyWhenTheyAreMany)
+{
+    QString sometimes;
+    QString always;
+    for (int n = 0; n < 30; ++n)
+        sometimes += QString(25, QChar(0x05d0 + n % 27)) + QStringLiteral(" word ");
+    for (int n = 0; n < 300; ++n)
+        always += QString(QChar(0x05d0 + n % 27)) + QChar('a' + n % 26);
+    QTextDocument document;
+    document.setHtml(OutsideHTML::Rewritten(QStringLiteral("<p>") + sometimes.trimmed()));
+    EXPECT_EQ(document.blockCount(), 1);
+    document.setHtml(OutsideHTML::Rewritten(QStringLiteral("<p>") + always));
+    EXPECT_GE(document.blockCount(), 6);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        EXPECT_LE(block.length() - 1, OutsideHTML::MaximumBlockRuns + 1);
+}
