@@ -224,7 +224,7 @@ qsizetype cutAt(QStringView text, qsizetype room, bool blockHoldsText)
 constexpr int Neutral = -1;
 constexpr int Digits = -2;
 constexpr int Format = -3;
-constexpr int Blocks = 0x1000;
+constexpr int UnicodeBlocks = 0x1000; // and on, by the block of 128 characters
 
 int runOf(char32_t c, bool afterRightToLeft)
 {
@@ -238,7 +238,7 @@ int runOf(char32_t c, bool afterRightToLeft)
         return Format;
     if (script == QChar::Script_Inherited || c < 0x250 || (c >= 0x2000 && c < 0x2070))
         return Neutral;
-    return Blocks + int(c >> 7);
+    return UnicodeBlocks + int(c >> 7);
 }
 
 bool isMark(char32_t c)
