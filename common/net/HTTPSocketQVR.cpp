@@ -532,8 +532,12 @@ bool HTTPSocketQVR::wait(qint32 timeoutSeconds)
         });
         if (timeoutSeconds > 0)
             timer.start(std::chrono::seconds(timeoutSeconds));
+        const QPointer<HTTPSocketQVR> alive(this);
         loop.exec();
         transfer->waiter = nullptr;
+        // What ran meanwhile may have deleted the socket.
+        if (!alive)
+            return false;
     }
     // Another request may have replaced this one meanwhile.
     return m_transfer == transfer;

@@ -75,7 +75,8 @@ public:
     // timeoutSeconds (0: no limit). They raise the events of an
     // asynchronous request but PageReceived and DownloadComplete; the page
     // is the result instead ("" when none arrived), or whether the reply was
-    // written into the file.
+    // written into the file. A socket deleted while it waits returns "" or
+    // false, and touches nothing of itself.
     QString Get(const QString &url, qint32 timeoutSeconds);
     bool Get(const QString &url, const FolderItem &file, qint32 timeoutSeconds);
     QString Post(const QString &url, qint32 timeoutSeconds);

@@ -806,6 +806,17 @@ TEST(HTTPSocketQVR, SynchronousFormsReturnThePageOrTheFile)
     EXPECT_FALSE(unwritable.exists());
 }
 
+// A socket deleted while a synchronous request waits (by whatever runs in
+// the event loop meanwhile) ends the wait with nothing, and touches nothing
+// of itself after.
+TEST(HTTPSocketQVR, ASocketDeletedDuringASynchronousRequestEndsTheWait)
+{
+    ScriptedServer server(ScriptedServer::Mode::NeverAnswer, QByteArray());
+    auto *socket = new RecordingSocket;
+    QTimer::singleShot(100, [socket] { delete socket; });
+    EXPECT_EQ(socket->Get(server.url(QStringLiteral("/silent")), 30), QString());
+}
+
 TEST(HTTPSocketQVR, ADownloadIntoAFileEndsInDownloadComplete)
 {
     ScriptedServer server(ScriptedServer::Mode::Answer, ScriptedServer::reply(200, "OK", "notice"));
