@@ -1,4 +1,5 @@
 #include "common/ErrorCodeHandler.h"
+#include "common/net/SocketErrorCodes.h"
 
 #include <cerrno>
 
@@ -48,6 +49,20 @@ constexpr SocketError kSocketErrors[] = {
     {ETIME, "DeadlineError",
      "The server's reply did not arrive whole within the time a request may take in all, so the request was given "
      "up. The server or the network may be very slow."},
+    {EBUSY, "ReplyFloodError",
+     "The server or the proxy kept sending more than this program reads in one go, so the request was given up."},
+    {EPROTO, "InvalidReplyError",
+     "The server's reply was not a web page the program can read: it was not HTTP, or it contradicted itself. What "
+     "answers at that address may not be a web server."},
+    {EPERM, "ProxyRefusedError",
+     "The proxy server refused to connect to the server. It may ask for a name and password, or may not allow "
+     "such connections. Check the proxy settings."},
+    {SocketErrorCodes::SecureConnectionFailed, "SecureConnectionError",
+     "A secure connection to the server could not be made. What answers at that address may not speak the secure "
+     "protocol, or the two sides found no way of securing the connection they both accept."},
+    {SocketErrorCodes::UntrustedCertificate, "UntrustedCertificateError",
+     "The server's certificate is not one this computer trusts for that server, so nothing was sent to it. The "
+     "certificate may have expired, be for another name, or something else may be answering in the server's place."},
 };
 
 } // namespace

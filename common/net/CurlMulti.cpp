@@ -6,7 +6,24 @@
 #include <algorithm>
 #include <limits>
 
+#include <time.h>
+
 namespace {
+
+// A call into libcurl that comes back to the progress callbacks this often
+// is in a loop on what a peer sends (a legitimate call passes them a few
+// times); from then on it may use this much processor time. Whatever a peer
+// sends, the event loop turns again soon after on a machine that has the
+// time to give.
+constexpr int kLoopPasses = 100;
+constexpr qint64 kLoopBudgetNs = 20'000'000;
+
+qint64 threadProcessorTimeNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
 
 // Once per process, before the first handle; thread-safe as a static.
 void initialiseCurlOnce()
@@ -67,6 +84,15 @@ void CurlMulti::forgetOwner()
     m_acted = nullptr;
 }
 
+bool CurlMulti::callOverBudget()
+{
+    if (!m_inCall)
+        return false;
+    if (++m_passes == kLoopPasses)
+        m_loopStartNs = threadProcessorTimeNs();
+    return m_passes > kLoopPasses && threadProcessorTimeNs() - m_loopStartNs > kLoopBudgetNs;
+}
+
 int CurlMulti::onSocket(CURL *, curl_socket_t socket, int what, void *self, void *)
 {
     static_cast<CurlMulti *>(self)->watch(socket, what);
@@ -110,8 +136,11 @@ QSocketNotifier *CurlMulti::notifier(curl_socket_t socket, bool wanted, QSocketN
 
 void CurlMulti::act(curl_socket_t socket, int events)
 {
+    m_inCall = true;
+    m_passes = 0;
     int running = 0;
     curl_multi_socket_action(m_multi, socket, events, &running);
+    m_inCall = false;
     int left = 0;
     while (CURLMsg *message = curl_multi_info_read(m_multi, &left)) {
         if (message->msg == CURLMSG_DONE && m_finished)

@@ -15,6 +15,11 @@ class QTimer;
 // single-shot timer when libcurl asks for time. Nothing here waits: libcurl
 // does the reading and writing it can and returns.
 //
+// A call into libcurl may loop inside itself for as long as a peer keeps
+// sending (a proxy's answer to CONNECT is read a byte at a time): the
+// transfers' progress callbacks, which libcurl calls inside such loops, ask
+// callOverBudget and end their transfer once it is true.
+//
 // After each turn the owner hears, outside libcurl's callbacks, first of
 // every transfer that has ended (finished), then that the turn is over
 // (acted), so it may raise its events, add and remove transfers, or delete
@@ -36,6 +41,13 @@ public:
     void remove(CURL *easy);
     // No more calls to the owner, who then deletes this object.
     void forgetOwner();
+    // For the transfers' progress callbacks, which libcurl calls at each pass
+    // of its loops: true once the call into libcurl under way has passed
+    // them so often that it loops on what a peer sends, and has since used
+    // more processor time of this thread than a turn of the event loop may
+    // take. Processor time, not time on the clock: a thread that a busy
+    // machine leaves waiting uses none, so a load never ends a transfer.
+    bool callOverBudget();
 
 private:
     struct Watch
@@ -55,4 +67,9 @@ private:
     QHash<curl_socket_t, Watch> m_watches;
     Finished m_finished;
     Acted m_acted;
+    // The call into libcurl under way: the passes through the progress
+    // callbacks, and this thread's processor time when they began to loop.
+    bool m_inCall = false;
+    int m_passes = 0;
+    qint64 m_loopStartNs = 0;
 };

@@ -2,9 +2,11 @@
 
 #include "common/core/UniversalExtension.h"
 #include "common/net/CurlMulti.h"
+#include "common/net/SocketErrorCodes.h"
 #include "common/prefs/CorePreferences.h"
 #include "common/prefs/PreferenceKeys.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPointer>
@@ -20,6 +22,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -79,9 +82,11 @@ void setCommonOptions(CURL *easy, const QByteArray &url, const QByteArray &proxy
     curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
 }
 
-qint32 socketErrorCode(CURLcode result, long systemError, bool pastDeadline)
+qint32 socketErrorCode(CURLcode result, long systemError, bool pastDeadline, bool requestSent)
 {
     switch (result) {
+    case CURLE_OK: // a header section cut short by the end of the connection
+        return kLostConnection;
     case CURLE_COULDNT_CONNECT:
         return systemError == ECONNREFUSED ? ECONNREFUSED : kHTTPLayerBase + result;
     case CURLE_COULDNT_RESOLVE_HOST:
@@ -97,9 +102,50 @@ qint32 socketErrorCode(CURLcode result, long systemError, bool pastDeadline)
         return EMSGSIZE;
     case CURLE_OPERATION_TIMEDOUT:
         return pastDeadline ? ETIME : ETIMEDOUT;
+    case CURLE_UNSUPPORTED_PROTOCOL: // before a request: a scheme refused; after: an HTTP/0.9 reply
+        return requestSent ? EPROTO : kHTTPLayerBase + result;
+    case CURLE_WEIRD_SERVER_REPLY:
+        return EPROTO;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_CRL_BADFILE:
+        return SocketErrorCodes::SecureConnectionFailed;
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+        return SocketErrorCodes::UntrustedCertificate;
     default:
         return kHTTPLayerBase + result;
     }
+}
+
+// A progress callback that ends a transfer whose call into libcurl is over its budget.
+int endCallOverBudget(void *multi, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return static_cast<CurlMulti *>(multi)->callOverBudget() ? 1 : 0;
+}
+
+// The body's length that the Content-Length fields give, -1 without one;
+// none when one is not a number or they disagree (a list of one length
+// repeated is that length).
+std::optional<qint64> announcedLength(const HTTPSocketQVR::Headers &headers)
+{
+    qint64 announced = -1;
+    for (const auto &[name, value] : headers) {
+        if (name.compare("Content-Length", Qt::CaseInsensitive) != 0)
+            continue;
+        for (const QByteArray &item : value.split(',')) {
+            bool isNumber = false;
+            const qint64 length = item.trimmed().toLongLong(&isNumber);
+            if (!isNumber || length < 0 || (announced >= 0 && length != announced))
+                return std::nullopt;
+            announced = length;
+        }
+    }
+    return announced;
 }
 
 // What has arrived of one answer. An answer that libcurl asks again for
@@ -159,10 +205,14 @@ struct HTTPSocketQVR::Transfer
     }
     static int onProgress(void *self, curl_off_t, curl_off_t, curl_off_t sendTotal, curl_off_t sent)
     {
-        Response &response = static_cast<Transfer *>(self)->response;
-        response.sendTotal = sendTotal;
-        response.sent = sent;
-        return 0;
+        Transfer &transfer = *static_cast<Transfer *>(self);
+        transfer.response.sendTotal = sendTotal;
+        transfer.response.sent = sent;
+        const qint32 code = transfer.timeUp();
+        if (code == 0)
+            return 0;
+        transfer.refuse(code);
+        return 1;
     }
     static int onRequestReady(void *self, char *, char *, int, int)
     {
@@ -202,31 +252,32 @@ struct HTTPSocketQVR::Transfer
             const qsizetype colon = line.indexOf(':');
             if (colon > 0)
                 response.reading.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
-        } else if (!endHeaderSection()) {
-            return refuse(EMSGSIZE);
+        } else if (const qint32 code = endHeaderSection()) {
+            return refuse(code);
         }
         return size_t(data.size());
     }
 
-    // False when the body the section announces is too large.
-    bool endHeaderSection()
+    // Why the section ends the request, 0 when it does not: a body announced
+    // too large, or lengths that make it no HTTP reply.
+    qint32 endHeaderSection()
     {
         if (response.readingStatus < 200) // 100 Continue and its kind
-            return true;
+            return 0;
         response.status = response.readingStatus;
         response.headers = response.reading;
-        response.announced = -1;
-        for (const auto &[name, value] : std::as_const(response.headers))
-            if (name.compare("Content-Length", Qt::CaseInsensitive) == 0)
-                response.announced = value.toLongLong();
+        const std::optional<qint64> announced = announcedLength(response.headers);
+        if (!announced)
+            return EPROTO;
+        response.announced = *announced;
         // Of a compressed body, libcurl decodes it: this is the compressed length.
         if (response.announced > maximumBody)
-            return false;
+            return EMSGSIZE;
         // A 401 to a request with credentials may be one that libcurl
         // answers itself by asking again: it counts once its body comes or
         // the request ends.
         response.headersComplete = response.status != 401 || !sendsCredentials;
-        return true;
+        return 0;
     }
 
     size_t takeBody(const QByteArray &data)
@@ -242,6 +293,23 @@ struct HTTPSocketQVR::Transfer
         response.fresh += data;
         return size_t(data.size());
     }
+
+    // Why the transfer ends now, 0 while it goes on: the deadline, no
+    // connection within the idle time, or a call into libcurl over its
+    // budget. libcurl checks the first two itself, but not inside the loops
+    // in which it reads a proxy's answer, where it calls this all the same.
+    qint32 timeUp()
+    {
+        if (pastDeadline())
+            return ETIME;
+        if (!connected && idleSeconds > 0 && clock.elapsed() >= idleSeconds * 1000)
+            return ETIMEDOUT;
+        if (multi && multi->callOverBudget())
+            return EBUSY;
+        return 0;
+    }
+
+    bool pastDeadline() const { return deadlineSeconds > 0 && clock.elapsed() >= deadlineSeconds * 1000; }
 
     // Ends the transfer from a callback: libcurl then finishes it with an error.
     size_t refuse(qint32 code)
@@ -267,8 +335,10 @@ struct HTTPSocketQVR::Transfer
     std::unique_ptr<QSaveFile> output;
     Response response;
     qint64 maximumBody = 0;
+    CurlMulti *multi = nullptr;
     QElapsedTimer clock;
     qint64 deadlineSeconds = 0;
+    qint64 idleSeconds = 0;
     QByteArray userName;
     QByteArray password;
     bool sendsCredentials = false;
@@ -288,15 +358,20 @@ struct HTTPSocketQVR::Transfer
     bool written = false;
 };
 
-HTTPSocketQVR::HTTPSocketQVR(QObject *parent) : QObject(parent) {}
+HTTPSocketQVR::HTTPSocketQVR(QObject *parent) : QObject(parent)
+{
+    // Sockets may outlive the event loop, and the application object: a
+    // request under way ends with the loop, so nothing of it runs after.
+    if (const QCoreApplication *application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, this, &HTTPSocketQVR::endRequests);
+}
 
 HTTPSocketQVR::~HTTPSocketQVR()
 {
     if (!m_willBeDestroyed)
         CloseQVR();
     // A request made after CloseQVR ends with the socket.
-    abandon();
-    closeConnections();
+    endRequests();
 }
 
 CurlMulti &HTTPSocketQVR::curl()
@@ -321,6 +396,10 @@ void HTTPSocketQVR::Connect()
     m_preconnection->easy = CurlMulti::newEasy();
     setCommonOptions(m_preconnection->easy, url.toEncoded(), proxyUrl(m_proxyAddress, m_proxyPort));
     curl_easy_setopt(m_preconnection->easy, CURLOPT_CONNECT_ONLY, 1L);
+    // A proxy's endless answer holds no call into libcurl here either.
+    curl_easy_setopt(m_preconnection->easy, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(m_preconnection->easy, CURLOPT_XFERINFOFUNCTION, &endCallOverBudget);
+    curl_easy_setopt(m_preconnection->easy, CURLOPT_XFERINFODATA, &curl());
     curl().add(m_preconnection->easy);
 }
 
@@ -407,6 +486,11 @@ bool HTTPSocketQVR::IsConnected() const
 void HTTPSocketQVR::CloseQVR()
 {
     m_willBeDestroyed = true;
+    endRequests();
+}
+
+void HTTPSocketQVR::endRequests()
+{
     abandon();
     closeConnections();
 }
@@ -434,6 +518,7 @@ void HTTPSocketQVR::start(const QByteArray &verb, const QString &url, const Fold
     transfer.synchronous = synchronous;
     transfer.maximumBody = MaximumBodyBytes;
     transfer.deadlineSeconds = synchronous ? 0 : DeadlineSeconds;
+    transfer.idleSeconds = synchronous ? 0 : TimeoutSeconds;
     if (verb == "POST")
         transfer.postContent = m_postContent;
     configure(transfer);
@@ -493,11 +578,11 @@ void HTTPSocketQVR::configure(Transfer &transfer)
         curl_easy_setopt(easy, CURLOPT_PASSWORD, transfer.password.constData());
         curl_easy_setopt(easy, CURLOPT_HTTPAUTH, CURLAUTH_ANY);
     }
-    if (!transfer.synchronous && TimeoutSeconds > 0) {
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, long(TimeoutSeconds));
+    if (transfer.idleSeconds > 0) {
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, long(transfer.idleSeconds));
         // Idle: less than a byte a second moving either way, for that long.
         curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, long(TimeoutSeconds));
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, long(transfer.idleSeconds));
     }
     if (transfer.deadlineSeconds > 0)
         curl_easy_setopt(easy, CURLOPT_TIMEOUT, long(transfer.deadlineSeconds));
@@ -515,7 +600,8 @@ void HTTPSocketQVR::run(Transfer &transfer)
     }
     dropPreconnection();
     transfer.clock.start();
-    curl().add(transfer.easy);
+    transfer.multi = &curl();
+    transfer.multi->add(transfer.easy);
 }
 
 bool HTTPSocketQVR::wait(qint32 timeoutSeconds)
@@ -700,15 +786,7 @@ void HTTPSocketQVR::finish(Transfer &transfer)
     if (transfer.stopCode != 0 || response.result != CURLE_OK || response.status == 0) {
         if (transfer.output)
             transfer.output->cancelWriting();
-        if (transfer.stopCode != 0) {
-            fail(transfer.stopCode);
-            return;
-        }
-        long systemError = 0;
-        curl_easy_getinfo(transfer.easy, CURLINFO_OS_ERRNO, &systemError);
-        const bool pastDeadline =
-            transfer.deadlineSeconds > 0 && transfer.clock.elapsed() >= transfer.deadlineSeconds * 1000;
-        fail(socketErrorCode(response.result, systemError, pastDeadline));
+        fail(failureCode(transfer));
         return;
     }
     if (transfer.output) {
@@ -724,6 +802,20 @@ void HTTPSocketQVR::finish(Transfer &transfer)
     transfer.page = UniversalExtension::EnsureUTF8EncodingQVR(response.body);
     if (!transfer.synchronous && passesEvents())
         PageReceived(transfer.url, response.status, response.headers, transfer.page);
+}
+
+qint32 HTTPSocketQVR::failureCode(const Transfer &transfer)
+{
+    long proxyStatus = 0;
+    curl_easy_getinfo(transfer.easy, CURLINFO_HTTP_CONNECTCODE, &proxyStatus);
+    // Whatever happened after, the proxy would not open the way to the server.
+    if (proxyStatus >= 300)
+        return EPERM;
+    if (transfer.stopCode != 0)
+        return transfer.stopCode;
+    long systemError = 0;
+    curl_easy_getinfo(transfer.easy, CURLINFO_OS_ERRNO, &systemError);
+    return socketErrorCode(transfer.response.result, systemError, transfer.pastDeadline(), transfer.connected);
 }
 
 void HTTPSocketQVR::stop(qint32 code)

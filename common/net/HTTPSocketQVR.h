@@ -145,6 +145,8 @@ private:
     void askAgain(Transfer &transfer, const QString &userName, const QString &password);
     bool wait(qint32 timeoutSeconds);
     void abandon();
+    // Abandons a running request and closes the connections, without events.
+    void endRequests();
     void end(Transfer &transfer);
     void dropPreconnection();
     void closeConnections();
@@ -153,6 +155,7 @@ private:
     bool raiseHeaders(Transfer &transfer);
     bool raiseProgress(Transfer &transfer);
     void finish(Transfer &transfer);
+    static qint32 failureCode(const Transfer &transfer);
     void fail(qint32 code);
     void stop(qint32 code);
     bool passesEvents() const { return !m_willBeDestroyed; }

@@ -7,7 +7,7 @@ FERROLIN_BUILD=${FERROLIN_BUILD:-$FERROLIN_TOP/build}
 FERROLIN_PACKAGES=(
   cmake ninja-build g++ pkg-config ccache
   qt6-base-dev qt6-base-private-dev libqt6sql6-sqlite libgl-dev libxkbcommon-dev
-  libplist-dev libcurl4-openssl-dev
+  libplist-dev libcurl4-openssl-dev libssl-dev
   qt6-speech-dev qt6-speech-speechd-plugin qt6-declarative-dev
   googletest libgtest-dev
   fakeroot samba-common-bin

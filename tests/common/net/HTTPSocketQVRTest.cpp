@@ -2,6 +2,7 @@
 #include "common/ErrorCodeHandler.h"
 #include "common/prefs/CorePreferences.h"
 #include "common/prefs/PreferenceKeys.h"
+#include "tests/common/net/SelfSignedCertificate.h"
 #include "tests/support/HttpRequests.h"
 #include "tests/support/TempSystem.h"
 #include "tests/support/TestPrinters.h"
@@ -12,6 +13,8 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QSet>
+#include <QSslConfiguration>
+#include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -24,6 +27,7 @@
 #include <atomic>
 #include <cerrno>
 #include <functional>
+#include <iostream>
 
 namespace {
 
@@ -165,11 +169,54 @@ private:
     QByteArray m_chunk;
 };
 
+// A home for a server on a thread of its own, as a server far away would
+// run: its pace is not the test's event loop's, and an event loop held up
+// does not hold it up.
+class ServerThread
+{
+public:
+    ServerThread()
+    {
+        m_home->moveToThread(&m_thread);
+        m_thread.start();
+    }
+    ~ServerThread()
+    {
+        run([this] { delete m_home; });
+        m_thread.quit();
+        m_thread.wait();
+    }
+
+    QObject *home() const { return m_home; }
+    // Runs work on the thread and waits for it.
+    void run(const std::function<void()> &work) const
+    {
+        QMetaObject::invokeMethod(m_home, work, Qt::BlockingQueuedConnection);
+    }
+    // A server listening on 127.0.0.1, made on the thread.
+    QTcpServer *listen(const std::function<void(QTcpSocket *)> &serve)
+    {
+        QTcpServer *server = nullptr;
+        run([&] {
+            server = new QTcpServer(m_home);
+            EXPECT_TRUE(server->listen(QHostAddress::LocalHost));
+            QObject::connect(server, &QTcpServer::newConnection, m_home, [server, serve] {
+                while (QTcpSocket *socket = server->nextPendingConnection())
+                    serve(socket);
+            });
+        });
+        return server;
+    }
+
+private:
+    QThread m_thread;
+    QObject *m_home = new QObject;
+};
+
 // A server that takes a posted body at its own pace (128 KB every 20 ms
 // unless told otherwise), answering once the request has all arrived; or nothing until it is told
 // to read the rest, which it then takes as it comes, noting when the client
-// closes the connection. It runs on a thread of its own, as a server far
-// away would, so its pace is not the test's event loop's.
+// closes the connection. It runs on a thread of its own.
 class PacedReader
 {
 public:
@@ -178,23 +225,7 @@ public:
     explicit PacedReader(Pace pace, qint64 step = 128 * 1024, int intervalMs = 20)
         : m_pace(pace), m_step(step), m_intervalMs(intervalMs)
     {
-        m_home->moveToThread(&m_thread);
-        m_thread.start();
-        onItsThread([this] {
-            auto *server = new QTcpServer(m_home);
-            EXPECT_TRUE(server->listen(QHostAddress::LocalHost));
-            m_url = serverUrl(*server, QString());
-            QObject::connect(server, &QTcpServer::newConnection, m_home, [this, server] {
-                while (QTcpSocket *socket = server->nextPendingConnection())
-                    serve(socket);
-            });
-        });
-    }
-    ~PacedReader()
-    {
-        onItsThread([this] { delete m_home; });
-        m_thread.quit();
-        m_thread.wait();
+        m_url = serverUrl(*m_thread.listen([this](QTcpSocket *socket) { serve(socket); }), QString());
     }
 
     QString url(const QString &path) const { return m_url + path; }
@@ -205,21 +236,16 @@ public:
 
     void readTheRest()
     {
-        onItsThread([this] {
+        m_thread.run([this] {
             if (!m_socket)
                 return;
             m_socket->setReadBufferSize(0);
-            QObject::connect(m_socket, &QTcpSocket::readyRead, m_home, [this] { take(-1); });
+            QObject::connect(m_socket, &QTcpSocket::readyRead, m_thread.home(), [this] { take(-1); });
             take(-1);
         });
     }
 
 private:
-    void onItsThread(const std::function<void()> &work)
-    {
-        QMetaObject::invokeMethod(m_home, work, Qt::BlockingQueuedConnection);
-    }
-
     void serve(QTcpSocket *socket)
     {
         m_socket = socket;
@@ -227,10 +253,10 @@ private:
         // sending follows the reading.
         socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, int(m_step));
         socket->setReadBufferSize(m_step);
-        QObject::connect(socket, &QTcpSocket::disconnected, m_home, [this] { closedByClient = true; });
+        QObject::connect(socket, &QTcpSocket::disconnected, m_thread.home(), [this] { closedByClient = true; });
         if (m_pace == Pace::Steady) {
             auto *timer = new QTimer(socket);
-            QObject::connect(timer, &QTimer::timeout, m_home, [this] { take(m_step); });
+            QObject::connect(timer, &QTimer::timeout, m_thread.home(), [this] { take(m_step); });
             timer->start(m_intervalMs);
         }
     }
@@ -244,15 +270,120 @@ private:
             m_socket->write(ScriptedServer::reply(200, "OK", "done"));
     }
 
-    QThread m_thread;
-    QObject *m_home = new QObject;
     QString m_url;
     QPointer<QTcpSocket> m_socket;
     QByteArray m_request;
     Pace m_pace;
     qint64 m_step;
     int m_intervalMs;
+    // Last: the thread ends before what it uses goes.
+    ServerThread m_thread;
 };
+
+// A server or proxy on a thread of its own that answers a request with a
+// head and then a chunk again and again, as fast as the client takes it,
+// until it has handed limit bytes to the system; then it closes the
+// connection and is exhausted.
+class FloodingServer
+{
+public:
+    FloodingServer(QByteArray head, QByteArray chunk, qint64 limit)
+        : m_head(std::move(head)), m_chunk(std::move(chunk)), m_limit(limit)
+    {
+        m_port = m_thread.listen([this](QTcpSocket *socket) { serve(socket); })->serverPort();
+    }
+
+    quint16 port() const { return m_port; }
+
+    std::atomic<bool> exhausted = false;
+
+private:
+    void serve(QTcpSocket *socket)
+    {
+        auto buffer = std::make_shared<QByteArray>();
+        auto queued = std::make_shared<qint64>(0);
+        const auto send = [this, socket, queued] {
+            if (*queued >= m_limit) {
+                exhausted = true;
+                socket->disconnectFromHost();
+                return;
+            }
+            if (socket->bytesToWrite() < m_chunk.size())
+                *queued += socket->write(m_chunk);
+        };
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer, send] {
+            *buffer += socket->readAll();
+            if (!takeHttpRequest(*buffer))
+                return;
+            socket->write(m_head);
+            QObject::connect(socket, &QTcpSocket::bytesWritten, socket, send);
+            send();
+        });
+    }
+
+    QByteArray m_head;
+    QByteArray m_chunk;
+    qint64 m_limit;
+    quint16 m_port = 0;
+    ServerThread m_thread;
+};
+
+// The longest the event loop went without a turn while this watched it.
+class TurnWatch
+{
+public:
+    TurnWatch()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const qint64 now = m_clock.elapsed();
+            m_longestMs = std::max(m_longestMs, now - m_lastMs);
+            m_lastMs = now;
+        });
+        m_clock.start();
+        m_timer.start(1);
+    }
+
+    qint64 longestMs() const { return m_longestMs; }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_lastMs = 0;
+    qint64 m_longestMs = 0;
+};
+
+// A TLS server on 127.0.0.1 with a certificate of its own making.
+class SelfSignedTlsServer
+{
+public:
+    SelfSignedTlsServer()
+    {
+        const SelfSignedCertificate made;
+        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+        configuration.setLocalCertificate(made.certificate);
+        configuration.setPrivateKey(made.key);
+        m_server.setSslConfiguration(configuration);
+        EXPECT_TRUE(m_server.listen(QHostAddress::LocalHost));
+    }
+
+    QString url(const QString &path) const
+    {
+        return QStringLiteral("https://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path);
+    }
+
+private:
+    QSslServer m_server;
+};
+
+// Requests go through the HTTP proxy on 127.0.0.1 at port.
+void useProxy(quint16 port)
+{
+    using namespace CorePreferences;
+    SetPrefsValue(PreferenceKeys::ProxyEnabled, true, false);
+    SetPrefsValue(PreferenceKeys::ProxyAddress, QStringLiteral("127.0.0.1"));
+    SetPrefsValue(PreferenceKeys::ProxyPort, QString::number(port));
+}
 
 // The TCP sockets this process listens on.
 int listeningSockets()
@@ -561,6 +692,21 @@ TEST(HTTPSocketQVR, FailuresWithoutAReplyArriveAsErrorsWithTheirTexts)
         closedPort = probe.serverPort();
     }
     ScriptedServer closing(ScriptedServer::Mode::CloseAtOnce);
+    // Replies that are no HTTP, each from a server that closes after it.
+    const auto closingAfter = [](const QByteArray &reply) {
+        auto server = std::make_unique<ScriptedServer>(ScriptedServer::Mode::Answer, reply);
+        server->closeAfterAnswer = true;
+        return server;
+    };
+    const auto noStatusLine = closingAfter("Welcome to the printer\r\n\r\n");
+    const auto statusOne = closingAfter("HTTP/1.1 1 OK\r\nContent-Length: 2\r\n\r\nok");
+    const auto statusThousand = closingAfter("HTTP/1.1 1000 OK\r\nContent-Length: 2\r\n\r\nok");
+    const auto statusLineOnly = closingAfter("HTTP/1.1 200 OK\r\n");
+    const auto lengthsDisagree =
+        closingAfter("HTTP/1.1 200 OK\r\nContent-Length: 5000000\r\nContent-Length: 10\r\n\r\n0123456789");
+    SelfSignedTlsServer selfSigned;
+    const auto noHttp = QStringList({QStringLiteral("Connected"), QStringLiteral("Error %1").arg(EPROTO)});
+    const QString invalidReply = QStringLiteral("InvalidReplyError (Code %1)").arg(EPROTO);
 
     struct Case
     {
@@ -578,18 +724,47 @@ TEST(HTTPSocketQVR, FailuresWithoutAReplyArriveAsErrorsWithTheirTexts)
          closing.url(QStringLiteral("/x")),
          {QStringLiteral("Connected"), QStringLiteral("Error 102")},
          QStringLiteral("ConnectionClosedError (Code 102)")},
+        {"a status line, then the end",
+         statusLineOnly->url(QStringLiteral("/x")),
+         {QStringLiteral("Connected"), QStringLiteral("Error 102")},
+         QStringLiteral("ConnectionClosedError (Code 102)")},
+        {"no status line", noStatusLine->url(QStringLiteral("/x")), noHttp, invalidReply},
+        {"status 1", statusOne->url(QStringLiteral("/x")), noHttp, invalidReply},
+        {"status 1000", statusThousand->url(QStringLiteral("/x")), noHttp, invalidReply},
+        {"two lengths that disagree", lengthsDisagree->url(QStringLiteral("/x")), noHttp, invalidReply},
+        {"https to a server that speaks no TLS",
+         QString(closing.url(QStringLiteral("/x"))).replace(QStringLiteral("http:"), QStringLiteral("https:")),
+         {QStringLiteral("Error 1035")},
+         QStringLiteral("SecureConnectionError (Code 1035)")},
+        {"a certificate the system does not trust",
+         selfSigned.url(QStringLiteral("/x")),
+         {QStringLiteral("Error 1060")},
+         QStringLiteral("UntrustedCertificateError (Code 1060)")},
     };
     for (const Case &c : cases) {
         RecordingSocket socket;
         socket.Get(c.url);
         ASSERT_TRUE(socket.waitForEnd()) << c.name;
-        EXPECT_EQ(socket.events, c.events) << c.name;
+        EXPECT_EQ(socket.events, c.events) << c.name << " " << socket.events.join(QLatin1Char(',')).toStdString();
         EXPECT_EQ(QStringLiteral("Error %1").arg(socket.LastErrorCode()), socket.events.last()) << c.name;
         EXPECT_EQ(ErrorCodeHandler::GetSocketErrorMsg(socket.LastErrorCode()).section(QLatin1Char('\n'), 0, 0), c.title)
             << c.name;
         EXPECT_FALSE(socket.IsConnected()) << c.name;
     }
-    EXPECT_LE(closing.connections, 3); // the client may try once more, no more
+    EXPECT_LE(closing.connections, 4); // two requests; the client may try each once more, no more
+}
+
+// Content-Length fields that agree, also as a list, give the body's length.
+TEST(HTTPSocketQVR, AgreeingLengthsGiveThePage)
+{
+    for (const QByteArray &lengths :
+         {QByteArray("Content-Length: 10\r\nContent-Length: 10\r\n"), QByteArray("Content-Length: 10, 10\r\n")}) {
+        ScriptedServer server(ScriptedServer::Mode::Answer, "HTTP/1.1 200 OK\r\n" + lengths + "\r\n0123456789");
+        RecordingSocket socket;
+        socket.Get(server.url(QStringLiteral("/x")));
+        ASSERT_TRUE(socket.waitForEnd()) << lengths.constData();
+        EXPECT_EQ(socket.lastContent, QStringLiteral("0123456789")) << lengths.constData();
+    }
 }
 
 TEST(HTTPSocketQVR, ASlowServerTimesOut)
@@ -971,6 +1146,107 @@ TEST(HTTPSocketQVR, TheProxyPreferencesApplyBeforeEachRequest)
     Unload();
 }
 
+// A proxy asked for a tunnel to an https server may answer without end: a
+// refusal whose body never ends, or header fields that never end. libcurl
+// reads such an answer a byte at a time within one call; the request ends
+// all the same with its error while the proxy still sends, and the event
+// loop goes on turning meanwhile (the longest turn is printed).
+TEST(HTTPSocketQVR, AProxyAnsweringATunnelWithoutEndHoldsNothing)
+{
+    using namespace CorePreferences;
+    TempSystem system;
+    Unload();
+    Load();
+    QByteArray fields;
+    while (fields.size() < 64 * 1024)
+        fields += "X-Pad: 0123456789\r\n";
+    struct Case
+    {
+        const char *name;
+        QByteArray head;
+        QByteArray chunk;
+        QString title;
+    };
+    const Case cases[] = {
+        {"a refusal whose body never ends",
+         "HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: Basic realm=\"proxy\"\r\n"
+         "Content-Length: 1000000000000\r\n\r\n",
+         QByteArray(64 * 1024, 'x'), QStringLiteral("ProxyRefusedError (Code %1)").arg(EPERM)},
+        {"a short refusal", "HTTP/1.1 403 Forbidden\r\nContent-Length: 5\r\n\r\nno!\r\n", QByteArray(),
+         QStringLiteral("ProxyRefusedError (Code %1)").arg(EPERM)},
+        {"header fields that never end", "HTTP/1.1 200 Connection established\r\n", fields,
+         QStringLiteral("ReplyFloodError (Code %1)").arg(EBUSY)},
+    };
+    // Far more than one call may read, a byte at a time, within its budget.
+    constexpr qint64 limit = 32 * 1024 * 1024;
+    for (const Case &c : cases) {
+        FloodingServer proxy(c.head, c.chunk, c.chunk.isEmpty() ? 0 : limit);
+        useProxy(proxy.port());
+        RecordingSocket socket;
+        TurnWatch turns;
+        socket.Get(QStringLiteral("https://updates.invalid/versions.php"));
+        ASSERT_TRUE(socket.waitForEnd(120000)) << c.name;
+        std::cout << c.name << ": the longest event-loop turn took " << turns.longestMs() << " ms" << std::endl;
+        EXPECT_EQ(ErrorCodeHandler::GetSocketErrorMsg(socket.LastErrorCode()).section(QLatin1Char('\n'), 0, 0), c.title)
+            << c.name;
+        EXPECT_EQ(socket.events, QStringList(QStringLiteral("Error %1").arg(socket.LastErrorCode()))) << c.name;
+        if (!c.chunk.isEmpty()) {
+            EXPECT_FALSE(proxy.exhausted) << c.name << ": the request ended only when the proxy stopped";
+        }
+    }
+    Unload();
+}
+
+// While a proxy trickles its answer to a tunnel request, the deadline and
+// the idle time (no connection) hold.
+TEST(HTTPSocketQVR, TheDeadlineAndTheIdleTimeHoldWhileAProxyAnswersATunnelRequest)
+{
+    using namespace CorePreferences;
+    TempSystem system;
+    Unload();
+    Load();
+    struct Case
+    {
+        const char *name;
+        qint32 timeoutSeconds;
+        qint32 deadlineSeconds;
+        qint32 code;
+    };
+    const Case cases[] = {{"the deadline", 0, 1, ETIME}, {"the idle time", 1, 0, ETIMEDOUT}};
+    for (const Case &c : cases) {
+        EndlessServer proxy(EndlessServer::Pace::Trickle, "HTTP/1.1 200 Connection established\r\nX-Long: ");
+        useProxy(proxy.port());
+        RecordingSocket socket;
+        socket.TimeoutSeconds = c.timeoutSeconds;
+        socket.DeadlineSeconds = c.deadlineSeconds;
+        socket.Get(QStringLiteral("https://updates.invalid/versions.php"));
+        ASSERT_TRUE(socket.waitForEnd(60000)) << c.name;
+        EXPECT_EQ(socket.events, QStringList(QStringLiteral("Error %1").arg(c.code))) << c.name;
+    }
+    Unload();
+}
+
+// The end of the event loop ends a request under way, before the socket's
+// owner and the application object go: nothing of it runs without a loop.
+TEST(HTTPSocketQVRDeathTest, TheEndOfTheEventLoopEndsARequestUnderWay)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto quitWhileARequestWaits = [] {
+        ScriptedServer server(ScriptedServer::Mode::NeverAnswer);
+        RecordingSocket socket;
+        socket.Get(server.url(QStringLiteral("/silent")));
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (!server.requests.isEmpty())
+                QCoreApplication::exit(0);
+        });
+        poll.start(10);
+        QCoreApplication::exec();
+        std::_Exit(socket.IsConnected() ? 1 : 0);
+    };
+    EXPECT_EXIT(quitWhileARequestWaits(), testing::ExitedWithCode(0), "");
+}
+
 TEST(ErrorCodeHandler, SocketErrorTexts)
 {
     for (const int silent : {101, 104})
@@ -992,7 +1268,12 @@ TEST(ErrorCodeHandler, SocketErrorTexts)
         {ECONNREFUSED, QStringLiteral("ConnectionRefusedError (Code %1)").arg(ECONNREFUSED)},
         {ETIMEDOUT, QStringLiteral("TimeoutError (Code %1)").arg(ETIMEDOUT)},
         {EMSGSIZE, QStringLiteral("ReplyTooLargeError (Code %1)").arg(EMSGSIZE)},
-        {ETIME, QStringLiteral("DeadlineError (Code %1)").arg(ETIME)}};
+        {ETIME, QStringLiteral("DeadlineError (Code %1)").arg(ETIME)},
+        {EBUSY, QStringLiteral("ReplyFloodError (Code %1)").arg(EBUSY)},
+        {EPROTO, QStringLiteral("InvalidReplyError (Code %1)").arg(EPROTO)},
+        {EPERM, QStringLiteral("ProxyRefusedError (Code %1)").arg(EPERM)},
+        {1035, QStringLiteral("SecureConnectionError (Code 1035)")},
+        {1060, QStringLiteral("UntrustedCertificateError (Code 1060)")}};
     QSet<QString> explanations;
     for (const auto &[code, title] : ownTitles) {
         const QString text = ErrorCodeHandler::GetSocketErrorMsg(code);
