@@ -23,10 +23,16 @@ class CurlMulti;
 // A reply that carries an HTTP status is a page, whatever the status: a 404
 // with its body arrives in PageReceived. Failures without a reply arrive in
 // Error with a socket error code (see ErrorCodeHandler): 102 the server
-// closed the connection without answering, 103 the host name was not found,
-// and the system's own error numbers for a refused connection
-// (ECONNREFUSED) and a time-out (ETIMEDOUT); other failures of the HTTP
-// layer are 1000 plus libcurl's error number. Redirects are not followed: a
+// closed the connection without answering (or within its header section),
+// 103 the host name was not found, and the system's own error numbers for a
+// refused connection (ECONNREFUSED), a time-out (ETIMEDOUT), a reply that is
+// not HTTP (EPROTO: no status line, an odd status code, Content-Length
+// fields that disagree) and a proxy that refused the tunnel to an https
+// server (EPERM); SocketErrorCodes names a failed secure connection and an
+// untrusted certificate; other failures of the HTTP layer are 1000 plus
+// libcurl's error number. A call into libcurl that loops on what a peer
+// sends ends the request with Error(EBUSY) once it is over its budget (see
+// CurlMulti). Redirects are not followed: a
 // 301 or 302 is a page like any other. A reply whose body grows past
 // MaximumBodyBytes, or whose header section passes 256 KiB or holds a line
 // longer than libcurl takes (100 KB), ends with Error(EMSGSIZE); one that is
