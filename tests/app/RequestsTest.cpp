@@ -1,5 +1,6 @@
 #include "app/windows/wndPreferences.h"
 #include "tests/app/AppFixture.h"
+#include "tests/support/FloodingServer.h"
 
 #include <QDir>
 #include <QLabel>
@@ -207,6 +208,25 @@ TEST_F(RequestsTest, ASilentServerFreesTheSocketAfterTheTimeOut)
     // The next check goes out again.
     CoreApplication::ShowCheckForUpdates(false);
     EXPECT_TRUE(server.WaitForLines(2));
+}
+
+// A quit asked for while the user's proxy floods its refusal of the update
+// check's tunnel is carried out while the proxy still sends: no call into
+// libcurl holds the event loop meanwhile.
+TEST_F(RequestsTest, QuitWorksWhileAProxyFloodsItsAnswerToTheUpdateCheck)
+{
+    FloodingServer proxy("HTTP/1.1 407 Proxy Authentication Required\r\nContent-Length: 1000000000000\r\n\r\n",
+                         QByteArray(64 * 1024, 'x'), 32 * 1024 * 1024);
+    qputenv("FERROLIN_SERVER_URL", "https://updates.invalid");
+    SetPreference("ProxyEnabled", true);
+    CorePreferences::SetPrefsValue(QStringLiteral("ProxyAddress"), QStringLiteral("127.0.0.1"));
+    CorePreferences::SetPrefsValue(QStringLiteral("ProxyPort"), QString::number(proxy.port()));
+    CoreApplication::ConfigureUpdater(true);
+    CoreApplication::ShowCheckForUpdates(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return proxy.answering.load(); }, 120000));
+    App::Instance()->Quit(0);
+    EXPECT_EQ(exits, QList<int>{0});
+    EXPECT_FALSE(proxy.exhausted) << "the quit waited until the proxy stopped";
 }
 
 TEST_F(RequestsTest, ALoadedUpdaterFrameworkServesEveryCheck)

@@ -3,7 +3,9 @@
 #include "common/prefs/CorePreferences.h"
 #include "common/prefs/PreferenceKeys.h"
 #include "tests/common/net/SelfSignedCertificate.h"
+#include "tests/support/FloodingServer.h"
 #include "tests/support/HttpRequests.h"
+#include "tests/support/ServerThread.h"
 #include "tests/support/TempSystem.h"
 #include "tests/support/TestPrinters.h"
 
@@ -169,50 +171,6 @@ private:
     QByteArray m_chunk;
 };
 
-// A home for a server on a thread of its own, as a server far away would
-// run: its pace is not the test's event loop's, and an event loop held up
-// does not hold it up.
-class ServerThread
-{
-public:
-    ServerThread()
-    {
-        m_home->moveToThread(&m_thread);
-        m_thread.start();
-    }
-    ~ServerThread()
-    {
-        run([this] { delete m_home; });
-        m_thread.quit();
-        m_thread.wait();
-    }
-
-    QObject *home() const { return m_home; }
-    // Runs work on the thread and waits for it.
-    void run(const std::function<void()> &work) const
-    {
-        QMetaObject::invokeMethod(m_home, work, Qt::BlockingQueuedConnection);
-    }
-    // A server listening on 127.0.0.1, made on the thread.
-    QTcpServer *listen(const std::function<void(QTcpSocket *)> &serve)
-    {
-        QTcpServer *server = nullptr;
-        run([&] {
-            server = new QTcpServer(m_home);
-            EXPECT_TRUE(server->listen(QHostAddress::LocalHost));
-            QObject::connect(server, &QTcpServer::newConnection, m_home, [server, serve] {
-                while (QTcpSocket *socket = server->nextPendingConnection())
-                    serve(socket);
-            });
-        });
-        return server;
-    }
-
-private:
-    QThread m_thread;
-    QObject *m_home = new QObject;
-};
-
 // A server that takes a posted body at its own pace (128 KB every 20 ms
 // unless told otherwise), answering once the request has all arrived; or nothing until it is told
 // to read the rest, which it then takes as it comes, noting when the client
@@ -277,54 +235,6 @@ private:
     qint64 m_step;
     int m_intervalMs;
     // Last: the thread ends before what it uses goes.
-    ServerThread m_thread;
-};
-
-// A server or proxy on a thread of its own that answers a request with a
-// head and then a chunk again and again, as fast as the client takes it,
-// until it has handed limit bytes to the system; then it closes the
-// connection and is exhausted.
-class FloodingServer
-{
-public:
-    FloodingServer(QByteArray head, QByteArray chunk, qint64 limit)
-        : m_head(std::move(head)), m_chunk(std::move(chunk)), m_limit(limit)
-    {
-        m_port = m_thread.listen([this](QTcpSocket *socket) { serve(socket); })->serverPort();
-    }
-
-    quint16 port() const { return m_port; }
-
-    std::atomic<bool> exhausted = false;
-
-private:
-    void serve(QTcpSocket *socket)
-    {
-        auto buffer = std::make_shared<QByteArray>();
-        auto queued = std::make_shared<qint64>(0);
-        const auto send = [this, socket, queued] {
-            if (*queued >= m_limit) {
-                exhausted = true;
-                socket->disconnectFromHost();
-                return;
-            }
-            if (socket->bytesToWrite() < m_chunk.size())
-                *queued += socket->write(m_chunk);
-        };
-        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer, send] {
-            *buffer += socket->readAll();
-            if (!takeHttpRequest(*buffer))
-                return;
-            socket->write(m_head);
-            QObject::connect(socket, &QTcpSocket::bytesWritten, socket, send);
-            send();
-        });
-    }
-
-    QByteArray m_head;
-    QByteArray m_chunk;
-    qint64 m_limit;
-    quint16 m_port = 0;
     ServerThread m_thread;
 };
 
