@@ -158,8 +158,9 @@ QString collapsed(const QString &text)
 }
 
 // The last boundary between grapheme clusters at or before at, past the
-// start of text (at is within a block's length); else at, but not inside a
-// surrogate pair.
+// start of text; else at, but not inside a surrogate pair. The clusters are
+// found from the start of text: at is within a block's length, but where
+// the page's weight ends, once.
 qsizetype clusterEnd(QStringView text, qsizetype at)
 {
     QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, text.constData(), std::min(text.size(), at + 2));
