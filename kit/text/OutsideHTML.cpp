@@ -355,6 +355,7 @@ private:
     int count(std::initializer_list<Kind> kinds) const;
     bool push(Kind kind, const QString &name, const QString &tag);
     bool put(QStringView markup, qsizetype closing = 0);
+    bool pageHolds(qsizetype length, qsizetype closing = 0);
     void popTo(qsizetype index);
     void closeLeaf();
     void ensureContainer();
@@ -364,7 +365,7 @@ private:
     void flushGap();
     bool append(QStringView text);
     void splitBlock();
-    void keepLastSpace(QStringView text, const QString &escaped);
+    void keepLastSpace(QStringView text);
     bool moveWordOn();
     void setFormats(const std::vector<Open> &formats);
     void newBlock();
@@ -896,18 +897,24 @@ bool Writer::push(Kind kind, const QString &name, const QString &tag)
     return true;
 }
 
-// Writes markup when it fits in the page with closing more characters, the
-// end tags of what is open and the line that ends a page cut short; else
-// the rest of the page is left out.
+// Writes markup when the page holds it and closing more characters.
 bool Writer::put(QStringView markup, qsizetype closing)
 {
-    static const qsizetype rest = restLine().size();
-    if (m_page.size() + markup.size() + closing + m_closing + rest > OutsideHTML::MaximumPageLength) {
-        m_full = true;
+    if (!pageHolds(markup.size(), closing))
         return false;
-    }
     m_page += markup;
     return true;
+}
+
+// Whether length more characters fit in the page with closing more, the
+// end tags of what is open and the line that ends a page cut short; when
+// they do not, the rest of the page is left out.
+bool Writer::pageHolds(qsizetype length, qsizetype closing)
+{
+    static const qsizetype rest = restLine().size();
+    const bool holds = m_page.size() + length + closing + m_closing + rest <= OutsideHTML::MaximumPageLength;
+    m_full = m_full || !holds;
+    return holds;
 }
 
 void Writer::popTo(qsizetype index)
@@ -1012,34 +1019,40 @@ void Writer::flushGap()
 // Writes text escaped; false when the page has no room for it.
 bool Writer::append(QStringView text)
 {
-    QString escaped;
-    escaped.reserve(text.size());
-    for (const QChar c : text) {
-        if (c == QLatin1Char('&'))
-            escaped += QLatin1String("&amp;");
-        else if (c == QLatin1Char('<'))
-            escaped += QLatin1String("&lt;");
-        else if (c == QLatin1Char('>'))
-            escaped += QLatin1String("&gt;");
-        else
-            escaped += c;
-    }
-    if (!put(escaped))
+    const auto isEscaped = [](QChar c) {
+        return c == QLatin1Char('&') || c == QLatin1Char('<') || c == QLatin1Char('>');
+    };
+    qsizetype length = text.size();
+    for (const QChar c : text)
+        length += !isEscaped(c) ? 0 : c == QLatin1Char('&') ? 4 : 3;
+    if (!pageHolds(length))
         return false;
+    if (length == text.size()) {
+        m_page += text;
+    } else {
+        for (const QChar c : text) {
+            if (!isEscaped(c))
+                m_page += c;
+            else
+                m_page += c == QLatin1Char('&')   ? QLatin1String("&amp;")
+                          : c == QLatin1Char('<') ? QLatin1String("&lt;")
+                                                  : QLatin1String("&gt;");
+        }
+    }
     m_length += text.size();
     m_weight.add(text);
     m_blockWeight.add(text);
-    keepLastSpace(text, escaped);
+    keepLastSpace(text);
     return true;
 }
 
 // Where the block's last space was written and what follows it, while
 // that is short: the block may have to be cut there.
-void Writer::keepLastSpace(QStringView text, const QString &escaped)
+void Writer::keepLastSpace(QStringView text)
 {
     constexpr qsizetype NearSpace = 100;
     if (const qsizetype space = text.lastIndexOf(QLatin1Char(' ')); space >= 0) {
-        m_space.page = m_page.size() - escaped.size() + escaped.lastIndexOf(QLatin1Char(' ')) + 1;
+        m_space.page = m_page.lastIndexOf(QLatin1Char(' ')) + 1;
         m_space.formats.assign(m_open.begin() + holderAt() + 1, m_open.end());
         m_space.tail = text.sliced(space + 1).toString();
     } else if (m_space.page >= 0) {
