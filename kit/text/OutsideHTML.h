@@ -28,10 +28,12 @@ constexpr int MaximumTableDepth = 4;
 // Lists, definition lists and quotes nest at most this deep; the items of a
 // deeper list become items of the list above it.
 constexpr int MaximumListDepth = 8;
-// A block (paragraph, cell, item, line of pre) is cut at a space into
-// blocks of at most this many characters (a combining mark counts three)
-// and MaximumBlockRuns changes of run (as MaximumTextWeight counts them):
-// the document lays a block out whole, in time that grows with its length
+// A block (paragraph, cell, item, line of pre) is cut at a space (the
+// last one, when the cut would fall inside a word that only a tag split)
+// into blocks of at most this many characters (a combining mark counts
+// three) and MaximumBlockRuns changes of run (as MaximumTextWeight counts
+// them), a word longer than a block between grapheme clusters: the
+// document lays a block out whole, in time that grows with its length
 // times its runs.
 constexpr int MaximumBlockLength = 1000;
 constexpr int MaximumBlockRuns = 100;
