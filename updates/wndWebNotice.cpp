@@ -185,8 +185,9 @@ void wndWebNotice::chkShowAnnouncements_Action(bool checked)
 void wndWebNotice::htmlMessage_NewWindow(const QUrl &url)
 {
     // No viewer opens in the program: a web link goes to the desktop's
-    // browser, any other link opens nothing.
-    UrlOpener::Open(url);
+    // browser, a mail address to its mail program, any other link opens
+    // nothing.
+    UrlOpener::Open(url, UrlOpener::Mail::Allowed);
 }
 
 void wndWebNotice::remember(const QString &key)

@@ -9,11 +9,24 @@ QString HTMLTokenizer::Token::attribute(QLatin1String name) const
     return QString();
 }
 
+namespace {
+
+// Elements whose content is text up to their end tag, as a browser reads it.
+bool isRawText(const QString &name)
+{
+    return name == QLatin1String("script") || name == QLatin1String("style") || name == QLatin1String("title") ||
+           name == QLatin1String("textarea");
+}
+
+} // namespace
+
 bool HTMLTokenizer::next(Token &token)
 {
+    token = Token();
+    if (!m_rawUntil.isEmpty() && rawText(token))
+        return true;
     if (m_pos >= m_text.size())
         return false;
-    token = Token();
     const QChar opened = at(1);
     if (at(0) != QLatin1Char('<') || !(opened.isLetter() || opened == QLatin1Char('/') || opened == QLatin1Char('!') ||
                                        opened == QLatin1Char('?'))) {
@@ -35,7 +48,31 @@ bool HTMLTokenizer::next(Token &token)
         for (; m_pos < m_text.size() && at(0) != QLatin1Char('>'); ++m_pos)
             token.closed = token.closed || at(0) == QLatin1Char('/');
         ++m_pos;
+        if (isRawText(token.name))
+            m_rawUntil = token.name;
     }
+    return true;
+}
+
+// The content of a raw text element, up to its end tag ("</name" and a
+// space, "/" or ">") or the end of the page; false when it is empty.
+bool HTMLTokenizer::rawText(Token &token)
+{
+    const QString end = QLatin1String("</") + m_rawUntil;
+    m_rawUntil.clear();
+    const auto endsName = [this](qsizetype after) {
+        const QChar c = after < m_text.size() ? m_text.at(after) : QChar();
+        return c.isSpace() || c == QLatin1Char('/') || c == QLatin1Char('>');
+    };
+    qsizetype found = m_text.indexOf(end, m_pos, Qt::CaseInsensitive);
+    while (found >= 0 && !endsName(found + end.size()))
+        found = m_text.indexOf(end, found + 1, Qt::CaseInsensitive);
+    const qsizetype start = m_pos;
+    m_pos = found < 0 ? m_text.size() : found;
+    if (m_pos == start)
+        return false;
+    token.kind = Token::Text;
+    token.name = m_text.mid(start, m_pos - start);
     return true;
 }
 
@@ -70,6 +107,11 @@ void HTMLTokenizer::skipPast(QChar c)
 void HTMLTokenizer::skipDeclaration()
 {
     if (at(1) == QLatin1Char('-') && at(2) == QLatin1Char('-')) {
+        // "<!-->" and "<!--->" are empty comments.
+        if (at(3) == QLatin1Char('>') || (at(3) == QLatin1Char('-') && at(4) == QLatin1Char('>'))) {
+            m_pos += at(3) == QLatin1Char('>') ? 4 : 5;
+            return;
+        }
         const qsizetype end = m_text.indexOf(QLatin1String("-->"), m_pos + 3);
         m_pos = end < 0 ? m_text.size() : end + 3;
         return;

@@ -6,10 +6,12 @@
 
 // Cuts HTML into text runs and tags, in one pass over the text, every
 // character read a bounded number of times: a "<" followed by a letter
-// opens a start tag, "</" an end tag, "<!-- ... -->", "<! ... >" and
-// "<? ... >" are skipped, and any other "<" is text. A quoted attribute value
-// may hold ">" and runs to its closing quote. Text and attribute values are
-// given as written, character references and all.
+// opens a start tag, "</" an end tag, "<!-- ... -->" ("<!-->" and "<!--->"
+// too), "<! ... >" and "<? ... >" are skipped, and any other "<" is text.
+// The content of script, style, title and textarea is text up to their end
+// tag, as a browser reads it. A quoted attribute value may hold ">" and runs
+// to its closing quote. Text and attribute values are given as written,
+// character references and all.
 class HTMLTokenizer
 {
 public:
@@ -33,6 +35,7 @@ public:
 private:
     QChar at(qsizetype offset) const { return m_pos + offset < m_text.size() ? m_text.at(m_pos + offset) : QChar(); }
     void text(Token &token);
+    bool rawText(Token &token);
     void eatSpace();
     void skipPast(QChar c);
     void skipDeclaration();
@@ -41,4 +44,5 @@ private:
 
     const QString &m_text;
     qsizetype m_pos = 0;
+    QString m_rawUntil; // the raw text element whose content comes next
 };

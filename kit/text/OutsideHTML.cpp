@@ -1,8 +1,11 @@
 #include "kit/text/OutsideHTML.h"
 
+#include "kit/text/HTMLCharacterReferences.h"
+#include "kit/text/HTMLNamedReferences.h"
 #include "kit/text/HTMLTokenizer.h"
 
 #include <QHash>
+#include <QTextBoundaryFinder>
 #include <QUrl>
 
 #include <algorithm>
@@ -48,7 +51,7 @@ Role roleOf(const QString &name)
             for (const char *one : names)
                 table.insert(QLatin1String(one), role);
         };
-        add(Role::Hidden, {"script", "style", "title", "head"});
+        add(Role::Hidden, {"script", "style", "title"});
         add(Role::Paragraph, {"p", "div"});
         add(Role::Heading, {"h1", "h2", "h3", "h4", "h5", "h6"});
         add(Role::Pre, {"pre"});
@@ -86,62 +89,21 @@ QChar plain(QChar c)
     return c;
 }
 
-const QHash<QString, char16_t> &namedReferences()
-{
-    static const QHash<QString, char16_t> names = {
-        {QStringLiteral("amp"), u'&'},      {QStringLiteral("lt"), u'<'},      {QStringLiteral("gt"), u'>'},
-        {QStringLiteral("quot"), u'"'},     {QStringLiteral("apos"), u'\''},   {QStringLiteral("nbsp"), 0xa0},
-        {QStringLiteral("copy"), 0xa9},     {QStringLiteral("reg"), 0xae},     {QStringLiteral("trade"), 0x2122},
-        {QStringLiteral("hellip"), 0x2026}, {QStringLiteral("mdash"), 0x2014}, {QStringLiteral("ndash"), 0x2013},
-        {QStringLiteral("lsquo"), 0x2018},  {QStringLiteral("rsquo"), 0x2019}, {QStringLiteral("ldquo"), 0x201c},
-        {QStringLiteral("rdquo"), 0x201d},  {QStringLiteral("bull"), 0x2022},  {QStringLiteral("middot"), 0xb7},
-        {QStringLiteral("laquo"), 0xab},    {QStringLiteral("raquo"), 0xbb},   {QStringLiteral("euro"), 0x20ac},
-        {QStringLiteral("pound"), 0xa3},    {QStringLiteral("deg"), 0xb0},     {QStringLiteral("times"), 0xd7},
-        {QStringLiteral("shy"), 0xad},      {QStringLiteral("eacute"), 0xe9},  {QStringLiteral("uuml"), 0xfc},
-        {QStringLiteral("ouml"), 0xf6},     {QStringLiteral("auml"), 0xe4},    {QStringLiteral("szlig"), 0xdf},
-    };
-    return names;
-}
-
-// The character reference at the start of text ("&...;"), appended to out;
-// how many characters it took, 0 when it is none this reader knows.
-qsizetype appendReference(QStringView text, QString &out)
-{
-    constexpr qsizetype Longest = 12; // "&#x10ffff;" and the longest name
-    const qsizetype end = text.first(std::min(text.size(), Longest)).indexOf(QLatin1Char(';'));
-    if (end < 2)
-        return 0;
-    const QStringView body = text.sliced(1, end - 1);
-    if (body.startsWith(QLatin1Char('#'))) {
-        bool ok = false;
-        const bool hex = body.size() > 1 && (body.at(1) == QLatin1Char('x') || body.at(1) == QLatin1Char('X'));
-        const uint code = body.sliced(hex ? 2 : 1).toUInt(&ok, hex ? 16 : 10);
-        if (!ok)
-            return 0;
-        const bool valid = code > 0 && code <= 0x10ffff && !QChar::isSurrogate(code);
-        const char32_t character = valid ? char32_t(code) : char32_t(QChar::ReplacementCharacter);
-        const auto units = QChar::fromUcs4(character);
-        for (const QChar c : QStringView(units))
-            out += plain(c);
-        return end + 1;
-    }
-    const auto named = namedReferences().constFind(body.toString());
-    if (named == namedReferences().cend())
-        return 0;
-    out += QChar(*named);
-    return end + 1;
-}
+using Context = HTMLCharacterReferences::Context;
 
 // The text with the character references it holds replaced by what they
-// stand for (those unknown here stay as written), and structure characters
-// as spaces.
-QString decoded(QStringView text)
+// stand for (those unknown stay as written), and structure characters as
+// spaces.
+QString decoded(QStringView text, Context context = Context::Text)
 {
     QString out;
     out.reserve(text.size());
     for (qsizetype at = 0; at < text.size();) {
         if (text.at(at) == QLatin1Char('&')) {
-            if (const qsizetype taken = appendReference(text.sliced(at), out)) {
+            const qsizetype from = out.size();
+            if (const qsizetype taken = HTMLCharacterReferences::Read(text.sliced(at), context, out)) {
+                for (qsizetype index = from; index < out.size(); ++index)
+                    out[index] = plain(out.at(index));
                 at += taken;
                 continue;
             }
@@ -171,7 +133,7 @@ qsizetype pieceEnd(QStringView text, qsizetype size)
         if (isHtmlSpace(text.at(at - 1)))
             return at;
     }
-    constexpr qsizetype LongestReference = 12;
+    constexpr qsizetype LongestReference = HTMLNamedReferences::LongestName + 1;
     qsizetype cut = size;
     if (const qsizetype reference = text.first(cut).lastIndexOf(QLatin1Char('&'));
         reference > 0 && reference > cut - LongestReference)
@@ -195,26 +157,29 @@ QString collapsed(const QString &text)
     return out;
 }
 
+// The last boundary between grapheme clusters at or before at, past the
+// start of text; else at, but not inside a surrogate pair. The clusters are
+// found from the start of text: at is within a block's length, but where
+// the page's weight ends, once.
+qsizetype clusterEnd(QStringView text, qsizetype at)
+{
+    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, text.constData(), std::min(text.size(), at + 2));
+    clusters.setPosition(at);
+    if (clusters.isAtBoundary() || clusters.toPreviousBoundary() > 0)
+        return clusters.position();
+    return text.at(at).isLowSurrogate() && at > 1 ? at - 1 : at;
+}
+
 // Where text may be cut to give at most room characters: before its last
-// space within them, else (when the block holds text already) before it
-// all, else at room but never inside a surrogate pair nor (within a short
-// distance) before a combining mark.
+// space within them, else (when the block holds a word the text goes on)
+// before it all, else between grapheme clusters.
 qsizetype cutAt(QStringView text, qsizetype room, bool blockHoldsText)
 {
     if (const qsizetype space = text.first(room + 1).lastIndexOf(QLatin1Char(' ')); space > 0)
         return space;
     if (blockHoldsText)
         return 0;
-    constexpr qsizetype LongestCluster = 32;
-    qsizetype cut = room;
-    while (cut > 1 && cut > room - LongestCluster &&
-           (text.at(cut).isLowSurrogate() || text.at(cut).category() == QChar::Mark_NonSpacing ||
-            text.at(cut).category() == QChar::Mark_SpacingCombining ||
-            text.at(cut).category() == QChar::Mark_Enclosing))
-        --cut;
-    if (text.at(cut).isLowSurrogate())
-        --cut;
-    return cut;
+    return clusterEnd(text, room);
 }
 
 // The run of text a character goes into: the document's layout shapes each
@@ -330,6 +295,12 @@ TextWeight blockWeight()
     return TextWeight(OutsideHTML::MaximumBlockLength, 0, OutsideHTML::MaximumBlockRuns);
 }
 
+// The paragraph that ends a page whose rest was left out.
+QString restLine()
+{
+    return QLatin1String("<p><i>") + OutsideHTML::RestLeftOut().toHtmlEscaped() + QLatin1String("</i></p>");
+}
+
 // Writes the page anew from the tokens of the outside HTML, keeping the
 // stack of the elements it has open.
 class Writer
@@ -344,8 +315,21 @@ private:
         Kind kind;
         QString name;
         QString tag; // the start tag as written
+        // A table's grid as the document builds it: its rows, its widest
+        // row and the cells of its last row.
+        int rows = 0;
+        int widest = 0;
+        int rowCells = 0;
     };
     enum class Gap { None, Space, Line };
+    // The last space written in the block being written.
+    struct SpaceAt
+    {
+        qsizetype page = -1;       // where in the page, after it; -1 when there is none near
+        std::vector<Open> formats; // the character formats open there
+        QString tail;              // the text written after it
+    };
+    static qsizetype closingLength(const Open &open) { return open.name.size() + 3; }
 
     void startTag(const Token &token);
     void startBlock(const QString &name);
@@ -353,6 +337,7 @@ private:
     void startItem(const QString &name);
     void startTable();
     void startRow();
+    void addRow(qsizetype table);
     void startCell(const QString &name);
     void leaveTables();
     void startRule();
@@ -368,7 +353,9 @@ private:
     qsizetype find(Kind kind, std::initializer_list<Kind> stops, const QString &name = QString()) const;
     qsizetype holderAt() const;
     int count(std::initializer_list<Kind> kinds) const;
-    void push(Kind kind, const QString &name, const QString &tag);
+    bool push(Kind kind, const QString &name, const QString &tag);
+    bool put(QStringView markup, qsizetype closing = 0);
+    bool pageHolds(qsizetype length, qsizetype closing = 0);
     void popTo(qsizetype index);
     void closeLeaf();
     void ensureContainer();
@@ -376,12 +363,18 @@ private:
     void breakLine();
     void gap(Gap gap) { m_gap = std::max(m_gap, gap); }
     void flushGap();
-    void append(QStringView text);
+    bool append(QStringView text);
     void splitBlock();
+    void keepLastSpace(QStringView text);
+    bool moveWordOn();
+    void setFormats(const std::vector<Open> &formats);
     void newBlock();
     void weighAsHere();
 
-    bool roomForCell(int depth) const;
+    int weightAt(qsizetype table) const;
+    int rowCost(qsizetype table) const;
+    int cellCost(qsizetype table) const;
+    bool gridHolds(int cells) const { return m_cells + cells <= OutsideHTML::MaximumCells; }
     bool roomForInline() const;
 
     std::vector<Open> m_open;
@@ -390,14 +383,17 @@ private:
     TextWeight m_blockWeight = blockWeight();
     Gap m_gap = Gap::None; // the separation the next text starts with
     int m_blocks = 0;
-    int m_cells = 0; // each weighing as MaximumCells says
+    int m_cells = 0;         // of the tables' grids, each weighing as MaximumCells says
+    qsizetype m_closing = 0; // the length of the end tags of the open elements
     TextWeight m_weight{OutsideHTML::MaximumTextWeight, TextWeight::RunWeight, std::numeric_limits<qsizetype>::max()};
-    bool m_full = false; // the text weighs all it may: the rest is left out
+    bool m_full = false; // the text weighs, or the page holds, all it may: the rest is left out
     int m_items = 0;
     int m_inlines = 0;
     QHash<QString, int> m_degraded; // elements kept as text whose end tags are still to come
-    QString m_hiddenUntil;          // the end tag that ends a script, style, title or head
+    QString m_hiddenUntil;          // the end tag that ends a script, style or title
     bool m_preStarts = false;       // a newline right after "<pre>" is not part of it
+    SpaceAt m_space;
+    bool m_inWord = false; // the block ends in a word that the text after may go on
 };
 
 QString Writer::write(const QString &html)
@@ -406,10 +402,7 @@ QString Writer::write(const QString &html)
     Token token;
     while (!m_full && tokenizer.next(token)) {
         if (!m_hiddenUntil.isEmpty()) {
-            const bool ends = (token.kind == Token::EndTag && token.name == m_hiddenUntil) ||
-                              (m_hiddenUntil == QLatin1String("head") && token.kind == Token::StartTag &&
-                               token.name == QLatin1String("body"));
-            if (ends)
+            if (token.kind == Token::EndTag && token.name == m_hiddenUntil)
                 m_hiddenUntil.clear();
             continue;
         }
@@ -422,7 +415,7 @@ QString Writer::write(const QString &html)
     }
     popTo(0);
     if (m_full)
-        m_page += QLatin1String("<p><i>") + OutsideHTML::RestLeftOut().toHtmlEscaped() + QLatin1String("</i></p>");
+        m_page += restLine();
     return m_page;
 }
 
@@ -431,8 +424,7 @@ void Writer::startTag(const Token &token)
     const QString &name = token.name;
     switch (roleOf(name)) {
     case Role::Hidden:
-        if (!token.closed)
-            m_hiddenUntil = name;
+        m_hiddenUntil = name;
         break;
     case Role::Paragraph:
         startBlock(QStringLiteral("p"));
@@ -527,7 +519,8 @@ void Writer::startItem(const QString &name)
 void Writer::startTable()
 {
     const int depth = count({Kind::Table}) + 1;
-    if (depth > OutsideHTML::MaximumTableDepth || !roomForCell(depth) || m_blocks >= OutsideHTML::MaximumBlocks) {
+    if (depth > OutsideHTML::MaximumTableDepth || !gridHolds(1 << (depth - 1)) ||
+        m_blocks >= OutsideHTML::MaximumBlocks) {
         ++m_degraded[QStringLiteral("table")];
         breakLine();
         return;
@@ -540,19 +533,31 @@ void Writer::startTable()
 void Writer::startRow()
 {
     const qsizetype table = find(Kind::Table, {});
-    if (table < 0 || !roomForCell(count({Kind::Table}))) {
+    if (table < 0 || !gridHolds(rowCost(table))) {
         leaveTables();
         return;
     }
     popTo(table + 1);
-    push(Kind::Row, QStringLiteral("tr"), QStringLiteral("<tr>"));
+    addRow(table);
+}
+
+// A row more in the table at index table, which the document makes as wide
+// as the widest.
+void Writer::addRow(qsizetype table)
+{
+    const int cost = rowCost(table);
+    if (!push(Kind::Row, QStringLiteral("tr"), QStringLiteral("<tr>")))
+        return;
+    Open &grid = m_open[table];
+    m_cells += cost;
+    ++grid.rows;
+    grid.rowCells = 0;
 }
 
 void Writer::startCell(const QString &name)
 {
     const qsizetype table = find(Kind::Table, {});
-    const int depth = count({Kind::Table});
-    if (table < 0 || !roomForCell(depth)) {
+    if (table < 0 || !gridHolds(cellCost(table))) {
         leaveTables();
         return;
     }
@@ -560,10 +565,42 @@ void Writer::startCell(const QString &name)
         popTo(row + 1);
     } else {
         popTo(table + 1);
-        push(Kind::Row, QStringLiteral("tr"), QStringLiteral("<tr>"));
+        addRow(table);
     }
-    m_cells += 1 << (depth - 1);
-    push(Kind::Cell, name, QLatin1Char('<') + name + QLatin1Char('>'));
+    if (!push(Kind::Cell, name, QLatin1Char('<') + name + QLatin1Char('>')))
+        return;
+    Open &grid = m_open[table];
+    if (++grid.rowCells > std::max(grid.widest, 1))
+        m_cells += grid.rows * weightAt(table);
+    grid.widest = std::max(grid.widest, grid.rowCells);
+}
+
+// What a cell of the table at index table weighs: one at the top, twice as
+// much at each level deeper.
+int Writer::weightAt(qsizetype table) const
+{
+    const auto tables = std::count_if(m_open.cbegin(), m_open.cbegin() + table + 1,
+                                      [](const Open &open) { return open.kind == Kind::Table; });
+    return 1 << (tables - 1);
+}
+
+// What the grid of the table at index table grows by with a row more: the
+// document gives a row no narrower than the widest, and a table of empty
+// rows one column.
+int Writer::rowCost(qsizetype table) const
+{
+    return std::max(m_open.at(table).widest, 1) * weightAt(table);
+}
+
+// What its grid grows by with a cell more (in a new row when no row is
+// open): a column more in every row when the cell widens it.
+int Writer::cellCost(qsizetype table) const
+{
+    const Open &grid = m_open.at(table);
+    const bool rowOpen = find(Kind::Row, {Kind::Table}) >= 0;
+    const int rows = grid.rows + (rowOpen ? 0 : 1);
+    const int rowCells = (rowOpen ? grid.rowCells : 0) + 1;
+    return (rowOpen ? 0 : rowCost(table)) + (rowCells > std::max(grid.widest, 1) ? rows * weightAt(table) : 0);
 }
 
 // Past the limit of cells the text goes on after the tables, in lines: a
@@ -584,12 +621,6 @@ bool Writer::roomForInline() const
     return m_inlines < OutsideHTML::MaximumInlines && count({Kind::Inline}) < OutsideHTML::MaximumInlineDepth;
 }
 
-// Whether a cell fits in a table nested depth deep (1 for one at the top).
-bool Writer::roomForCell(int depth) const
-{
-    return m_cells + (1 << (depth - 1)) <= OutsideHTML::MaximumCells;
-}
-
 void Writer::startRule()
 {
     if (m_blocks >= OutsideHTML::MaximumBlocks) {
@@ -598,7 +629,8 @@ void Writer::startRule()
     }
     ensureContainer();
     ++m_blocks;
-    m_page += QLatin1String("<hr>");
+    if (!put(u"<hr>"))
+        return;
     newBlock();
     m_gap = Gap::None;
 }
@@ -613,7 +645,8 @@ void Writer::startInline(const QString &name, const QString &tag)
     push(Kind::Inline, name, tag);
 }
 
-// A link only to a web or mail address; a link inside a link ends the first.
+// A link only to a web or mail address not too long; a link inside a link
+// ends the first.
 void Writer::startLink(const Token &token)
 {
     if (const qsizetype open =
@@ -624,7 +657,9 @@ void Writer::startLink(const Token &token)
         popTo(open);
     if (!roomForInline())
         return;
-    const QString href = decoded(token.attribute(QLatin1String("href"))).trimmed();
+    const QString href = decoded(token.attribute(QLatin1String("href")), Context::Attribute).trimmed();
+    if (href.size() > OutsideHTML::MaximumAddressLength)
+        return;
     const QString scheme = QUrl(href).scheme().toLower();
     if (isOneOf(scheme, {"http", "https", "mailto"}))
         startInline(QStringLiteral("a"), QStringLiteral("<a href=\"") + href.toHtmlEscaped() + QStringLiteral("\">"));
@@ -744,7 +779,7 @@ void Writer::preText(const QString &text)
             writeLine();
             if (m_blocks < OutsideHTML::MaximumBlocks) {
                 ++m_blocks;
-                m_page += QLatin1Char('\n');
+                put(u"\n");
                 newBlock();
             } else {
                 line += QLatin1Char(' ');
@@ -777,8 +812,14 @@ void Writer::writeCut(QStringView text)
             append(text);
             return;
         }
-        const qsizetype cut = fits > 0 ? cutAt(text, fits, m_length > 0) : 0;
-        append(text.first(cut));
+        qsizetype cut = fits > 0 ? cutAt(text, fits, m_length > 0) : 0;
+        if (cut == 0 && m_inWord) {
+            if (moveWordOn())
+                continue;
+            cut = fits > 0 ? clusterEnd(text, fits) : 0;
+        }
+        if (!append(text.first(cut)))
+            return;
         text = text.sliced(cut);
         while (!text.isEmpty() && text.front() == QLatin1Char(' '))
             text = text.sliced(1);
@@ -794,7 +835,7 @@ void Writer::splitBlock()
     popTo(holder + 1);
     const Open &open = m_open.at(holder);
     if (open.kind == Kind::Pre) {
-        m_page += QLatin1Char('\n');
+        put(u"\n");
     } else if (open.kind == Kind::Block) {
         const Open block = open;
         popTo(holder);
@@ -841,14 +882,39 @@ int Writer::count(std::initializer_list<Kind> kinds) const
     }));
 }
 
-void Writer::push(Kind kind, const QString &name, const QString &tag)
+// Opens an element, when its tags fit in the page.
+bool Writer::push(Kind kind, const QString &name, const QString &tag)
 {
-    m_page += tag;
+    const qsizetype closing = name.size() + 3; // "</name>"
+    if (!put(tag, closing))
+        return false;
+    m_closing += closing;
     m_open.push_back({kind, name, tag});
     if (kind != Kind::Inline) {
         newBlock();
         m_gap = Gap::None;
     }
+    return true;
+}
+
+// Writes markup when the page holds it and closing more characters.
+bool Writer::put(QStringView markup, qsizetype closing)
+{
+    if (!pageHolds(markup.size(), closing))
+        return false;
+    m_page += markup;
+    return true;
+}
+
+// Whether length more characters fit in the page with closing more, the
+// end tags of what is open and the line that ends a page cut short; when
+// they do not, the rest of the page is left out.
+bool Writer::pageHolds(qsizetype length, qsizetype closing)
+{
+    static const qsizetype rest = restLine().size();
+    const bool holds = m_page.size() + length + closing + m_closing + rest <= OutsideHTML::MaximumPageLength;
+    m_full = m_full || !holds;
+    return holds;
 }
 
 void Writer::popTo(qsizetype index)
@@ -856,6 +922,7 @@ void Writer::popTo(qsizetype index)
     while (qsizetype(m_open.size()) > index) {
         const Open &open = m_open.back();
         m_page += QLatin1String("</") + open.name + QLatin1Char('>');
+        m_closing -= closingLength(open);
         if (open.kind != Kind::Inline) {
             newBlock();
             m_gap = Gap::None;
@@ -885,7 +952,7 @@ void Writer::ensureContainer()
     while (!m_open.empty()) {
         const Open &top = m_open.back();
         if (top.kind == Kind::Table || top.kind == Kind::Row) {
-            if (roomForCell(count({Kind::Table}))) {
+            if (gridHolds(cellCost(find(Kind::Table, {})))) {
                 startCell(QStringLiteral("td"));
                 return;
             }
@@ -933,9 +1000,12 @@ void Writer::flushGap()
         splitBlock();
     } else if (m_length > 0 && m_gap == Gap::Line && m_blocks < OutsideHTML::MaximumBlocks) {
         ++m_blocks;
-        m_page += QLatin1String("<br>");
+        if (!put(u"<br>"))
+            return;
         ++m_length;
         m_blockWeight.add(QStringView(u"\u2028"));
+        m_space = SpaceAt();
+        m_inWord = false;
     } else if (m_length > 0 && m_gap != Gap::None) {
         weighAsHere();
         if (m_weight.fitting(u" ") == 0)
@@ -946,27 +1016,100 @@ void Writer::flushGap()
     m_gap = Gap::None;
 }
 
-void Writer::append(QStringView text)
+// Writes text escaped; false when the page has no room for it.
+bool Writer::append(QStringView text)
 {
-    for (const QChar c : text) {
-        if (c == QLatin1Char('&'))
-            m_page += QLatin1String("&amp;");
-        else if (c == QLatin1Char('<'))
-            m_page += QLatin1String("&lt;");
-        else if (c == QLatin1Char('>'))
-            m_page += QLatin1String("&gt;");
-        else
-            m_page += c;
+    const auto isEscaped = [](QChar c) {
+        return c == QLatin1Char('&') || c == QLatin1Char('<') || c == QLatin1Char('>');
+    };
+    qsizetype length = text.size();
+    for (const QChar c : text)
+        length += !isEscaped(c) ? 0 : c == QLatin1Char('&') ? 4 : 3;
+    if (!pageHolds(length))
+        return false;
+    if (length == text.size()) {
+        m_page += text;
+    } else {
+        for (const QChar c : text) {
+            if (!isEscaped(c))
+                m_page += c;
+            else
+                m_page += c == QLatin1Char('&')   ? QLatin1String("&amp;")
+                          : c == QLatin1Char('<') ? QLatin1String("&lt;")
+                                                  : QLatin1String("&gt;");
+        }
     }
     m_length += text.size();
     m_weight.add(text);
     m_blockWeight.add(text);
+    keepLastSpace(text);
+    return true;
+}
+
+// Where the block's last space was written and what follows it, while
+// that is short: the block may have to be cut there.
+void Writer::keepLastSpace(QStringView text)
+{
+    constexpr qsizetype NearSpace = 100;
+    if (const qsizetype space = text.lastIndexOf(QLatin1Char(' ')); space >= 0) {
+        m_space.page = m_page.lastIndexOf(QLatin1Char(' ')) + 1;
+        m_space.formats.assign(m_open.begin() + holderAt() + 1, m_open.end());
+        m_space.tail = text.sliced(space + 1).toString();
+    } else if (m_space.page >= 0) {
+        m_space.tail += text;
+    }
+    if (m_space.tail.size() > NearSpace)
+        m_space = SpaceAt();
+    m_inWord = !text.isEmpty() && text.back() != QLatin1Char(' ');
+}
+
+// Cuts the block at its last space and goes on with the word after it in
+// a new block, so that a word a tag split is not cut between its parts;
+// false when the block has no space near its end or the page no room.
+bool Writer::moveWordOn()
+{
+    static const qsizetype rest = restLine().size();
+    constexpr qsizetype BlockTags = 32;
+    qsizetype formatTags = 0;
+    for (const Open &format : m_space.formats)
+        formatTags += format.tag.size() + closingLength(format);
+    if (m_space.page < 0 ||
+        m_page.size() + 2 * formatTags + BlockTags + m_closing + rest > OutsideHTML::MaximumPageLength)
+        return false;
+    const SpaceAt space = std::move(m_space);
+    const std::vector<Open> formats(m_open.begin() + holderAt() + 1, m_open.end());
+    const QString after = m_page.sliced(space.page);
+    m_page.truncate(space.page);
+    setFormats(space.formats);
+    splitBlock();
+    m_page += after;
+    setFormats(formats);
+    m_length = space.tail.size();
+    m_blockWeight.add(space.tail);
+    m_inWord = true;
+    return true;
+}
+
+// Puts formats in the place of the character formats open, writing no tag:
+// the page holds theirs.
+void Writer::setFormats(const std::vector<Open> &formats)
+{
+    while (!m_open.empty() && m_open.back().kind == Kind::Inline) {
+        m_closing -= closingLength(m_open.back());
+        m_open.pop_back();
+    }
+    for (const Open &format : formats) {
+        m_closing += closingLength(format);
+        m_open.push_back(format);
+    }
 }
 
 void Writer::newBlock()
 {
     m_length = 0;
     m_blockWeight = blockWeight();
+    m_space = SpaceAt();
+    m_inWord = false;
 }
 
 // Text in a table weighs more: the document lays a table out whole, and

@@ -13,8 +13,9 @@
 // as one), line breaks, headings, b strong i em u code tt sub sup, pre (tabs
 // as spaces), blockquote, ul ol li, dl dt dd, hr, a and plain tables (table
 // tr th td) are kept; every other element gives its text, with a line break
-// where a browser would start a line; script, style, title and head give
-// nothing, a picture its "alt" text.
+// where a browser would start a line; script, style and title give nothing
+// (their content is text up to their end tag, as a browser reads it), the
+// head nothing but what starts the body, a picture its "alt" text.
 //
 // What the writer writes is bounded whatever it reads: what passes a limit
 // on structure is kept as text; text past the page's weight is left out, and
@@ -27,10 +28,12 @@ constexpr int MaximumTableDepth = 4;
 // Lists, definition lists and quotes nest at most this deep; the items of a
 // deeper list become items of the list above it.
 constexpr int MaximumListDepth = 8;
-// A block (paragraph, cell, item, line of pre) is cut at a space into
-// blocks of at most this many characters (a combining mark counts three)
-// and MaximumBlockRuns changes of run (as MaximumTextWeight counts them):
-// the document lays a block out whole, in time that grows with its length
+// A block (paragraph, cell, item, line of pre) is cut at a space (the
+// last one, when the cut would fall inside a word that only a tag split)
+// into blocks of at most this many characters (a combining mark counts
+// three) and MaximumBlockRuns changes of run (as MaximumTextWeight counts
+// them), a word longer than a block between grapheme clusters: the
+// document lays a block out whole, in time that grows with its length
 // times its runs.
 constexpr int MaximumBlockLength = 1000;
 constexpr int MaximumBlockRuns = 100;
@@ -38,10 +41,11 @@ constexpr int MaximumBlockRuns = 100;
 // run on in the block before them, a line break or a space apart; lists,
 // quotes and tables count too, and beyond it are kept as their text.
 constexpr int MaximumBlocks = 5000;
-// Table cells beyond this many become lines of text after the tables. A
+// The document builds each table as a full grid: its rows (empty ones too)
+// times its widest row. The grids of a page hold at most this many cells; a
 // cell of a table inside another counts two, and twice more at each level
-// deeper: the document builds a nested table in time that grows with its
-// depth.
+// deeper, as the document builds a nested table in time that grows with its
+// depth. Rows and cells past it become lines of text after the tables.
 constexpr int MaximumCells = 500;
 // List items (and terms and definitions) beyond this many become paragraphs.
 constexpr int MaximumListItems = 1000;
@@ -57,6 +61,14 @@ constexpr int MaximumInlineDepth = 8;
 // then lays out in a time that is bounded, also when it must be laid out at
 // once.
 constexpr qsizetype MaximumTextWeight = 250000;
+// A link's address (as read, references decoded) holds at most this many
+// characters; the text of a link with a longer one is kept without it.
+constexpr qsizetype MaximumAddressLength = 2048;
+// The page written holds at most this many characters, whatever it reads:
+// its text, escaped, and its tags, those of character formats opened again
+// in each block a paragraph is cut into included. Past it the rest is left
+// out as past the text's weight.
+constexpr qsizetype MaximumPageLength = 4 * MaximumTextWeight;
 // The line that ends a page whose text was too heavy to show whole.
 QString RestLeftOut();
 

@@ -379,11 +379,11 @@ TEST_F(WebNoticesTest, TheWindowKeepsItsMinimumAndALargerOneEnlargesThePage)
     window.grab().save(QStringLiteral("/tmp/wndWebNotice.png"));
 }
 
-TEST_F(WebNoticesTest, NoticeHtmlFetchesNothingAndOnlyWebLinksOpen)
+TEST_F(WebNoticesTest, NoticeHtmlFetchesNothingAndOnlyWebAndMailLinksOpen)
 {
     NoticeServer server;
     UrlRecorder recorder;
-    for (const char *scheme : {"http", "https", "file"})
+    for (const char *scheme : {"http", "https", "file", "mailto"})
         QDesktopServices::setUrlHandler(QLatin1String(scheme), &recorder, "open");
     const QByteArray html = QStringLiteral("<p><img src=\"http://127.0.0.1:%1/x\"><a href=\"file:///etc/passwd\">f</a>"
                                            "<a href=\"https://example.org/n\">w</a></p>")
@@ -399,9 +399,11 @@ TEST_F(WebNoticesTest, NoticeHtmlFetchesNothingAndOnlyWebLinksOpen)
     emit window->htmlMessage()->anchorClicked(QUrl(QStringLiteral("file:///etc/passwd")));
     EXPECT_TRUE(recorder.opened.isEmpty());
     emit window->htmlMessage()->anchorClicked(QUrl(QStringLiteral("https://example.org/n")));
-    EXPECT_EQ(recorder.opened, QStringList{QStringLiteral("https://example.org/n")});
+    emit window->htmlMessage()->anchorClicked(QUrl(QStringLiteral("mailto:support@example.org")));
+    EXPECT_EQ(recorder.opened,
+              (QStringList{QStringLiteral("https://example.org/n"), QStringLiteral("mailto:support@example.org")}));
     EXPECT_EQ(openNotices().size(), 1);
-    for (const char *scheme : {"http", "https", "file"})
+    for (const char *scheme : {"http", "https", "file", "mailto"})
         QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
 }
 
@@ -501,6 +503,64 @@ TEST_F(WebNoticesTest, HostileNoticesShowTheirTextAndEnd)
          }},
     };
     checkEach(cases, 200);
+}
+
+// Notices whose tables the document would build as large grids (a wide row
+// then empty rows, or rows of a cell under a wide one), or whose link's
+// address is long and written again in every block, show at start-up
+// within the limits: the tables the page holds, as large as the document
+// builds them, within the cells allowed; the rest of the text after them.
+TEST_F(WebNoticesTest, NoticesThatWouldBuildLargeGridsOrPagesShowWithinTheLimits)
+{
+    using Case = PageCase;
+    const auto cellsOf = [](const QTextDocument &page) {
+        int cells = 0;
+        for (QTextFrame *frame : page.rootFrame()->childFrames()) {
+            const auto *table = qobject_cast<QTextTable *>(frame);
+            EXPECT_NE(table, nullptr);
+            cells += table ? table->rows() * table->columns() : 0;
+        }
+        return cells;
+    };
+    const auto firstTable = [](const QTextDocument &page) {
+        return qobject_cast<QTextTable *>(page.rootFrame()->childFrames().value(0));
+    };
+    const QByteArray address = "https://example.org/" + QByteArray(600000, 'x');
+    const QByteArray words = QByteArray("word of the notice ").repeated(18000);
+    const Case cases[] = {
+        {"a row of 499 cells, then 200 empty rows",
+         "<table><tr>" + QByteArray("<td>c").repeated(499) + QByteArray("<tr></tr>").repeated(200) + "after",
+         [&](const QTextDocument &page) {
+             const QTextTable *table = firstTable(page);
+             ASSERT_NE(table, nullptr);
+             EXPECT_EQ(table->rows(), 1);
+             EXPECT_EQ(table->columns(), 499);
+             EXPECT_LE(cellsOf(page), OutsideHTML::MaximumCells);
+             EXPECT_TRUE(page.toPlainText().endsWith(QStringLiteral("after")));
+         }},
+        {"250 cells in a row, then 249 rows of one",
+         "<table><tr>" + QByteArray("<td>c").repeated(250) + QByteArray("<tr><td>r").repeated(249),
+         [&](const QTextDocument &page) {
+             const QTextTable *table = firstTable(page);
+             ASSERT_NE(table, nullptr);
+             EXPECT_EQ(table->columns(), 250);
+             EXPECT_EQ(table->rows(), 2);
+             EXPECT_LE(cellsOf(page), OutsideHTML::MaximumCells);
+             EXPECT_EQ(page.toPlainText().count(QLatin1Char('r')), 249);
+         }},
+        {"2,000 empty rows", "<table>" + QByteArray("<tr>").repeated(2000) + "</table>after",
+         [&](const QTextDocument &page) {
+             EXPECT_LE(cellsOf(page), OutsideHTML::MaximumCells);
+             EXPECT_TRUE(page.toPlainText().endsWith(QStringLiteral("after")));
+         }},
+        {"a link of 600,000 characters around 340,000 of words", "<a href=\"" + address + "\">" + words + "</a>",
+         [&](const QTextDocument &page) {
+             EXPECT_FALSE(page.begin().begin().fragment().charFormat().isAnchor());
+             EXPECT_TRUE(page.toPlainText().startsWith(QStringLiteral("word of the notice word")));
+             EXPECT_TRUE(page.toPlainText().endsWith(OutsideHTML::RestLeftOut()));
+         }},
+    };
+    checkEach(cases, 400);
 }
 
 // An ordinary notice keeps its headings, paragraphs, lists, links and

@@ -119,6 +119,18 @@ QList<Page> worstPages()
         {"symbols of many blocks",
          page({}, [](int n) { return QString(QChar('a' + n % 26)) + QChar(0x2190 + (n * 131) % 0x2d00); })},
         {"tags without text", page({}, [](int) { return QStringLiteral("<span class=x title='y'></span>"); })},
+        {"a wide row, then empty rows", page(QStringLiteral("<table><tr>") + QStringLiteral("<td>c").repeated(499),
+                                             [](int) { return QStringLiteral("<tr>"); })},
+        {"a wide row, then rows of a cell", page(QStringLiteral("<table><tr>") + QStringLiteral("<td>c").repeated(250),
+                                                 [](int n) { return QStringLiteral("<tr><td>") + word(n); })},
+        {"empty rows", page(QStringLiteral("<table>"), [](int) { return QStringLiteral("<tr></tr>"); })},
+        {"the longest address around words",
+         page(QStringLiteral("<a href=\"https://example.org/%1\"><b><i>")
+                  .arg(QStringLiteral("&amp;").repeated(OutsideHTML::MaximumAddressLength - 20)),
+              [](int n) { return word(n) + QLatin1Char(' '); })},
+        {"an address past the limit around words",
+         page(QStringLiteral("<a href=\"https://example.org/%1\">").arg(QString(600000, QLatin1Char('x'))),
+              [](int n) { return word(n) + QLatin1Char(' '); })},
     };
 }
 

@@ -1,8 +1,10 @@
 #include "kit/text/OutsideHTML.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextFrame>
@@ -283,4 +285,189 @@ TEST(OutsideHTML, AParagraphIsCutForItsChangesOfScriptOnlyWhenTheyAreMany)
     EXPECT_GE(document.blockCount(), 6);
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
         EXPECT_LE(block.length() - 1, OutsideHTML::MaximumBlockRuns + 1);
+}
+
+// The document builds every table as a full grid, its rows (empty ones too)
+// times its widest row: the grids of the page, cells of nested tables
+// weighing more, stay within the limit whatever the rows hold, and the
+// text of the rows past it follows the table.
+TEST(OutsideHTML, TheGridsTheDocumentBuildsStayWithinTheLimitOfCells)
+{
+    using namespace OutsideHTML;
+    struct Case
+    {
+        const char *name;
+        QString html;
+    };
+    const QString nested = QStringLiteral("<table><tr><td>").repeated(3);
+    const Case cases[] = {
+        {"a row of 499 cells, then 200 empty rows", QStringLiteral("<table><tr>") +
+                                                        numbered(QStringLiteral("<td>"), QString(), 499) +
+                                                        QStringLiteral("<tr></tr>").repeated(200)},
+        {"250 cells in the first row, one in each of 249 more",
+         QStringLiteral("<table><tr>") + numbered(QStringLiteral("<td>"), QString(), 250) +
+             numbered(QStringLiteral("<tr><td>"), QString(), 249)},
+        {"2,000 empty rows",
+         QStringLiteral("<table>") + QStringLiteral("<tr>").repeated(2000) + QStringLiteral("<tr><td>last")},
+        {"empty rows, then a wide row", QStringLiteral("<table>") + QStringLiteral("<tr></tr>").repeated(300) +
+                                            QStringLiteral("<tr>") + numbered(QStringLiteral("<td>"), QString(), 300)},
+        {"a wide row and empty rows 4 deep", nested + QStringLiteral("<table><tr>") +
+                                                 numbered(QStringLiteral("<td>"), QString(), 40) +
+                                                 QStringLiteral("<tr>").repeated(100)},
+        {"rows of tables 4 deep", numbered(nested + QStringLiteral("<table><tr><td>"), QStringLiteral("<td>x"), 30)},
+        {"rows past the depth joining the table above",
+         nested + QStringLiteral("<table><tr>") + numbered(QStringLiteral("<td>"), QString(), 20) +
+             numbered(QStringLiteral("<table><tr><td>"), QString(), 100)},
+    };
+    for (const Case &c : cases) {
+        QTextDocument document;
+        document.setHtml(Rewritten(c.html));
+        EXPECT_LE(frameDepth(document.rootFrame()), MaximumTableDepth) << c.name;
+        EXPECT_LE(cells(document.rootFrame()), MaximumCells) << c.name;
+        const QStringList all =
+            words(QString(c.html).replace(QRegularExpression(QStringLiteral("<[^>]*>")), QStringLiteral(" ")));
+        EXPECT_EQ(words(document.toPlainText()), all) << c.name;
+    }
+}
+
+// The page written holds at most its length whatever it reads: a link's
+// address longer than the limit leaves its text without it, and the tags
+// written again in each block of a long link count.
+TEST(OutsideHTML, TheWrittenPageKeepsWithinItsLength)
+{
+    using namespace OutsideHTML;
+    const auto link = [](qsizetype length) {
+        return QStringLiteral("https://example.org/") + QString(length - 20, QLatin1Char('x'));
+    };
+    const QString prose = numbered(QString(), QStringLiteral(" of the notice. "), 25000);
+    struct Case
+    {
+        const char *name;
+        QString html;
+        QString address; // the link the page keeps, or none
+        int words;       // at least this many shown
+    };
+    const Case cases[] = {
+        {"a link of 600,000 characters around 440,000 of words",
+         QStringLiteral("<a href=\"%1\">").arg(link(600000)) + prose, QString(), 20000},
+        {"a link of 100,000 characters", QStringLiteral("<p><a href=\"%1\">words</a>").arg(link(100000)), QString(), 1},
+        {"a link of the longest address around 440,000 characters of words",
+         QStringLiteral("<a href=\"%1\">").arg(link(MaximumAddressLength)) + prose, link(MaximumAddressLength), 20000},
+        {"a link of the longest address, written escaped, in formats around words",
+         QStringLiteral("<a href=\"https://e.org/%1\"><b><i><u><code><tt><sub><sup>")
+                 .arg(QStringLiteral("&amp;&quot;").repeated((MaximumAddressLength - 14) / 2)) +
+             prose,
+         QStringLiteral("https://e.org/") + QStringLiteral("&\"").repeated((MaximumAddressLength - 14) / 2), 10000},
+        {"2,000 empty links of the longest address",
+         QStringLiteral("<a href=\"%1\"></a> ").arg(link(MaximumAddressLength)).repeated(2000), QString(), 0},
+        {"ampersands", QStringLiteral("&amp;&amp;&amp;&amp; ").repeated(60000), QString(), 40000},
+    };
+    for (const Case &c : cases) {
+        const QString page = Rewritten(c.html);
+        EXPECT_LE(page.size(), MaximumPageLength) << c.name;
+        QTextDocument document;
+        document.setHtml(page);
+        QSet<QString> addresses;
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+            for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it)
+                addresses.insert(it.fragment().charFormat().anchorHref());
+        addresses.remove(QString());
+        EXPECT_EQ(addresses, c.address.isNull() ? QSet<QString>() : QSet<QString>{c.address}) << c.name;
+        QString shown = document.toPlainText();
+        shown.chop(shown.endsWith(RestLeftOut()) ? RestLeftOut().size() : 0);
+        const QStringList all = words(QTextDocumentFragment::fromHtml(c.html).toPlainText());
+        EXPECT_EQ(words(shown), all.mid(0, words(shown).size())) << c.name;
+        EXPECT_GE(words(shown).size(), c.words) << c.name;
+    }
+}
+
+// Script, style, title and textarea hold text up to their end tag; the
+// head ends where the body starts; empty comments end at once.
+TEST(OutsideHTML, RawTextTheHeadAndCommentsAreReadAsABrowserReadsThem)
+{
+    struct Case
+    {
+        const char *html;
+        const char *written;
+    };
+    const Case cases[] = {
+        {"<script>for (i=0;i<n;i++) {}</script><p>Hello</p>", "<p>Hello</p>"},
+        {"<style>a<b{}</style><p>Hello</p>", "<p>Hello</p>"},
+        {"<title>a<b</title>Hello", "<p>Hello</p>"},
+        {"<SCRIPT>if (a</scriptx) {}</Script >Hello", "<p>Hello</p>"},
+        {"<script/>x<p>y</p></script>Hello", "<p>Hello</p>"},
+        {"<textarea><b>x</b> &amp; y</textarea>z", "<p>&lt;b&gt;x&lt;/b&gt; &amp; y</p><p>z</p>"},
+        {"<html><head><meta charset=utf-8><title>T</title><p>Hello", "<p>Hello</p>"},
+        {"<head><link rel=x>Hello</head>", "<p>Hello</p>"},
+        {"<!-->Hello<!--->World<!---->!", "<p>HelloWorld!</p>"},
+        {"a<!-- b --> c", "<p>a c</p>"},
+        {"<script>unended <p>x", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(OutsideHTML::Rewritten(QString::fromUtf8(c.html)), QString::fromUtf8(c.written)) << c.html;
+}
+
+// Character references as a browser reads them: every name of the HTML
+// standard, the legacy ones without ";" (in an address only where no letter,
+// digit or "=" follows), numbers without ";", and 128-159 as the Windows
+// code page's characters.
+TEST(OutsideHTML, CharacterReferencesAreReadAsABrowserReadsThem)
+{
+    struct Case
+    {
+        const char *html;
+        const char *written;
+    };
+    const Case cases[] = {
+        {"&para;&le;&rarr;&AMP;&hearts;", "\xC2\xB6\xE2\x89\xA4\xE2\x86\x92&amp;\xE2\x99\xA5"},
+        {"&amp &lt &nbsp;&copy 2024 &copyright", "&amp; &lt; \xC2\xA0\xC2\xA9 2024 \xC2\xA9right"},
+        {"&notin; &notit; &NotEqualTilde;", "\xE2\x88\x89 \xC2\xACit; \xE2\x89\x82\xCC\xB8"},
+        {"&#128;&#130;&#150;&#159;&#x80;&#65&#x42", "\xE2\x82\xAC\xE2\x80\x9A\xE2\x80\x93\xC5\xB8\xE2\x82\xAC"
+                                                    "AB"},
+        {"&#; &#x; &unknown; &", "&amp;#; &amp;#x; &amp;unknown; &amp;"},
+        {"&#1114112; &#xD800; &#99999999999999999999;", "\xEF\xBF\xBD \xEF\xBF\xBD \xEF\xBF\xBD"},
+        {"<a href=\"https://e.org/?a=1&copy=2&lang&amp;b\">x</a>",
+         "<a href=\"https://e.org/?a=1&amp;copy=2&amp;lang&amp;b\">x</a>"},
+        {"<a href=\"https://e.org/&copy;\">x</a>", "<a href=\"https://e.org/\xC2\xA9\">x</a>"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(OutsideHTML::Rewritten(QString::fromUtf8(c.html)),
+                  QStringLiteral("<p>") + QString::fromUtf8(c.written) + QStringLiteral("</p>"))
+            << c.html;
+    }
+}
+
+// A block is cut at a space near its end rather than between the parts of
+// a word a tag split; a word longer than a block is cut between grapheme
+// clusters, emoji joined by U+200D or a modifier kept whole.
+TEST(OutsideHTML, ABlockIsCutAtASpaceOrBetweenGraphemeClusters)
+{
+    const QString filler = QStringLiteral("word ").repeated(199);
+    QTextDocument document;
+    document.setHtml(OutsideHTML::Rewritten(QStringLiteral("<p>") + filler + QStringLiteral("ab<b>cdefgh</b> end")));
+    EXPECT_TRUE(document.toPlainText().contains(QStringLiteral("\nabcdefgh end")))
+        << document.toPlainText().right(40).toStdString();
+
+    const QString cases[] = {
+        QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467").repeated(400),
+        QStringLiteral("x") + QStringLiteral("\U0001F44D\U0001F3FD").repeated(700),
+        QStringLiteral("\U0001F1E9\U0001F1EA").repeated(700),
+    };
+    for (const QString &html : cases) {
+        document.setHtml(OutsideHTML::Rewritten(html));
+        QString shown;
+        QList<qsizetype> cuts;
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+            ASSERT_LE(block.text().size(), OutsideHTML::MaximumBlockLength + 1);
+            shown += block.text();
+            cuts.append(shown.size());
+        }
+        EXPECT_EQ(shown, QTextDocumentFragment::fromHtml(html).toPlainText());
+        EXPECT_GT(cuts.size(), 1);
+        QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, shown);
+        for (const qsizetype cut : cuts) {
+            clusters.setPosition(cut);
+            EXPECT_TRUE(clusters.isAtBoundary()) << cut;
+        }
+    }
 }
