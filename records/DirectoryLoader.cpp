@@ -191,6 +191,11 @@ std::optional<qint32> plainInteger(const QString &text)
     return start == 1 ? -number : number;
 }
 
+QString shownText(const QString &text)
+{
+    return QString::fromUtf8(ToolProcess::normalizedLineEnds(text.toUtf8()));
+}
+
 } // namespace
 
 bool busy()
@@ -291,7 +296,17 @@ QList<PlistValue> shownValues(const QList<PlistValue> &values)
     QList<PlistValue> shown = values;
     for (PlistValue &value : shown) {
         if (value.kind() == PlistValue::Kind::String && value.string().contains(u'\r'))
-            value = PlistValue::fromString(QString::fromUtf8(ToolProcess::normalizedLineEnds(value.string().toUtf8())));
+            value = PlistValue::fromString(shownText(value.string()));
+    }
+    return shown;
+}
+
+QStringList shownTexts(const QStringList &texts)
+{
+    QStringList shown = texts;
+    for (QString &text : shown) {
+        if (text.contains(u'\r'))
+            text = shownText(text);
     }
     return shown;
 }
