@@ -191,9 +191,12 @@ std::optional<qint32> plainInteger(const QString &text)
     return start == 1 ? -number : number;
 }
 
+// CR LF and a lone CR as LF, as ToolProcess::normalizedLineEnds turns
+// them, without a round trip through UTF-8.
 QString shownText(const QString &text)
 {
-    return QString::fromUtf8(ToolProcess::normalizedLineEnds(text.toUtf8()));
+    QString shown = text;
+    return shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
 }
 
 } // namespace
