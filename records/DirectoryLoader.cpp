@@ -191,6 +191,14 @@ std::optional<qint32> plainInteger(const QString &text)
     return start == 1 ? -number : number;
 }
 
+// CR LF and a lone CR as LF, as ToolProcess::normalizedLineEnds turns
+// them, without a round trip through UTF-8.
+QString shownText(const QString &text)
+{
+    QString shown = text;
+    return shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+}
+
 } // namespace
 
 bool busy()
@@ -291,7 +299,17 @@ QList<PlistValue> shownValues(const QList<PlistValue> &values)
     QList<PlistValue> shown = values;
     for (PlistValue &value : shown) {
         if (value.kind() == PlistValue::Kind::String && value.string().contains(u'\r'))
-            value = PlistValue::fromString(QString::fromUtf8(ToolProcess::normalizedLineEnds(value.string().toUtf8())));
+            value = PlistValue::fromString(shownText(value.string()));
+    }
+    return shown;
+}
+
+QStringList shownTexts(const QStringList &texts)
+{
+    QStringList shown = texts;
+    for (QString &text : shown) {
+        if (text.contains(u'\r'))
+            text = shownText(text);
     }
     return shown;
 }

@@ -78,6 +78,13 @@ public:
         return result;
     }
 
+    // The kept texts of the attribute of that key, in the order printed.
+    QStringList texts(const PackedAttributes &kept, const char *key) const
+    {
+        const qsizetype found = row(QByteArray(key).toLower());
+        return found < 0 ? QStringList() : byRow(kept).at(found);
+    }
+
     // The texts of a row kept under the row's number (TableSink).
     static void keep(PackedAttributes &kept, qsizetype row, const QStringList &texts)
     {
@@ -132,8 +139,13 @@ public:
     virtual qsizetype row(const QByteArray &lowerKey) const = 0;
     // A known attribute with its values (at least one).
     virtual void setField(qsizetype row, const QList<PlistValue> &values) = 0;
-    // The same for values that are all texts.
-    virtual void setTexts(qsizetype row, const QStringList &texts) { setField(row, valuesOf(texts)); }
+    // The same for values that are all texts: as printed, and as the
+    // record's fields show them (shownTexts; the same list when no text
+    // holds a CR).
+    virtual void setTexts(qsizetype row, const QStringList &printed, const QStringList & /*shown*/)
+    {
+        setField(row, valuesOf(printed));
+    }
     // Every attribute of the record begun last printed with an array of
     // values, also an empty one, in the order printed, whether the table
     // knows it or not, when takesPrinted.
@@ -181,6 +193,7 @@ void showFailure(const DirectoryNode &node, qint32 status, const QByteArray &out
 // (CR LF, a lone CR) normalised to LF. A record keeps the values as printed
 // for what its saves check and put back.
 QList<PlistValue> shownValues(const QList<PlistValue> &values);
+QStringList shownTexts(const QStringList &texts);
 
 // Writes the value array of an attribute that should hold one value to
 // standard error, with secret values masked.
@@ -265,10 +278,10 @@ public:
             },
             m_table.at(row).field);
     }
-    void setTexts(qsizetype row, const QStringList &texts) override
+    void setTexts(qsizetype row, const QStringList &printed, const QStringList &texts) override
     {
         R &record = records.last();
-        keep(record, row, texts);
+        keep(record, row, printed);
         std::visit(
             [&](auto field) {
                 using Field = decltype(field);

@@ -50,15 +50,17 @@ public:
         return true;
     }
 
-    // The character data up to the next "<", decoded. False for what the
-    // plain shape does not hold: an entity other than the five named ones
-    // and the character references, and a CR, also as a character
-    // reference (a field shows it as a line end while its record keeps it
-    // as printed, which the full parser's path does).
-    bool text(QString *out)
+    // The character data up to the next "<", decoded; *carriageReturn is
+    // set when it holds a CR, also as a character reference. False for an
+    // entity other than the five named ones and the character references.
+    bool text(QString *out, bool *carriageReturn)
     {
         QByteArrayView raw;
-        return rawText(&raw) && decode(raw, out);
+        if (!rawText(&raw) || !decode(raw, out))
+            return false;
+        if (raw.contains('\r') || (raw.contains('&') && out->contains(u'\r')))
+            *carriageReturn = true;
+        return true;
     }
 
     // The same undecoded.
@@ -69,7 +71,7 @@ public:
             return false;
         *out = QByteArrayView(m_at, lt - m_at);
         m_at = lt;
-        return !out->contains('\r');
+        return true;
     }
 
     static bool decode(QByteArrayView raw, QString *out)
@@ -123,7 +125,7 @@ private:
         const QByteArrayView digits = name.sliced(hex ? 2 : 1);
         bool ok = false;
         const uint code = digits.toByteArray().toUInt(&ok, hex ? 16 : 10);
-        if (!ok || code == 0 || code == '\r' || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        if (!ok || code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
             return false;
         const char32_t character = code;
         bytes->append(QString::fromUcs4(&character, 1).toUtf8());
@@ -168,17 +170,19 @@ private:
 };
 
 // The values of one attribute: an array of strings (possibly empty), or a
-// lone string, which holds no values for the records.
-bool readValues(Cursor &cursor, QStringList *values)
+// lone string, which holds no values for the records. *carriageReturn is
+// set when a value holds a CR.
+bool readValues(Cursor &cursor, QStringList *values, bool *carriageReturn)
 {
     values->clear();
+    *carriageReturn = false;
     QString value;
     if (cursor.take("<array/>"))
         return true;
     if (cursor.take("<string/>"))
         return true;
     if (cursor.take("<string>"))
-        return cursor.text(&value) && cursor.take("</string>");
+        return cursor.text(&value, carriageReturn) && cursor.take("</string>");
     if (!cursor.take("<array>"))
         return false;
     for (;;) {
@@ -189,7 +193,7 @@ bool readValues(Cursor &cursor, QStringList *values)
             values->append(QString());
             continue;
         }
-        if (!cursor.take("<string>") || !cursor.text(&value) || !cursor.take("</string>"))
+        if (!cursor.take("<string>") || !cursor.text(&value, carriageReturn) || !cursor.take("</string>"))
             return false;
         values->append(value);
     }
@@ -200,6 +204,7 @@ bool readRecord(Cursor &cursor, DirectoryLoader::RecordSink &sink, const QByteAr
 {
     sink.beginRecord();
     QStringList values;
+    bool carriageReturn = false;
     QVarLengthArray<char, 96> buffer;
     for (;;) {
         cursor.skipSpace();
@@ -212,7 +217,7 @@ bool readRecord(Cursor &cursor, DirectoryLoader::RecordSink &sink, const QByteAr
         if (rawKey.contains('&') && !key.decode())
             return false;
         cursor.skipSpace();
-        if (!readValues(cursor, &values))
+        if (!readValues(cursor, &values, &carriageReturn))
             return false;
         if (sink.takesPrinted())
             sink.addPrinted(key.text(), values);
@@ -223,7 +228,7 @@ bool readRecord(Cursor &cursor, DirectoryLoader::RecordSink &sink, const QByteAr
             multiValued(key.text(), values);
         const qsizetype row = sink.row(lowerKey);
         if (row >= 0)
-            sink.setTexts(row, values);
+            sink.setTexts(row, values, carriageReturn ? DirectoryLoader::shownTexts(values) : values);
     }
 }
 

@@ -16,14 +16,16 @@ class RecordSink;
 // property list whose root array holds dictionaries from keys to arrays of
 // strings. Anything else (other value kinds, comments, character data
 // sections, other entities) makes it give up, so that the caller reads the
-// output with the full property-list parser instead.
+// output with the full property-list parser instead. A text holding a CR is
+// read as any other: the record keeps it as printed, its field takes it
+// with its line ends as LF.
 namespace DirectoryOutputReader {
 
 // An attribute with several values: its key and values.
 using MultiValued = std::function<void(const QString &key, const QStringList &values)>;
 
 // Hands each record dictionary to sink, each attribute with at least one
-// value through RecordSink::setTexts, its text through
+// value through RecordSink::setTexts (as printed and as shown), its text through
 // RecordSink::addRecordText, and each attribute with several values whose
 // key (in lower case) is not among expectedLists to multiValued, when it is
 // set. False when the output is not of that shape; the sink may then hold

@@ -47,6 +47,11 @@ RecordDigest::Fingerprint GroupQVR::Fingerprint() const
     return attributes().fingerprint(Kept);
 }
 
+QStringList GroupQVR::KeptTexts(const char *key) const
+{
+    return attributes().texts(Kept, key);
+}
+
 QList<std::pair<QString, QStringList>> GroupQVR::KeptAttributes() const
 {
     return attributes().attributes(Kept);

@@ -32,6 +32,9 @@ public:
     PackedAttributes Kept;
     // What a save of the record checks, from Kept.
     RecordDigest::Fingerprint Fingerprint() const;
+    // The texts kept for the attribute of that key ("dsAttrTypeStandard:
+    // RealName"), as printed; none for a key the loader does not map.
+    QStringList KeptTexts(const char *key) const;
     // The attributes in Kept that hold texts, with their texts.
     QList<std::pair<QString, QStringList>> KeptAttributes() const;
 

@@ -73,6 +73,11 @@ RecordDigest::Fingerprint UserQVR::Fingerprint() const
     return attributes().fingerprint(Kept);
 }
 
+QStringList UserQVR::KeptTexts(const char *key) const
+{
+    return attributes().texts(Kept, key);
+}
+
 QString UserQVR::RecordName() const
 {
     return RecordNames.value(0);

@@ -47,6 +47,9 @@ public:
     PackedAttributes Kept;
     // What a save of the record checks, from Kept.
     RecordDigest::Fingerprint Fingerprint() const;
+    // The texts kept for the attribute of that key ("dsAttrTypeStandard:
+    // RealName"), as printed; none for a key the loader does not map.
+    QStringList KeptTexts(const char *key) const;
 
     // The first short name, or "".
     QString RecordName() const;

@@ -3,10 +3,25 @@
 #include "commands/GlobalAuthorization.h"
 #include "common/core/UserMessages.h"
 #include "platform/core/ControlCharacters.h"
+#include "records/PrintedValues.h"
 
 #include <utility>
 
 namespace GroupSave {
+
+Form asPrinted(const Form &form, const Form &shown, const GroupQVR &group)
+{
+    Form written = form;
+    PrintedValues::keepPrinted<Form, GroupQVR, QString>(
+        written, shown, group,
+        {{&Form::realName, "dsAttrTypeStandard:RealName"}, {&Form::smbSID, "dsAttrTypeStandard:SMBSID"}});
+    PrintedValues::keepPrinted<Form, GroupQVR, QStringList>(
+        written, shown, group,
+        {{&Form::groupMembership, "dsAttrTypeStandard:GroupMembership"},
+         {&Form::nestedGroups, "dsAttrTypeStandard:NestedGroups"},
+         {&Form::groupMembers, "dsAttrTypeStandard:GroupMembers"}});
+    return written;
+}
 
 QDomDocument batch(const QString &recordPath, const Form &form)
 {
@@ -25,7 +40,7 @@ QDomDocument batch(const QString &recordPath, const Form &form)
     return document;
 }
 
-std::optional<ShareBatch::Result> run(const QString &recordName, const Form &form)
+std::optional<ShareBatch::Result> run(const QString &recordName, const Form &form, const Form &written)
 {
     if (form.realName.isEmpty()) {
         UserMessages::ShowMessage(QStringLiteral("Failed to save this group as the record name is empty!"),
@@ -33,9 +48,9 @@ std::optional<ShareBatch::Result> run(const QString &recordName, const Form &for
         return std::nullopt;
     }
     // A line end or tab would reach the directory as it is.
-    if (const QString refusal = ControlCharacters::checkAll({
-            {QStringLiteral("Full Name"), form.realName},
-            {QStringLiteral("Samba SID"), form.smbSID},
+    if (const QString refusal = ControlCharacters::checkEntered({
+            {QStringLiteral("Full Name"), form.realName, written.realName},
+            {QStringLiteral("Samba SID"), form.smbSID, written.smbSID},
         });
         !refusal.isEmpty()) {
         UserMessages::ShowMessage(QString::fromLatin1(FailureHeader), refusal);
@@ -45,7 +60,7 @@ std::optional<ShareBatch::Result> run(const QString &recordName, const Form &for
         UserMessages::ShowMessage(QString::fromLatin1(FailureHeader), reason);
         return std::nullopt;
     }
-    const QDomDocument document = batch(QString::fromLatin1(ShareBatch::kGroupsNode) + recordName, form);
+    const QDomDocument document = batch(QString::fromLatin1(ShareBatch::kGroupsNode) + recordName, written);
     return ShareBatch::plainWhenChanged(
         ShareBatch::runWithHelper(QString::fromLatin1(FailureHeader), document),
         QStringLiteral("This group was changed by someone else. Reload and try again."));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/core/RecordDigest.h"
+#include "records/GroupQVR.h"
 #include "records/ShareBatch.h"
 
 #include <QDomDocument>
@@ -30,6 +31,12 @@ struct Form
     RecordDigest::Fingerprint shownFingerprint;
 };
 
+// The form a save writes: form (what the editor holds now) with every value
+// that is as in shown (the form the editor held when it showed group) taken
+// as group's record printed it, byte for byte: the full name, the Samba SID
+// and the three lists entry by entry.
+Form asPrinted(const Form &form, const Form &shown, const GroupQVR &group);
+
 // The batch for the record at recordPath, run only while the record is as
 // shown: the record and its full name created, the Samba SID deleted and
 // re-created when not empty, and each list attribute written in one step
@@ -37,12 +44,13 @@ struct Form
 // batch when it fails.
 QDomDocument batch(const QString &recordPath, const Form &form);
 
-// Checks the form and the record name, builds the batch, finds the helper
-// and runs it. Nothing (the reason shown, nothing run) when the full name is
-// empty, a field holds a control character, the record name cannot reach
-// dscl or the helper is missing; otherwise the batch's result (for a record
-// changed since it was shown, its code and the output "This group was changed
-// by someone else. Reload and try again.").
-std::optional<ShareBatch::Result> run(const QString &recordName, const Form &form);
+// Checks form (as entered) and the record name, builds the batch of written
+// (as asPrinted gives it), finds the helper and runs it. Nothing (the reason
+// shown, nothing run) when the full name is empty, a field holds a control
+// character as entered (the line names the value as written), the record
+// name cannot reach dscl or the helper is missing; otherwise the batch's
+// result (for a record changed since it was shown, its code and the output
+// "This group was changed by someone else. Reload and try again.").
+std::optional<ShareBatch::Result> run(const QString &recordName, const Form &form, const Form &written);
 
 } // namespace GroupSave

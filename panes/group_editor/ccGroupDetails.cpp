@@ -96,6 +96,7 @@ void ccGroupDetails::ConfigureForGroup(const GroupQVR &group)
     fillList(lstNestedGroups(), group.NestedGroups, true, true, groups, users);
     fillList(lstMembers(), group.GroupMembers, true, false, groups, users);
     SourceGroupRef = group;
+    ShownForm = FormOfControls();
     // Undo starts from the group shown, never from a group shown before.
     ResetUndo();
     assigningValues = wasAssigning;
@@ -112,14 +113,11 @@ void ccGroupDetails::btnSaveUser_Action()
 {
     if (!SourceGroupRef)
         return;
-    const GroupSave::Form form{.realName = txtRealName()->text(),
-                               .smbSID = txtSMBSID()->text(),
-                               .groupMembership = rowTags(lstGroupMembership()),
-                               .nestedGroups = rowTags(lstNestedGroups()),
-                               .groupMembers = rowTags(lstMembers()),
-                               .shownFingerprint = SourceGroupRef->Fingerprint()};
     const GroupQVR group = *SourceGroupRef;
-    const std::optional<ShareBatch::Result> result = GroupSave::run(group.RecordName(), form);
+    GroupSave::Form form = FormOfControls();
+    form.shownFingerprint = group.Fingerprint();
+    const std::optional<ShareBatch::Result> result =
+        GroupSave::run(group.RecordName(), form, GroupSave::asPrinted(form, ShownForm, group));
     if (!result)
         return;
     // The reload shows the group as the directory now holds it; a failure
@@ -127,6 +125,16 @@ void ccGroupDetails::btnSaveUser_Action()
     emit groupSaved(group.GenerateUID);
     if (result->code != 0)
         ShareBatch::showFailure(GroupSave::FailureHeader, *result);
+}
+
+GroupSave::Form ccGroupDetails::FormOfControls()
+{
+    return {.realName = txtRealName()->text(),
+            .smbSID = txtSMBSID()->text(),
+            .groupMembership = rowTags(lstGroupMembership()),
+            .nestedGroups = rowTags(lstNestedGroups()),
+            .groupMembers = rowTags(lstMembers()),
+            .shownFingerprint = {}};
 }
 
 void ccGroupDetails::Text_Change()

@@ -8,6 +8,7 @@
 #include "kit/sidebar/SidebarListbox.h"
 #include "kit/text/TextFieldUndo.h"
 #include "kit/window/ContainerQVR.h"
+#include "panes/group_editor/GroupSave.h"
 #include "records/GroupQVR.h"
 
 #include <QFrame>
@@ -120,8 +121,13 @@ private:
     // Removes the selected rows of the list, from the last; Save when any.
     void RemoveSelectedRows(SidebarListbox *list);
     bool RemoveOnDeleteKey(SidebarListbox *list, const QString &key);
+    // The form as the controls hold it.
+    GroupSave::Form FormOfControls();
 
     bool assigningValues = false;
     // The group shown last, as the groups pane loaded it.
     std::optional<GroupQVR> SourceGroupRef;
+    // The form as the controls held it once they showed that group: a value
+    // still the same is saved as the record printed it.
+    GroupSave::Form ShownForm;
 };

@@ -3,6 +3,7 @@
 #include "commands/GlobalAuthorization.h"
 #include "common/core/UserMessages.h"
 #include "platform/core/ControlCharacters.h"
+#include "records/PrintedValues.h"
 
 #include <array>
 #include <utility>
@@ -34,7 +35,31 @@ void appendOptional(QDomDocument &document, const QString &path, const QString &
 
 namespace UserSave {
 
-bool check(const UserQVR &user, const Form &form)
+Form asPrinted(const Form &form, const Form &shown, const UserQVR &user)
+{
+    Form written = form;
+    PrintedValues::keepPrinted<Form, UserQVR, QString>(
+        written, shown, user,
+        {{&Form::realName, "dsAttrTypeStandard:RealName"},
+         {&Form::userShell, "dsAttrTypeStandard:UserShell"},
+         {&Form::picturePath, "dsAttrTypeStandard:Picture"},
+         {&Form::homeDirectory, "dsAttrTypeStandard:NFSHomeDirectory"},
+         {&Form::primaryGroupID, "dsAttrTypeStandard:PrimaryGroupID"},
+         {&Form::authenticationHint, "dsAttrTypeStandard:AuthenticationHint"},
+         {&Form::smbRID, "dsAttrTypeStandard:SMBRID"},
+         {&Form::smbSID, "dsAttrTypeStandard:SMBSID"},
+         {&Form::defaultLanguage, "dsAttrTypeNative:_defaultLanguage"}});
+    PrintedValues::keepPrinted<Form, UserQVR, QStringList>(
+        written, shown, user,
+        {{&Form::groupMembership, "dsAttrTypeStandard:GroupMembership"},
+         {&Form::authenticationAuthority, "dsAttrTypeStandard:AuthenticationAuthority"}});
+    const QStringList guest = user.KeptTexts("dsAttrTypeNative:_guest");
+    if (form.guest == shown.guest && !guest.isEmpty())
+        written.printedGuest = guest.constFirst();
+    return written;
+}
+
+bool check(const UserQVR &user, const Form &form, const Form &written)
 {
     if (form.realName.isEmpty()) {
         UserMessages::ShowMessage(QStringLiteral("Failed to save this user as the record name is empty!"),
@@ -42,15 +67,15 @@ bool check(const UserQVR &user, const Form &form)
         return false;
     }
     // A line end or tab would reach the directory as it is.
-    if (const QString refusal = ControlCharacters::checkAll({
-            {QStringLiteral("Full Name"), form.realName},
-            {QStringLiteral("User Shell"), form.userShell},
-            {QStringLiteral("Default Picture Path"), form.picturePath},
-            {QStringLiteral("Home Directory"), form.homeDirectory},
-            {QStringLiteral("Authentication Hint"), form.authenticationHint},
-            {QStringLiteral("Samba Relative Identifier (SMBRID)"), form.smbRID},
-            {QStringLiteral("Samba SID"), form.smbSID},
-            {QStringLiteral("Default Language"), form.defaultLanguage},
+    if (const QString refusal = ControlCharacters::checkEntered({
+            {QStringLiteral("Full Name"), form.realName, written.realName},
+            {QStringLiteral("User Shell"), form.userShell, written.userShell},
+            {QStringLiteral("Default Picture Path"), form.picturePath, written.picturePath},
+            {QStringLiteral("Home Directory"), form.homeDirectory, written.homeDirectory},
+            {QStringLiteral("Authentication Hint"), form.authenticationHint, written.authenticationHint},
+            {QStringLiteral("Samba Relative Identifier (SMBRID)"), form.smbRID, written.smbRID},
+            {QStringLiteral("Samba SID"), form.smbSID, written.smbSID},
+            {QStringLiteral("Default Language"), form.defaultLanguage, written.defaultLanguage},
         });
         !refusal.isEmpty()) {
         UserMessages::ShowMessage(QString::fromLatin1(FailureHeader), refusal);
@@ -91,7 +116,8 @@ QDomDocument batch(const QString &recordPath, const Form &form)
         ShareBatch::appendDscl(document, {QStringLiteral("-create"), recordPath, attribute, value});
     ShareBatch::appendDsclList(document, recordPath, QStringLiteral("GroupMembership"), form.groupMembership);
     appendOptional(document, recordPath, QStringLiteral("_defaultLanguage"), form.defaultLanguage);
-    appendOptional(document, recordPath, QStringLiteral("_guest"), form.guest ? QStringLiteral("1") : QString());
+    appendOptional(document, recordPath, QStringLiteral("_guest"),
+                   form.printedGuest.value_or(form.guest ? QStringLiteral("1") : QString()));
     appendOptional(document, recordPath, QStringLiteral("SMBRID"), form.smbRID);
     appendOptional(document, recordPath, QStringLiteral("SMBSID"), form.smbSID);
     return document;

@@ -30,20 +30,30 @@ struct Form
     QString smbRID;
     QString smbSID;
     QString defaultLanguage;
+    // What the guest flag is written with when it is not the box's "1" or
+    // nothing: its value as printed, for a box left as shown.
+    std::optional<QString> printedGuest = std::nullopt;
     // The record as the editor showed it (UserQVR::Fingerprint, taken when
     // the save starts): the save runs only while the directory still holds
     // it so.
     RecordDigest::Fingerprint shownFingerprint;
 };
 
+// The form a save writes: form (what the editor holds now) with every value
+// that is as in shown (the form the editor held when it showed user) taken
+// as user's record printed it, byte for byte: the single-line fields, the
+// primary group, both lists entry by entry, and the guest flag.
+Form asPrinted(const Form &form, const Form &shown, const UserQVR &user);
+
 // Whether the form may be saved for user; when not, the reason has been
 // shown. The full name must not be empty; no single-line field (full name,
 // shell, picture and home paths, hint, SMB RID and SID, default language)
-// may hold a control character; a guest account must be the only
-// one in the directory as it is read now (another user with the guest flag
-// stops the save; a failed read lets it pass); the record name must be one
-// that dscl may be given.
-bool check(const UserQVR &user, const Form &form);
+// may hold a control character as entered (the line names the value as
+// written, a value left as shown as the record holds it); a guest account
+// must be the only one in the directory as it is read now (another user
+// with the guest flag stops the save; a failed read lets it pass); the
+// record name must be one that dscl may be given.
+bool check(const UserQVR &user, const Form &form, const Form &written);
 
 // The batch for the record at recordPath, run only while the record is as
 // shown: the record created, its authentication authorities and group
@@ -51,7 +61,8 @@ bool check(const UserQVR &user, const Form &form);
 // without them, and two saves never merge them), its
 // hint, home folder, picture, primary group, full name and shell created
 // with their values (empty ones too), and the default language, guest flag,
-// SMB RID and SMB SID deleted and, when set, created again.
+// SMB RID and SMB SID deleted and, when set, created again. Form is the form
+// as written (asPrinted).
 QDomDocument batch(const QString &recordPath, const Form &form);
 
 // Builds the batch for the record named recordName, finds the helper and

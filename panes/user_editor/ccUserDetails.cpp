@@ -136,6 +136,7 @@ void ccUserDetails::ConfigureForUser(const UserQVR &user)
     lblShortUsernames()->setText(user.RecordNames.join(QStringLiteral(", ")));
     SourceUserRef = user;
     ResetFieldHistories();
+    ShownForm = FormOfControls();
     assigningValues = wasAssigning;
 }
 
@@ -159,25 +160,14 @@ void ccUserDetails::btnSaveUser_Action()
     if (!SourceUserRef)
         return;
     const UserQVR user = *SourceUserRef;
-    UserSave::Form form{.realName = txtFirstRecordName()->text(),
-                        .guest = chkGuestAccount()->isChecked(),
-                        .userShell = txtUserShell()->text(),
-                        .picturePath = txtDefaultPicPath()->toPlainText(),
-                        .homeDirectory = txtHomeDir()->toPlainText(),
-                        .groupMembership = {}, // filled once the blank rows are gone
-                        .primaryGroupID = popPrimaryGroup()->currentData().toString(),
-                        .authenticationAuthority = {},
-                        .authenticationHint = txtAuthenticationHint()->text(),
-                        .smbRID = cmbSMBRID()->currentText(),
-                        .smbSID = txtSMBSID()->text(),
-                        .defaultLanguage = txtDefaultLanguage()->text(),
-                        .shownFingerprint = user.Fingerprint()};
-    if (!UserSave::check(user, form))
+    const UserSave::Form shown = ShownForm;
+    const UserSave::Form entered = FormOfControls();
+    if (!UserSave::check(user, entered, UserSave::asPrinted(entered, shown, user)))
         return;
     dropBlankRows(lstAuthenticationAuthority());
     dropBlankRows(lstGroupMembership());
-    form.authenticationAuthority = rowTexts(lstAuthenticationAuthority());
-    form.groupMembership = rowTags(lstGroupMembership());
+    UserSave::Form form = UserSave::asPrinted(FormOfControls(), shown, user);
+    form.shownFingerprint = user.Fingerprint();
     const std::optional<ShareBatch::Result> result = UserSave::run(user.RecordName(), form);
     if (!result)
         return;
@@ -186,6 +176,23 @@ void ccUserDetails::btnSaveUser_Action()
     emit userSaved(user.GeneratedUID);
     if (result->code != 0)
         ShareBatch::showFailure(UserSave::FailureHeader, *result);
+}
+
+UserSave::Form ccUserDetails::FormOfControls()
+{
+    return {.realName = txtFirstRecordName()->text(),
+            .guest = chkGuestAccount()->isChecked(),
+            .userShell = txtUserShell()->text(),
+            .picturePath = txtDefaultPicPath()->toPlainText(),
+            .homeDirectory = txtHomeDir()->toPlainText(),
+            .groupMembership = rowTags(lstGroupMembership()),
+            .primaryGroupID = popPrimaryGroup()->currentData().toString(),
+            .authenticationAuthority = rowTexts(lstAuthenticationAuthority()),
+            .authenticationHint = txtAuthenticationHint()->text(),
+            .smbRID = cmbSMBRID()->currentText(),
+            .smbSID = txtSMBSID()->text(),
+            .defaultLanguage = txtDefaultLanguage()->text(),
+            .shownFingerprint = {}};
 }
 
 void ccUserDetails::cmbSMBRID_Change(int index)

@@ -10,6 +10,7 @@
 #include "kit/text/TextAreaUndo.h"
 #include "kit/text/TextFieldUndo.h"
 #include "kit/window/ContainerQVR.h"
+#include "panes/user_editor/UserSave.h"
 #include "records/UserQVR.h"
 
 #include <QCheckBox>
@@ -104,8 +105,9 @@ signals:
 private:
     void CreateControls();
 
-    // Checks the form, drops its blank list rows and writes the user; after
-    // the run the pane reloads, then a failure is told.
+    // Checks the form, drops its blank list rows and writes the user, each
+    // value left as shown as the record printed it; after the run the pane
+    // reloads, then a failure is told.
     void btnSaveUser_Action();
     // A chosen row of the SMB RID menu puts its tag (a group's ID) into the
     // text in place of the row's name.
@@ -140,8 +142,13 @@ private:
     void ResetFieldHistories();
     PictureQVR btnAdd_ProvideIcons();
     PictureQVR btnRemove_ProvideIcons();
+    // The form as the controls hold it, every list row included.
+    UserSave::Form FormOfControls();
 
     bool assigningValues = false;
     // The user shown last, as the users pane loaded it.
     std::optional<UserQVR> SourceUserRef;
+    // The form as the controls held it once they showed that user: a value
+    // still the same is saved as the record printed it.
+    UserSave::Form ShownForm;
 };

@@ -33,6 +33,11 @@ QString escape(QChar c)
     return QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
 }
 
+QString refusal(const QString &field, const QString &text)
+{
+    return QStringLiteral("The %1 \"%2\" holds a control character.").arg(field, ControlCharacters::escaped(text));
+}
+
 } // namespace
 
 namespace ControlCharacters {
@@ -53,16 +58,23 @@ QString escaped(const QString &text)
 
 QString check(const QString &field, const QString &text)
 {
-    if (!holds(text))
-        return {};
-    return QStringLiteral("The %1 \"%2\" holds a control character.").arg(field, escaped(text));
+    return holds(text) ? refusal(field, text) : QString();
 }
 
 QString checkAll(std::initializer_list<std::pair<QString, QString>> fields)
 {
     for (const auto &[field, text] : fields) {
-        if (QString refusal = check(field, text); !refusal.isEmpty())
-            return refusal;
+        if (QString line = check(field, text); !line.isEmpty())
+            return line;
+    }
+    return {};
+}
+
+QString checkEntered(std::initializer_list<Entry> fields)
+{
+    for (const Entry &entry : fields) {
+        if (holds(entry.entered))
+            return refusal(entry.field, entry.written);
     }
     return {};
 }

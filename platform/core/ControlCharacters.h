@@ -26,4 +26,18 @@ QString check(const QString &field, const QString &text);
 // The first refusal of check() among the fields (name, text), or "".
 QString checkAll(std::initializer_list<std::pair<QString, QString>> fields);
 
+// A field as the person entered it and as a save would write it (a value
+// left as shown goes back as the record holds it).
+struct Entry
+{
+    QString field;
+    QString entered;
+    QString written;
+};
+
+// The first field whose entered text holds a control character, refused
+// with a line naming the field and the value as written, so that the line
+// shows what the record holds; "" when none does.
+QString checkEntered(std::initializer_list<Entry> fields);
+
 } // namespace ControlCharacters

@@ -1,7 +1,8 @@
 // Loads a generated directory of 10,000 users, 10,000 groups and 1,000 share
 // points and reports, per node, the time of the dscl -readall run, of the
 // loader's parsing and record building, and of a raw libplist parse of the
-// same output; the longest time the event loop went without a turn during a
+// same output, also with a CR LF pasted into one value of one record and of
+// every record; the longest time the event loop went without a turn during a
 // whole load; and the time of 10,000 account name lookups in the store.
 #include "platform/core/AccountNames.h"
 #include "platform/core/PlistValue.h"
@@ -46,6 +47,55 @@ struct Node
     std::function<bool()> load;                                 // the whole load
 };
 
+// The output with a CR LF at the end of the first value of the middle
+// record, or of every record.
+QByteArray withLineEnds(const QByteArray &output, bool everyRecord)
+{
+    QByteArray changed;
+    changed.reserve(output.size() + output.size() / 100);
+    const qsizetype records = output.count("<dict>");
+    qsizetype at = 0;
+    for (qsizetype record = 0;; ++record) {
+        const qsizetype dict = output.indexOf("<dict>", at);
+        const qsizetype end = dict < 0 ? -1 : output.indexOf("</string>", dict);
+        if (end < 0)
+            break;
+        if (everyRecord || record == records / 2) {
+            changed.append(output.sliced(at, end - at)).append("\r\n");
+            at = end;
+        }
+        changed.append(output.sliced(at, end + 9 - at));
+        at = end + 9;
+    }
+    return changed.append(output.sliced(at));
+}
+
+// Times of one output: libplist's raw parse, the loader's parse alone and
+// its whole work, each the best of kRounds runs taken in turn, so that a
+// busy machine slows them alike.
+struct Times
+{
+    double raw = 1e12, parse = 1e12, own = 1e12;
+};
+
+Times timesOf(const Node &node, const QByteArray &output, bool &ok)
+{
+    const DirectoryNode parseOnly{node.path, QString(), {}, false};
+    NoFields noFields;
+    Times times;
+    for (int round = 0; round < kRounds; ++round) {
+        plist_t plist = nullptr;
+        times.raw =
+            std::min(times.raw, timed([&] { plist_from_xml(output.constData(), uint32_t(output.size()), &plist); }));
+        ok = plist != nullptr && ok;
+        plist_free(plist);
+        times.own = std::min(times.own, timed([&] { ok = node.loadOutput(0, output) && ok; }));
+        times.parse = std::min(times.parse,
+                               timed([&] { ok = DirectoryLoader::parseRecords(output, parseOnly, noFields) && ok; }));
+    }
+    return times;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -78,28 +128,25 @@ int main(int argc, char *argv[])
     QFile loadAverage(QStringLiteral("/proc/loadavg"));
     if (loadAverage.open(QIODevice::ReadOnly))
         std::printf("Load average before the runs: %s", loadAverage.readLine().constData());
-    std::printf("\n%-12s %8s %10s %10s %10s %10s %10s %8s %10s\n", "node", "records", "dscl ms", "raw ms", "parse ms",
+    std::printf("\n%-15s %8s %10s %10s %10s %10s %10s %8s %10s\n", "node", "records", "dscl ms", "raw ms", "parse ms",
                 "build ms", "own ms", "own/raw", "gap ms");
     bool ok = true;
     for (const Node &node : nodes) {
         QByteArray output;
         const double dscl = timed([&] { ok = DirectoryLoader::readNode(node.path, &output, false) == 0 && ok; });
-        const DirectoryNode parseOnly{node.path, QString(), {}, false};
-        NoFields noFields;
-        // The three in turn, so that a busy machine slows them alike.
-        double raw = 1e12, parse = 1e12, own = 1e12;
-        for (int round = 0; round < kRounds; ++round) {
-            plist_t plist = nullptr;
-            raw = std::min(raw, timed([&] { plist_from_xml(output.constData(), uint32_t(output.size()), &plist); }));
-            ok = plist != nullptr && ok;
-            plist_free(plist);
-            own = std::min(own, timed([&] { ok = node.loadOutput(0, output) && ok; }));
-            parse =
-                std::min(parse, timed([&] { ok = DirectoryLoader::parseRecords(output, parseOnly, noFields) && ok; }));
-        }
         const double gap = longestGap([&] { ok = node.load() && ok; });
-        std::printf("%-12s %8d %10.1f %10.1f %10.1f %10.1f %10.1f %8.2f %10.1f\n", node.name, node.records, dscl, raw,
-                    parse, own - parse, own, own / raw, gap);
+        const std::pair<const char *, QByteArray> cases[] = {
+            {"", output}, {" CR1", withLineEnds(output, false)}, {" CR*", withLineEnds(output, true)}};
+        for (const auto &[suffix, bytes] : cases) {
+            const Times t = timesOf(node, bytes, ok);
+            const QByteArray name = QByteArray(node.name) + suffix;
+            if (*suffix)
+                std::printf("%-15s %8d %10s %10.1f %10.1f %10.1f %10.1f %8.2f %10s\n", name.constData(), node.records,
+                            "", t.raw, t.parse, t.own - t.parse, t.own, t.own / t.raw, "");
+            else
+                std::printf("%-15s %8d %10.1f %10.1f %10.1f %10.1f %10.1f %8.2f %10.1f\n", name.constData(),
+                            node.records, dscl, t.raw, t.parse, t.own - t.parse, t.own, t.own / t.raw, gap);
+        }
     }
     ok = ok && users.size() == kUsers && groups.size() == kGroups && shares.size() == kShares;
 
@@ -123,7 +170,8 @@ int main(int argc, char *argv[])
     std::printf("\nown = the loader's own work on the dscl output: parse (the reading of the output, every field\n"
                 "passed over) + build (the records); raw = libplist's parse of the same output alone, its release\n"
                 "not counted; gap = the longest the event loop waited for a turn during a whole load (dscl run\n"
-                "included). dscl and gap: one run; the others: best of %d runs, raw, own and parse in turn.\n",
+                "included). dscl and gap: one run; the others: best of %d runs, raw, own and parse in turn.\n"
+                "CR1: the output with a CR LF ending the first value of the middle record; CR*: of every record.\n",
                 kRounds);
     if (!ok)
         std::printf("A load failed or gave the wrong number of records.\n");

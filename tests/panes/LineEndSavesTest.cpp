@@ -5,10 +5,8 @@
 #include "commands/GlobalAuthorization.h"
 #include "panes/group_editor/GroupSave.h"
 #include "panes/user_editor/UserSave.h"
-#include "platform/core/PlistValue.h"
 #include "tests/records/DirectoryFixture.h"
-
-#include <QProcess>
+#include "tests/records/DsclStandIn.h"
 
 #include <functional>
 
@@ -20,24 +18,6 @@ const QString GroupPath = QStringLiteral("/Local/Default/Groups/staff");
 class LineEndSaves : public DirectoryFixture
 {
 protected:
-    // The values of the record's attribute as dscl -plist -read prints them.
-    static QStringList printed(const QString &path, const QString &attribute)
-    {
-        QProcess process;
-        process.start(Bundle::path(QStringLiteral("Platform/bin/dscl")),
-                      {QStringLiteral("-plist"), QStringLiteral("localhost"), QStringLiteral("-read"), path});
-        process.waitForFinished();
-        const PlistValue record = PlistValue::parse(process.readAllStandardOutput());
-        QStringList texts;
-        for (const QString &key : record.keys()) {
-            if (key.section(QLatin1Char(':'), -1).compare(attribute, Qt::CaseInsensitive) == 0) {
-                for (const PlistValue &value : record.value(key).items())
-                    texts.append(value.string());
-            }
-        }
-        return texts;
-    }
-
     using Save = std::function<std::optional<ShareBatch::Result>()>;
 
     // The save of the user as the editor shows it now, with a full name and
@@ -80,7 +60,7 @@ protected:
         form.nestedGroups = shown->NestedGroups;
         form.groupMembers = shown->GroupMembers;
         form.shownFingerprint = shown->Fingerprint();
-        return [form] { return GroupSave::run(QStringLiteral("staff"), form); };
+        return [form] { return GroupSave::run(QStringLiteral("staff"), form, form); };
     }
 };
 
@@ -143,9 +123,9 @@ TEST_F(LineEndSaves, UsersAndGroupsHoldingLineEndsSaveAndAChangeByAnotherProgram
         ASSERT_TRUE(result);
         EXPECT_EQ(result->code, row.theirs.isEmpty() ? 0 : GlobalAuthorization::RecordChangedCode)
             << result->output.toStdString();
-        EXPECT_EQ(printed(row.path, row.attribute), QStringList{row.after});
+        EXPECT_EQ(DsclStandIn::printed(row.path, row.attribute), QStringList{row.after});
         if (row.theirs.isEmpty()) {
-            EXPECT_EQ(printed(row.path, QStringLiteral("RealName")), QStringList{QStringLiteral("Saved")});
+            EXPECT_EQ(DsclStandIn::printed(row.path, QStringLiteral("RealName")), QStringList{QStringLiteral("Saved")});
         }
     }
 }

@@ -4,12 +4,12 @@
 #include "records/GroupQVR.h"
 #include "records/SharePointQVR.h"
 #include "records/UserQVR.h"
+#include "tests/records/DsclStandIn.h"
 #include "tests/support/AuthorizationScope.h"
 #include "tests/support/Recorders.h"
 #include "tests/support/TempSystem.h"
 
 #include <QDir>
-#include <QProcess>
 
 #include <optional>
 
@@ -42,13 +42,7 @@ protected:
     }
 
     // Runs the dscl stand-in on this system; its exit status.
-    static int dscl(const QStringList &arguments)
-    {
-        QProcess process;
-        process.start(Bundle::path(QStringLiteral("Platform/bin/dscl")), arguments);
-        process.waitForFinished();
-        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    }
+    static int dscl(const QStringList &arguments) { return DsclStandIn::run(arguments); }
     static void create(const QString &path, const QList<std::pair<QString, QStringList>> &attributes)
     {
         ASSERT_EQ(dscl({QStringLiteral("localhost"), QStringLiteral("-create"), path}), 0) << path.toStdString();

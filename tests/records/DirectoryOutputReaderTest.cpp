@@ -67,23 +67,26 @@ TEST(DirectoryOutput, PlainReadingGivesWhatTheFullParserGives)
                                              {"dsAttrTypeNative:afp_name", {"  padded  "}},
                                              {"dsAttrTypeNative:smb_name", {QStringLiteral("Ünïcödé € \U0001F600")}},
                                              {"dsAttrTypeNative:directory_path", {"line\nfeed\ttab"}},
+                                             {"dsAttrTypeStandard:RealName", {"Lee\r\nChen\r"}},
                                              {"dsAttrTypeNative:afp_shared", {"1"}},
                                              {"dsAttrTypeNative:smb_createmask", {"0644x"}},
                                              {"dsAttrTypeNative:SHAREPOINT_GROUP_ID", {"A", "", "B"}},
                                              {"dsAttrTypeStandard:PrimaryGroupID", {"-20"}},
-                                             {"dsAttrTypeStandard:GroupMembership", {"x", "y"}},
+                                             {"dsAttrTypeStandard:GroupMembership", {"x\r", "y\r\n"}},
                                              {"dsAttrTypeNative:empty", {}}}),
                                      record({}), record({{"dsAttrTypeStandard:RecordName", {""}}})});
-    const QByteArray byHand = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                              "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
-                              "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-                              "<plist version=\"1.0\"><array><dict/><dict>"
-                              "<key>dsAttrTypeStandard:RecordName</key><array><string>&#233;&#x1F600;&quot;&apos;"
-                              "&amp;&lt;&gt;</string><string/></array>"
-                              "<key>dsAttrTypeNative:afp_name</key><string>not an array</string>"
-                              "<key>dsAttrTypeNative:smb_name</key><array/>"
-                              "<key>dsAttr&#84;ypeNative:ftp_name</key><array><string>ftp</string></array>"
-                              "</dict></array></plist>\n";
+    const QByteArray byHand =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+        "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+        "<plist version=\"1.0\"><array><dict/><dict>"
+        "<key>dsAttrTypeStandard:RecordName</key><array><string>&#233;&#x1F600;&quot;&apos;"
+        "&amp;&lt;&gt;</string><string/></array>"
+        "<key>dsAttrTypeNative:afp_name</key><string>not an array</string>"
+        "<key>dsAttrTypeNative:smb_name</key><array/>"
+        "<key>dsAttr&#84;ypeNative:ftp_name</key><array><string>ftp</string></array>"
+        "<key>dsAttrTypeNative:directory_path</key><array><string>a&#13;b&#xD;&#10;</string></array>"
+        "</dict></array></plist>\n";
     Recorders recorder;
     for (const QByteArray &output : {written, byHand}) {
         const QStringList plain = loaded(output);
@@ -93,6 +96,11 @@ TEST(DirectoryOutput, PlainReadingGivesWhatTheFullParserGives)
     }
     EXPECT_TRUE(loaded(byHand).contains(QStringLiteral("é\U0001F600\"'&<>")));
     EXPECT_TRUE(loaded(byHand).contains(QStringLiteral("dsAttrTypeNative:ftp_name=ftp")));
+    // A CR, also CR LF or a character reference: the field shows LF, the
+    // record keeps what was printed.
+    EXPECT_TRUE(loaded(byHand).contains(QStringLiteral("a\nb\n")));
+    EXPECT_TRUE(loaded(byHand).contains(QStringLiteral("dsAttrTypeNative:directory_path=a\rb\r\n")));
+    EXPECT_TRUE(loaded(written).contains(QStringLiteral("x\n|y\n")));
     EXPECT_TRUE(recorder.shown.isEmpty());
 }
 
@@ -105,9 +113,6 @@ TEST(DirectoryOutput, WhatThePlainReadingLeavesGoesToTheFullParser)
         {"a number", "<key>dsAttrTypeNative:smb_createmask</key><array><integer>700</integer></array>"},
         {"a Boolean", "<key>dsAttrTypeNative:afp_shared</key><array><true/></array>"},
         {"a comment", "<!-- x --><key>dsAttrTypeNative:afp_name</key><array><string>a</string></array>"},
-        {"CR LF", "<key>dsAttrTypeNative:afp_name</key><array><string>a\r\nb</string></array>"},
-        {"a CR as a character reference",
-         "<key>dsAttrTypeNative:afp_name</key><array><string>a&#13;b</string></array>"},
         {"a nested dictionary", "<key>dsAttrTypeNative:afp_name</key><array><dict/></array>"},
         {"character data", "<key>dsAttrTypeNative:afp_name</key><array><string><![CDATA[<a>]]></string></array>"},
     };
@@ -126,6 +131,6 @@ TEST(DirectoryOutput, WhatThePlainReadingLeavesGoesToTheFullParser)
     ASSERT_TRUE(SharePointQVR::LoadShareArrayQVR(shares, 0, head + cases[1].second + tail));
     EXPECT_TRUE(shares.first().AFPShared);
     shares.clear();
-    ASSERT_TRUE(SharePointQVR::LoadShareArrayQVR(shares, 0, head + cases[6].second + tail));
+    ASSERT_TRUE(SharePointQVR::LoadShareArrayQVR(shares, 0, head + cases[4].second + tail));
     EXPECT_EQ(shares.first().AFPName, QStringLiteral("<a>"));
 }
