@@ -182,7 +182,7 @@ qint32 DoStandardAuthWithResult(const QString &, QString &output, bool, bool, bo
 
 void ProcessQVRAuthHelperResultQVR(QString &output, qint32 &code)
 {
-    output = QString::fromUtf8(ToolProcess::normalizedLineEnds(output.toUtf8()));
+    output = ToolProcess::normalizedLineEnds(output);
     if (output.isEmpty())
         return;
     if (output.contains(QLatin1String("Fatal Error: Command Error"), Qt::CaseInsensitive)) {

@@ -191,14 +191,6 @@ std::optional<qint32> plainInteger(const QString &text)
     return start == 1 ? -number : number;
 }
 
-// CR LF and a lone CR as LF, as ToolProcess::normalizedLineEnds turns
-// them, without a round trip through UTF-8.
-QString shownText(const QString &text)
-{
-    QString shown = text;
-    return shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
-}
-
 } // namespace
 
 bool busy()
@@ -299,7 +291,7 @@ QList<PlistValue> shownValues(const QList<PlistValue> &values)
     QList<PlistValue> shown = values;
     for (PlistValue &value : shown) {
         if (value.kind() == PlistValue::Kind::String && value.string().contains(u'\r'))
-            value = PlistValue::fromString(shownText(value.string()));
+            value = PlistValue::fromString(ToolProcess::normalizedLineEnds(value.string()));
     }
     return shown;
 }
@@ -309,7 +301,7 @@ QStringList shownTexts(const QStringList &texts)
     QStringList shown = texts;
     for (QString &text : shown) {
         if (text.contains(u'\r'))
-            text = shownText(text);
+            text = ToolProcess::normalizedLineEnds(text);
     }
     return shown;
 }

@@ -329,7 +329,8 @@ private:
         std::vector<Open> formats; // the character formats open there
         QString tail;              // the text written after it
     };
-    static qsizetype closingLength(const Open &open) { return open.name.size() + 3; }
+    // The length of the end tag of an element so named ("</name>").
+    static qsizetype closingLength(const QString &name) { return name.size() + 3; }
 
     void startTag(const Token &token);
     void startBlock(const QString &name);
@@ -356,6 +357,7 @@ private:
     bool push(Kind kind, const QString &name, const QString &tag);
     bool put(QStringView markup, qsizetype closing = 0);
     bool pageHolds(qsizetype length, qsizetype closing = 0);
+    bool fitsInPage(qsizetype length) const;
     void popTo(qsizetype index);
     void closeLeaf();
     void ensureContainer();
@@ -885,7 +887,7 @@ int Writer::count(std::initializer_list<Kind> kinds) const
 // Opens an element, when its tags fit in the page.
 bool Writer::push(Kind kind, const QString &name, const QString &tag)
 {
-    const qsizetype closing = name.size() + 3; // "</name>"
+    const qsizetype closing = closingLength(name);
     if (!put(tag, closing))
         return false;
     m_closing += closing;
@@ -911,10 +913,17 @@ bool Writer::put(QStringView markup, qsizetype closing)
 // they do not, the rest of the page is left out.
 bool Writer::pageHolds(qsizetype length, qsizetype closing)
 {
-    static const qsizetype rest = restLine().size();
-    const bool holds = m_page.size() + length + closing + m_closing + rest <= OutsideHTML::MaximumPageLength;
+    const bool holds = fitsInPage(length + closing);
     m_full = m_full || !holds;
     return holds;
+}
+
+// Whether length more characters fit in the page with the end tags of what
+// is open and the line that ends a page cut short.
+bool Writer::fitsInPage(qsizetype length) const
+{
+    static const qsizetype rest = restLine().size();
+    return m_page.size() + length + m_closing + rest <= OutsideHTML::MaximumPageLength;
 }
 
 void Writer::popTo(qsizetype index)
@@ -922,7 +931,7 @@ void Writer::popTo(qsizetype index)
     while (qsizetype(m_open.size()) > index) {
         const Open &open = m_open.back();
         m_page += QLatin1String("</") + open.name + QLatin1Char('>');
-        m_closing -= closingLength(open);
+        m_closing -= closingLength(open.name);
         if (open.kind != Kind::Inline) {
             newBlock();
             m_gap = Gap::None;
@@ -1068,13 +1077,11 @@ void Writer::keepLastSpace(QStringView text)
 // false when the block has no space near its end or the page no room.
 bool Writer::moveWordOn()
 {
-    static const qsizetype rest = restLine().size();
     constexpr qsizetype BlockTags = 32;
     qsizetype formatTags = 0;
     for (const Open &format : m_space.formats)
-        formatTags += format.tag.size() + closingLength(format);
-    if (m_space.page < 0 ||
-        m_page.size() + 2 * formatTags + BlockTags + m_closing + rest > OutsideHTML::MaximumPageLength)
+        formatTags += format.tag.size() + closingLength(format.name);
+    if (m_space.page < 0 || !fitsInPage(2 * formatTags + BlockTags))
         return false;
     const SpaceAt space = std::move(m_space);
     const std::vector<Open> formats(m_open.begin() + holderAt() + 1, m_open.end());
@@ -1095,11 +1102,11 @@ bool Writer::moveWordOn()
 void Writer::setFormats(const std::vector<Open> &formats)
 {
     while (!m_open.empty() && m_open.back().kind == Kind::Inline) {
-        m_closing -= closingLength(m_open.back());
+        m_closing -= closingLength(m_open.back().name);
         m_open.pop_back();
     }
     for (const Open &format : formats) {
-        m_closing += closingLength(format);
+        m_closing += closingLength(format.name);
         m_open.push_back(format);
     }
 }

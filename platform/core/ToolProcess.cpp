@@ -82,4 +82,10 @@ QByteArray normalizedLineEnds(const QByteArray &bytes)
     return text.replace("\r\n", "\n").replace('\r', '\n');
 }
 
+QString normalizedLineEnds(const QString &text)
+{
+    QString normalized = text;
+    return normalized.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+}
+
 } // namespace ToolProcess

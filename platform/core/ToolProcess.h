@@ -49,5 +49,7 @@ void SetClock(std::function<qint64()> clock);
 // The bytes with every CR LF, lone CR and lone LF made the platform line end
 // ("\n"); every other byte unchanged.
 QByteArray normalizedLineEnds(const QByteArray &bytes);
+// The same for a text.
+QString normalizedLineEnds(const QString &text);
 
 } // namespace ToolProcess
