@@ -50,7 +50,20 @@ void HTMLViewerQVR::LoadTemporaryPageQVR(const QString &html)
     m_pages.append(page);
     const QUrl url = QUrl::fromLocalFile(page.path());
     m_texts.insert(url, html);
+    showSource(url);
+}
+
+// The document lays the start of its page out again, tables there whole,
+// whenever the viewport changes width, as it does when the vertical scroll
+// bar appears for a long page: the page is set with that bar shown, so that
+// a long page is laid out once, at the width it keeps.
+void HTMLViewerQVR::showSource(const QUrl &url)
+{
+    const Qt::ScrollBarPolicy policy = verticalScrollBarPolicy();
+    if (policy == Qt::ScrollBarAsNeeded)
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setSource(url, QTextDocument::HtmlResource);
+    setVerticalScrollBarPolicy(policy);
 }
 
 void HTMLViewerQVR::doSetSource(const QUrl &name, QTextDocument::ResourceType type)

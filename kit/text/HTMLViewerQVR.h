@@ -40,6 +40,8 @@ protected:
     QVariant loadResource(int type, const QUrl &name) override;
 
 private:
+    void showSource(const QUrl &url);
+
     QList<FolderItem> m_pages;
     // The text of each page written, by its file's URL.
     QHash<QUrl, QString> m_texts;

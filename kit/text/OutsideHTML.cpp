@@ -91,6 +91,15 @@ QChar plain(QChar c)
 
 using Context = HTMLCharacterReferences::Context;
 
+// Where the text from at stops being plain: at its next character
+// reference or CR.
+qsizetype plainEnd(QStringView text, qsizetype at)
+{
+    while (at < text.size() && text.at(at) != QLatin1Char('&') && text.at(at) != QLatin1Char('\r'))
+        ++at;
+    return at;
+}
+
 // The text with the character references it holds replaced by what they
 // stand for (those unknown stay as written), and structure characters as
 // spaces.
@@ -99,6 +108,13 @@ QString decoded(QStringView text, Context context = Context::Text)
     QString out;
     out.reserve(text.size());
     for (qsizetype at = 0; at < text.size();) {
+        if (const qsizetype end = plainEnd(text, at); end > at) {
+            const qsizetype from = out.size();
+            out.append(text.sliced(at, end - at));
+            std::transform(out.data() + from, out.data() + out.size(), out.data() + from, plain);
+            at = end;
+            continue;
+        }
         if (text.at(at) == QLatin1Char('&')) {
             const qsizetype from = out.size();
             if (const qsizetype taken = HTMLCharacterReferences::Read(text.sliced(at), context, out)) {
@@ -146,14 +162,15 @@ qsizetype pieceEnd(QStringView text, qsizetype size)
 // Runs of white space as one space.
 QString collapsed(const QString &text)
 {
-    QString out;
-    out.reserve(text.size());
+    QString out(text.size(), Qt::Uninitialized);
+    QChar *to = out.data();
     for (const QChar c : text) {
         if (!isHtmlSpace(c))
-            out += c;
-        else if (!out.endsWith(QLatin1Char(' ')))
-            out += QLatin1Char(' ');
+            *to++ = c;
+        else if (to == out.constData() || to[-1] != QLatin1Char(' '))
+            *to++ = QLatin1Char(' ');
     }
+    out.truncate(to - out.constData());
     return out;
 }
 
@@ -193,6 +210,13 @@ constexpr int UnicodeBlocks = 0x1000; // and on, by the block of 128 characters
 
 int runOf(char32_t c, bool afterRightToLeft)
 {
+    // ASCII, most of most pages, without looking it up: its letters are
+    // Latin, the rest common.
+    if (c < 0x80) {
+        if ((c | 0x20) >= 'a' && (c | 0x20) <= 'z')
+            return QChar::Script_Latin;
+        return c >= '0' && c <= '9' && afterRightToLeft ? Digits : Neutral;
+    }
     const QChar::Script script = QChar::script(c);
     if (script > QChar::Script_Common)
         return script;
@@ -208,9 +232,21 @@ int runOf(char32_t c, bool afterRightToLeft)
 
 bool isMark(char32_t c)
 {
+    constexpr char32_t FirstMark = 0x300;
+    if (c < FirstMark)
+        return false;
     const QChar::Category category = QChar::category(c);
     return category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining ||
            category == QChar::Mark_Enclosing;
+}
+
+bool isRightToLeft(char32_t c)
+{
+    constexpr char32_t FirstRightToLeft = 0x590;
+    if (c < FirstRightToLeft)
+        return false;
+    const QChar::Direction direction = QChar::direction(c);
+    return direction == QChar::DirR || direction == QChar::DirAL;
 }
 
 // Calls take with each character of text, a surrogate pair as one, until it
@@ -276,7 +312,7 @@ private:
         if (run != Neutral)
             m_run = run;
         if (run >= 0)
-            m_rightToLeft = QChar::direction(c) == QChar::DirR || QChar::direction(c) == QChar::DirAL;
+            m_rightToLeft = isRightToLeft(c);
     }
 
     qsizetype m_limit;
@@ -515,6 +551,7 @@ void Writer::startItem(const QString &name)
                          : name == QLatin1String("li") ? QStringLiteral("dd")
                                                        : name;
     ++m_items;
+    ++m_blocks;
     push(Kind::Item, item, QLatin1Char('<') + item + QLatin1Char('>'));
 }
 
@@ -788,7 +825,7 @@ void Writer::preText(const QString &text)
             }
         } else if (c == QLatin1Char('\t')) {
             const qsizetype column = m_length + line.size();
-            line += QString(column < TabbedColumns ? TabStop - column % TabStop : 1, QLatin1Char(' '));
+            line.resize(line.size() + (column < TabbedColumns ? TabStop - column % TabStop : 1), QLatin1Char(' '));
         } else {
             line += c;
         }

@@ -38,9 +38,10 @@ constexpr int MaximumListDepth = 8;
 constexpr int MaximumBlockLength = 1000;
 constexpr int MaximumBlockRuns = 100;
 // Paragraphs, headings, lines of pre, rules and line breaks beyond this many
-// run on in the block before them, a line break or a space apart; lists,
-// quotes and tables count too, and beyond it are kept as their text.
-constexpr int MaximumBlocks = 5000;
+// run on in the block before them, a line break or a space apart; list
+// items count too, and lists, quotes and tables, which beyond it are kept as
+// their text.
+constexpr int MaximumBlocks = 3000;
 // The document builds each table as a full grid: its rows (empty ones too)
 // times its widest row. The grids of a page hold at most this many cells; a
 // cell of a table inside another counts two, and twice more at each level

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QImage>
 #include <QPointer>
+#include <QResizeEvent>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -84,6 +86,61 @@ TEST_F(HTMLViewerQVRTest, FirstPageIsShownAndAPageDeletedMeanwhileIsSkippedQuiet
     log.clear();
     delete window;
     EXPECT_TRUE(log.isEmpty());
+}
+
+// The viewport's changes of width while the document holds a page, each of
+// which lays the start of the page out again.
+class WidthChanges : public QObject
+{
+public:
+    explicit WidthChanges(HTMLViewerQVR *viewer) : m_viewer(viewer) { viewer->viewport()->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize && !m_viewer->document()->isEmpty()) {
+            const auto *resize = static_cast<QResizeEvent *>(event);
+            count += resize->size().width() != resize->oldSize().width() ? 1 : 0;
+        }
+        return false;
+    }
+
+private:
+    HTMLViewerQVR *m_viewer;
+};
+
+// A long page is laid out once, at the width it keeps: its vertical scroll
+// bar is there as it is set rather than added after, which would lay its
+// start (a table there whole) out again. Either page ends with the bar as
+// its length asks.
+TEST_F(HTMLViewerQVRTest, ALongPageIsLaidOutAtTheWidthItKeeps)
+{
+    const QString table =
+        QStringLiteral("<table><tr>") + QStringLiteral("<td>cell</td>").repeated(40) + QStringLiteral("</tr></table>");
+    struct Case
+    {
+        const char *name;
+        QString html;
+        bool long_;
+    };
+    const Case cases[] = {
+        {"long", table + QStringLiteral("<p>line</p>").repeated(500), true},
+        {"short", table + QStringLiteral("<p>line</p>"), false},
+    };
+    for (const Case &c : cases) {
+        HTMLViewerQVR *shown = new HTMLViewerQVR;
+        window->setCentralWidget(shown);
+        QApplication::processEvents();
+        WidthChanges changes(shown);
+        shown->LoadTemporaryPageQVR(c.html);
+        if (c.long_) {
+            EXPECT_EQ(changes.count, 0) << c.name;
+        }
+        EXPECT_EQ(shown->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded) << c.name;
+        EXPECT_EQ(shown->verticalScrollBar()->isVisible(), c.long_) << c.name;
+        EXPECT_TRUE(shown->toPlainText().trimmed().startsWith(QStringLiteral("cell"))) << c.name;
+    }
 }
 
 TEST_F(HTMLViewerQVRTest, LinksAreRaisedNotFollowed)

@@ -162,6 +162,21 @@ TEST(OutsideHTML, TheWrittenPageKeepsWithinItsLimitsAndEveryWord)
     }
 }
 
+// A list's items are blocks of the document too: the paragraphs after a
+// long list run on sooner.
+TEST(OutsideHTML, ListItemsCountAmongTheBlocks)
+{
+    using namespace OutsideHTML;
+    const QString html = QStringLiteral("<ul>") + numbered(QStringLiteral("<li>"), QString(), MaximumListItems) +
+                         QStringLiteral("</ul>") + numbered(QStringLiteral("<p>"), QString(), 2 * MaximumBlocks);
+    QTextDocument document;
+    document.setHtml(Rewritten(html));
+    // The list's items and the paragraphs, the one the document puts after
+    // the list, and the blocks the words run on in, cut at their length.
+    EXPECT_LE(document.blockCount(), MaximumBlocks + 1 + 2 * MaximumBlocks * 6 / MaximumBlockLength + 1);
+    EXPECT_TRUE(document.toPlainText().endsWith(QString::number(2 * MaximumBlocks - 1)));
+}
+
 // A run without spaces is cut between characters: never inside a surrogate
 // pair, a character reference or before a combining mark close by.
 TEST(OutsideHTML, ALongRunIsCutBetweenCharacters)
