@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QImage>
 
+#include <algorithm>
+
 HTMLViewerQVR::HTMLViewerQVR(QWidget *parent) : QTextBrowser(parent)
 {
     setOpenLinks(false);
@@ -50,20 +52,30 @@ void HTMLViewerQVR::LoadTemporaryPageQVR(const QString &html)
     m_pages.append(page);
     const QUrl url = QUrl::fromLocalFile(page.path());
     m_texts.insert(url, html);
-    showSource(url);
+    showSource(url, html);
 }
 
 // The document lays the start of its page out again, tables there whole,
 // whenever the viewport changes width, as it does when the vertical scroll
-// bar appears for a long page: the page is set with that bar shown, so that
-// a long page is laid out once, at the width it keeps.
-void HTMLViewerQVR::showSource(const QUrl &url)
+// bar appears for a long page or goes for a short one: a page that starts
+// more lines than the viewport shows is set with that bar shown, so that it
+// is laid out once, at the width it keeps.
+void HTMLViewerQVR::showSource(const QUrl &url, const QString &html)
 {
     const Qt::ScrollBarPolicy policy = verticalScrollBarPolicy();
-    if (policy == Qt::ScrollBarAsNeeded)
+    if (policy == Qt::ScrollBarAsNeeded && startsMoreLinesThanShown(html))
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setSource(url, QTextDocument::HtmlResource);
     setVerticalScrollBarPolicy(policy);
+}
+
+bool HTMLViewerQVR::startsMoreLinesThanShown(const QString &html) const
+{
+    const int shown = viewport()->height() / std::max(1, fontMetrics().lineSpacing());
+    qsizetype starts = 0;
+    for (const char *tag : {"<p>", "<br>", "<li>", "<tr>"})
+        starts += html.count(QLatin1String(tag));
+    return starts > shown;
 }
 
 void HTMLViewerQVR::doSetSource(const QUrl &name, QTextDocument::ResourceType type)

@@ -40,7 +40,8 @@ protected:
     QVariant loadResource(int type, const QUrl &name) override;
 
 private:
-    void showSource(const QUrl &url);
+    void showSource(const QUrl &url, const QString &html);
+    bool startsMoreLinesThanShown(const QString &html) const;
 
     QList<FolderItem> m_pages;
     // The text of each page written, by its file's URL.

@@ -110,11 +110,11 @@ private:
     HTMLViewerQVR *m_viewer;
 };
 
-// A long page is laid out once, at the width it keeps: its vertical scroll
-// bar is there as it is set rather than added after, which would lay its
-// start (a table there whole) out again. Either page ends with the bar as
-// its length asks.
-TEST_F(HTMLViewerQVRTest, ALongPageIsLaidOutAtTheWidthItKeeps)
+// A page is laid out once, at the width it keeps: a long page's vertical
+// scroll bar is there as it is set rather than added after, and a short
+// page gets none to take away after, either of which would lay its start (a
+// table there whole) out again.
+TEST_F(HTMLViewerQVRTest, APageIsLaidOutOnceAtTheWidthItKeeps)
 {
     const QString table =
         QStringLiteral("<table><tr>") + QStringLiteral("<td>cell</td>").repeated(40) + QStringLiteral("</tr></table>");
@@ -134,9 +134,7 @@ TEST_F(HTMLViewerQVRTest, ALongPageIsLaidOutAtTheWidthItKeeps)
         QApplication::processEvents();
         WidthChanges changes(shown);
         shown->LoadTemporaryPageQVR(c.html);
-        if (c.long_) {
-            EXPECT_EQ(changes.count, 0) << c.name;
-        }
+        EXPECT_EQ(changes.count, 0) << c.name;
         EXPECT_EQ(shown->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded) << c.name;
         EXPECT_EQ(shown->verticalScrollBar()->isVisible(), c.long_) << c.name;
         EXPECT_TRUE(shown->toPlainText().trimmed().startsWith(QStringLiteral("cell"))) << c.name;
