@@ -122,7 +122,7 @@ TEST_F(HTMLViewerQVRTest, APageIsLaidOutOnceAtTheWidthItKeeps)
     {
         const char *name;
         QString html;
-        bool long_;
+        bool isLong;
     };
     const Case cases[] = {
         {"long", table + QStringLiteral("<p>line</p>").repeated(500), true},
@@ -136,7 +136,7 @@ TEST_F(HTMLViewerQVRTest, APageIsLaidOutOnceAtTheWidthItKeeps)
         shown->LoadTemporaryPageQVR(c.html);
         EXPECT_EQ(changes.count, 0) << c.name;
         EXPECT_EQ(shown->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded) << c.name;
-        EXPECT_EQ(shown->verticalScrollBar()->isVisible(), c.long_) << c.name;
+        EXPECT_EQ(shown->verticalScrollBar()->isVisible(), c.isLong) << c.name;
         EXPECT_TRUE(shown->toPlainText().trimmed().startsWith(QStringLiteral("cell"))) << c.name;
     }
 }
