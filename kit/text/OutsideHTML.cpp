@@ -100,6 +100,13 @@ qsizetype plainEnd(QStringView text, qsizetype at)
     return at;
 }
 
+// The characters of text from from on, as plain() gives them.
+void makePlain(QString &text, qsizetype from)
+{
+    const auto start = text.begin() + from;
+    std::transform(start, text.end(), start, plain);
+}
+
 // The text with the character references it holds replaced by what they
 // stand for (those unknown stay as written), and structure characters as
 // spaces.
@@ -108,18 +115,16 @@ QString decoded(QStringView text, Context context = Context::Text)
     QString out;
     out.reserve(text.size());
     for (qsizetype at = 0; at < text.size();) {
+        const qsizetype from = out.size();
         if (const qsizetype end = plainEnd(text, at); end > at) {
-            const qsizetype from = out.size();
             out.append(text.sliced(at, end - at));
-            std::transform(out.data() + from, out.data() + out.size(), out.data() + from, plain);
+            makePlain(out, from);
             at = end;
             continue;
         }
         if (text.at(at) == QLatin1Char('&')) {
-            const qsizetype from = out.size();
             if (const qsizetype taken = HTMLCharacterReferences::Read(text.sliced(at), context, out)) {
-                for (qsizetype index = from; index < out.size(); ++index)
-                    out[index] = plain(out.at(index));
+                makePlain(out, from);
                 at += taken;
                 continue;
             }
