@@ -1,6 +1,7 @@
 #include "app/App.h"
 #include "app/Screenshot.h"
 #include "app/StartupServices.h"
+#include "common/net/NetworkThread.h"
 #include "platform/core/SystemRoot.h"
 #include "setup/InitialSetup.h"
 #include "shell/CoreApplicationMsgBox.h"
@@ -10,6 +11,9 @@
 #include <QTextStream>
 #include <QTimer>
 #include <QWidget>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -111,5 +115,12 @@ int main(int argc, char *argv[])
     }
     StartupServices::RunSetupAssistant = InitialSetup::RunAssistant;
     app.Launch();
-    return App::exec();
+    const int status = App::exec();
+    // A call into a library that the quit's wait did not see end still runs
+    // on the network thread: the process ends without taking down what it uses.
+    if (!NetworkThread::Ended()) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
 }

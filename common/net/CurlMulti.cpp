@@ -6,24 +6,12 @@
 #include <algorithm>
 #include <limits>
 
-#include <time.h>
-
 namespace {
 
-// A call into libcurl that comes back to the progress callbacks this often
-// is in a loop on what a peer sends (a legitimate call passes them a few
-// times); from then on it may use this much processor time. Whatever a peer
-// sends, the event loop turns again soon after on a machine that has the
-// time to give.
-constexpr int kLoopPasses = 100;
-constexpr qint64 kLoopBudgetNs = 20'000'000;
-
-qint64 threadProcessorTimeNs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
+// A call into libcurl that comes back to the progress callbacks more often
+// than this is in a loop on what a peer sends: an ordinary call passes them
+// a few times, a proxy's answer to CONNECT once a byte.
+constexpr int kLoopPasses = 65536;
 
 // Once per process, before the first handle; thread-safe as a static.
 void initialiseCurlOnce()
@@ -44,8 +32,8 @@ void retire(QSocketNotifier *notifier)
 
 } // namespace
 
-CurlMulti::CurlMulti(Finished finished, Acted acted)
-    : m_timer(new QTimer(this)), m_finished(std::move(finished)), m_acted(std::move(acted))
+CurlMulti::CurlMulti(Finished finished, Acted acted, QObject *parent)
+    : QObject(parent), m_timer(new QTimer(this)), m_finished(std::move(finished)), m_acted(std::move(acted))
 {
     initialiseCurlOnce();
     m_multi = curl_multi_init();
@@ -59,6 +47,8 @@ CurlMulti::CurlMulti(Finished finished, Acted acted)
 
 CurlMulti::~CurlMulti()
 {
+    for (CURL *easy : std::as_const(m_added))
+        curl_multi_remove_handle(m_multi, easy);
     curl_multi_cleanup(m_multi);
 }
 
@@ -71,26 +61,18 @@ CURL *CurlMulti::newEasy()
 void CurlMulti::add(CURL *easy)
 {
     curl_multi_add_handle(m_multi, easy);
+    m_added.insert(easy);
 }
 
 void CurlMulti::remove(CURL *easy)
 {
-    curl_multi_remove_handle(m_multi, easy);
+    if (m_added.remove(easy))
+        curl_multi_remove_handle(m_multi, easy);
 }
 
-void CurlMulti::forgetOwner()
+bool CurlMulti::callFloods()
 {
-    m_finished = nullptr;
-    m_acted = nullptr;
-}
-
-bool CurlMulti::callOverBudget()
-{
-    if (!m_inCall)
-        return false;
-    if (++m_passes == kLoopPasses)
-        m_loopStartNs = threadProcessorTimeNs();
-    return m_passes > kLoopPasses && threadProcessorTimeNs() - m_loopStartNs > kLoopBudgetNs;
+    return m_inCall && ++m_passes > kLoopPasses;
 }
 
 int CurlMulti::onSocket(CURL *, curl_socket_t socket, int what, void *self, void *)
@@ -143,10 +125,8 @@ void CurlMulti::act(curl_socket_t socket, int events)
     m_inCall = false;
     int left = 0;
     while (CURLMsg *message = curl_multi_info_read(m_multi, &left)) {
-        if (message->msg == CURLMSG_DONE && m_finished)
+        if (message->msg == CURLMSG_DONE)
             m_finished(message->easy_handle, message->data.result);
     }
-    // A copy: the owner may forget this object meanwhile, and delete it later.
-    if (const Acted acted = m_acted)
-        acted();
+    m_acted();
 }

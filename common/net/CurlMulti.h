@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QSet>
 
 #include <curl/curl.h>
 
@@ -10,28 +11,27 @@
 class QSocketNotifier;
 class QTimer;
 
-// libcurl's multi interface on the event loop of the thread that owns it:
-// socket notifiers run it when a connection can be read or written, a
-// single-shot timer when libcurl asks for time. Nothing here waits: libcurl
-// does the reading and writing it can and returns.
+// libcurl's multi interface on the event loop of the thread that owns it
+// (the network thread): socket notifiers run it when a connection can be
+// read or written, a single-shot timer when libcurl asks for time. Nothing
+// here waits: libcurl does the reading and writing it can and returns.
 //
 // A call into libcurl may loop inside itself for as long as a peer keeps
 // sending (a proxy's answer to CONNECT is read a byte at a time): the
 // transfers' progress callbacks, which libcurl calls inside such loops, ask
-// callOverBudget and end their transfer once it is true.
+// callFloods and end their transfer once it is true.
 //
 // After each turn the owner hears, outside libcurl's callbacks, first of
 // every transfer that has ended (finished), then that the turn is over
-// (acted), so it may raise its events, add and remove transfers, or delete
-// this object with deleteLater.
+// (acted), so it may report, add and remove transfers.
 class CurlMulti : public QObject
 {
 public:
     using Finished = std::function<void(CURL *easy, CURLcode result)>;
     using Acted = std::function<void()>;
 
-    CurlMulti(Finished finished, Acted acted);
-    // Closes the connections libcurl keeps; every transfer must have been removed.
+    CurlMulti(Finished finished, Acted acted, QObject *parent);
+    // Removes the transfers still added and closes the connections libcurl keeps.
     ~CurlMulti() override;
 
     // A transfer to add, libcurl made ready first.
@@ -39,15 +39,11 @@ public:
     void add(CURL *easy);
     // Ends a transfer at once: libcurl closes its connection unless it ended whole.
     void remove(CURL *easy);
-    // No more calls to the owner, who then deletes this object.
-    void forgetOwner();
     // For the transfers' progress callbacks, which libcurl calls at each pass
     // of its loops: true once the call into libcurl under way has passed
-    // them so often that it loops on what a peer sends, and has since used
-    // more processor time of this thread than a turn of the event loop may
-    // take. Processor time, not time on the clock: a thread that a busy
-    // machine leaves waiting uses none, so a load never ends a transfer.
-    bool callOverBudget();
+    // them more often than any ordinary reply makes it (a proxy's answer to
+    // CONNECT of 64 KiB read a byte at a time): it loops on what a peer sends.
+    bool callFloods();
 
 private:
     struct Watch
@@ -65,11 +61,10 @@ private:
     CURLM *m_multi;
     QTimer *m_timer;
     QHash<curl_socket_t, Watch> m_watches;
+    QSet<CURL *> m_added;
     Finished m_finished;
     Acted m_acted;
-    // The call into libcurl under way: the passes through the progress
-    // callbacks, and this thread's processor time when they began to loop.
+    // The call into libcurl under way, and its passes through the progress callbacks.
     bool m_inCall = false;
     int m_passes = 0;
-    qint64 m_loopStartNs = 0;
 };

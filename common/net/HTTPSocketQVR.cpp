@@ -1,42 +1,23 @@
 #include "common/net/HTTPSocketQVR.h"
 
 #include "common/core/UniversalExtension.h"
-#include "common/net/CurlMulti.h"
-#include "common/net/SocketErrorCodes.h"
+#include "common/net/HTTPSession.h"
+#include "common/net/NetworkThread.h"
 #include "common/prefs/CorePreferences.h"
 #include "common/prefs/PreferenceKeys.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPointer>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QTimer>
 #include <QUrl>
 
-#include <fcntl.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <limits>
-#include <optional>
 
 namespace {
-
-constexpr qint32 kLostConnection = 102;
-constexpr qint32 kNameResolution = 103;
-// Failures of the HTTP layer without a socket counterpart.
-constexpr qint32 kHTTPLayerBase = 1000;
-// The header sections of one reply together; libcurl's own bound (300 KB)
-// stands behind it, and it takes no line longer than 100 KB.
-constexpr qint64 kMaximumHeaderBytes = 256 * 1024;
-// The room the system gives what a request sends: little, so that an upload
-// leaves the program as fast as the server takes it, and the idle time sees
-// it move until its end.
-constexpr int kSendBufferBytes = 64 * 1024;
 
 qint32 clampToInt32(qint64 value)
 {
@@ -70,288 +51,32 @@ QByteArray destination(const QUrl &url, const QString &proxyAddress, qint32 prox
     return url.host().toUtf8() + ' ' + QByteArray::number(url.port(defaultPort));
 }
 
-// What every transfer of the socket asks of libcurl, the pre-connection included.
-void setCommonOptions(CURL *easy, const QByteArray &url, const QByteArray &proxy)
+// The certificates that tests trust instead of the system's.
+QByteArray &testCertificates()
 {
-    curl_easy_setopt(easy, CURLOPT_URL, url.constData());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_PROXY, proxy.constData());
-    curl_easy_setopt(easy, CURLOPT_PROXYTYPE, long(CURLPROXY_HTTP));
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    // Ending a transfer never waits for a name still being looked up.
-    curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
+    static QByteArray certificates;
+    return certificates;
 }
-
-qint32 socketErrorCode(CURLcode result, long systemError, bool pastDeadline, bool requestSent)
-{
-    switch (result) {
-    case CURLE_OK: // a header section cut short by the end of the connection
-        return kLostConnection;
-    case CURLE_COULDNT_CONNECT:
-        return systemError == ECONNREFUSED ? ECONNREFUSED : kHTTPLayerBase + result;
-    case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_RESOLVE_PROXY:
-        return kNameResolution;
-    case CURLE_GOT_NOTHING:
-    case CURLE_PARTIAL_FILE:
-        return kLostConnection;
-    case CURLE_RECV_ERROR:
-    case CURLE_SEND_ERROR:
-        return systemError == ECONNRESET || systemError == EPIPE ? kLostConnection : kHTTPLayerBase + result;
-    case CURLE_OUT_OF_MEMORY: // a header line longer than libcurl takes
-        return EMSGSIZE;
-    case CURLE_OPERATION_TIMEDOUT:
-        return pastDeadline ? ETIME : ETIMEDOUT;
-    case CURLE_UNSUPPORTED_PROTOCOL: // before a request: a scheme refused; after: an HTTP/0.9 reply
-        return requestSent ? EPROTO : kHTTPLayerBase + result;
-    case CURLE_WEIRD_SERVER_REPLY:
-        return EPROTO;
-    case CURLE_SSL_CONNECT_ERROR:
-    case CURLE_SSL_CERTPROBLEM:
-    case CURLE_SSL_CIPHER:
-    case CURLE_SSL_CACERT_BADFILE:
-    case CURLE_SSL_CRL_BADFILE:
-        return SocketErrorCodes::SecureConnectionFailed;
-    case CURLE_PEER_FAILED_VERIFICATION:
-    case CURLE_SSL_ISSUER_ERROR:
-    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
-    case CURLE_SSL_INVALIDCERTSTATUS:
-        return SocketErrorCodes::UntrustedCertificate;
-    default:
-        return kHTTPLayerBase + result;
-    }
-}
-
-// A progress callback that ends a transfer whose call into libcurl is over its budget.
-int endCallOverBudget(void *multi, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
-{
-    return static_cast<CurlMulti *>(multi)->callOverBudget() ? 1 : 0;
-}
-
-// The body's length that the Content-Length fields give, -1 without one;
-// none when one is not a number or they disagree (a list of one length
-// repeated is that length).
-std::optional<qint64> announcedLength(const HTTPSocketQVR::Headers &headers)
-{
-    qint64 announced = -1;
-    for (const auto &[name, value] : headers) {
-        if (name.compare("Content-Length", Qt::CaseInsensitive) != 0)
-            continue;
-        for (const QByteArray &item : value.split(',')) {
-            bool isNumber = false;
-            const qint64 length = item.trimmed().toLongLong(&isNumber);
-            if (!isNumber || length < 0 || (announced >= 0 && length != announced))
-                return std::nullopt;
-            announced = length;
-        }
-    }
-    return announced;
-}
-
-// What has arrived of one answer. An answer that libcurl asks again for
-// (with credentials) starts afresh.
-struct Response
-{
-    QByteArray body;
-    // Decoded bytes not yet passed on in ReceiveProgress.
-    QByteArray fresh;
-    qint64 received = 0;
-    qint64 headerBytes = 0;
-    // The header section being read, and the last one read whole.
-    HTTPSocketQVR::Headers reading;
-    qint32 readingStatus = 0;
-    HTTPSocketQVR::Headers headers;
-    qint32 status = 0;
-    qint64 announced = -1;
-    bool headersComplete = false;
-    bool headersRaised = false;
-    curl_off_t sent = 0;
-    curl_off_t sendTotal = 0;
-    curl_off_t sentRaised = 0;
-    bool done = false;
-    CURLcode result = CURLE_OK;
-    QStringDecoder decoder{QStringDecoder::Utf8};
-};
 
 } // namespace
 
-// A connection opened by Connect for the next request to the same place.
-struct HTTPSocketQVR::Preconnection
+// One request as its socket sees it: what its events have raised so far.
+// The network thread's reports say what happened (deliver).
+struct HTTPSocketQVR::Request
 {
-    CURL *easy = nullptr; // while it is being opened
-    int socket = -1;
-    QByteArray destination;
-};
-
-// One request from start to end. libcurl's callbacks only note what
-// happens here; the socket raises the events afterwards (deliver).
-struct HTTPSocketQVR::Transfer
-{
-    ~Transfer()
-    {
-        curl_easy_cleanup(easy);
-        curl_slist_free_all(requestHeaders);
-        if (preconnected >= 0)
-            ::close(preconnected);
-    }
-
-    static size_t onHeader(char *data, size_t size, size_t count, void *self)
-    {
-        return static_cast<Transfer *>(self)->takeHeaderLine(QByteArray(data, qsizetype(size * count)));
-    }
-    static size_t onBody(char *data, size_t size, size_t count, void *self)
-    {
-        return static_cast<Transfer *>(self)->takeBody(QByteArray(data, qsizetype(size * count)));
-    }
-    static int onProgress(void *self, curl_off_t, curl_off_t, curl_off_t sendTotal, curl_off_t sent)
-    {
-        Transfer &transfer = *static_cast<Transfer *>(self);
-        transfer.response.sendTotal = sendTotal;
-        transfer.response.sent = sent;
-        const qint32 code = transfer.timeUp();
-        if (code == 0)
-            return 0;
-        transfer.refuse(code);
-        return 1;
-    }
-    static int onRequestReady(void *self, char *, char *, int, int)
-    {
-        static_cast<Transfer *>(self)->connected = true;
-        return CURL_PREREQFUNC_OK;
-    }
-    static curl_socket_t onOpenSocket(void *self, curlsocktype purpose, curl_sockaddr *address)
-    {
-        Transfer &transfer = *static_cast<Transfer *>(self);
-        if (purpose == CURLSOCKTYPE_IPCXN && transfer.preconnected >= 0) {
-            transfer.handedOver = std::exchange(transfer.preconnected, -1);
-            return transfer.handedOver;
-        }
-        return ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
-    }
-    static int onSocketOptions(void *self, curl_socket_t socket, curlsocktype purpose)
-    {
-        Transfer &transfer = *static_cast<Transfer *>(self);
-        if (purpose == CURLSOCKTYPE_IPCXN)
-            ::setsockopt(socket, SOL_SOCKET, SO_SNDBUF, &kSendBufferBytes, sizeof kSendBufferBytes);
-        if (socket != transfer.handedOver)
-            return CURL_SOCKOPT_OK;
-        transfer.handedOver = -1;
-        return CURL_SOCKOPT_ALREADY_CONNECTED;
-    }
-
-    size_t takeHeaderLine(const QByteArray &data)
-    {
-        response.headerBytes += data.size();
-        if (response.headerBytes > kMaximumHeaderBytes)
-            return refuse(EMSGSIZE);
-        const QByteArray line = data.trimmed();
-        if (line.startsWith("HTTP/")) {
-            response.reading.clear();
-            response.readingStatus = line.split(' ').value(1).toInt();
-        } else if (!line.isEmpty()) {
-            const qsizetype colon = line.indexOf(':');
-            if (colon > 0)
-                response.reading.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
-        } else if (const qint32 code = endHeaderSection()) {
-            return refuse(code);
-        }
-        return size_t(data.size());
-    }
-
-    // Why the section ends the request, 0 when it does not: a body announced
-    // too large, or lengths that make it no HTTP reply.
-    qint32 endHeaderSection()
-    {
-        if (response.readingStatus < 200) // 100 Continue and its kind
-            return 0;
-        response.status = response.readingStatus;
-        response.headers = response.reading;
-        const std::optional<qint64> announced = announcedLength(response.headers);
-        if (!announced)
-            return EPROTO;
-        response.announced = *announced;
-        // Of a compressed body, libcurl decodes it: this is the compressed length.
-        if (response.announced > maximumBody)
-            return EMSGSIZE;
-        // A 401 to a request with credentials may be one that libcurl
-        // answers itself by asking again: it counts once its body comes or
-        // the request ends.
-        response.headersComplete = response.status != 401 || !sendsCredentials;
-        return 0;
-    }
-
-    size_t takeBody(const QByteArray &data)
-    {
-        response.headersComplete = true;
-        response.received += data.size();
-        if (response.received > maximumBody)
-            return refuse(EMSGSIZE);
-        if (output)
-            output->write(data);
-        else
-            response.body += data;
-        response.fresh += data;
-        return size_t(data.size());
-    }
-
-    // Why the transfer ends now, 0 while it goes on: the deadline, no
-    // connection within the idle time, or a call into libcurl over its
-    // budget. libcurl checks the first two itself, but not inside the loops
-    // in which it reads a proxy's answer, where it calls this all the same.
-    qint32 timeUp()
-    {
-        if (pastDeadline())
-            return ETIME;
-        if (!connected && idleSeconds > 0 && clock.elapsed() >= idleSeconds * 1000)
-            return ETIMEDOUT;
-        if (multi && multi->callOverBudget())
-            return EBUSY;
-        return 0;
-    }
-
-    bool pastDeadline() const { return deadlineSeconds > 0 && clock.elapsed() >= deadlineSeconds * 1000; }
-
-    // Ends the transfer from a callback: libcurl then finishes it with an error.
-    size_t refuse(qint32 code)
-    {
-        stopCode = code;
-        return 0;
-    }
-
-    bool openOutput()
-    {
-        if (file.isNull())
-            return true;
-        output = std::make_unique<QSaveFile>(file.path());
-        return output->open(QIODevice::WriteOnly);
-    }
-
-    CURL *easy = CurlMulti::newEasy();
-    curl_slist *requestHeaders = nullptr;
-    QByteArray verb;
+    // The attempt the reports must carry: a request asked again with
+    // credentials is a new attempt, and the old one's reports are dropped.
+    quint64 attempt = 0;
     QString url;
-    QByteArray postContent;
     FolderItem file;
-    std::unique_ptr<QSaveFile> output;
-    Response response;
-    qint64 maximumBody = 0;
-    CurlMulti *multi = nullptr;
-    QElapsedTimer clock;
-    qint64 deadlineSeconds = 0;
-    qint64 idleSeconds = 0;
-    QByteArray userName;
-    QByteArray password;
-    bool sendsCredentials = false;
-    bool credentialsAsked = false;
-    int preconnected = -1;
-    int handedOver = -1;
-    bool connected = false;
-    bool connectedRaised = false;
     bool synchronous = false;
     bool ended = false;
-    // Why the socket itself ended the transfer (a body too large, a
-    // synchronous form's time-out): the code its Error reports; 0 while it has not.
-    qint32 stopCode = 0;
+    bool connectedRaised = false;
+    bool headersRaised = false;
+    bool credentialsAsked = false;
+    qint64 sentRaised = 0;
+    qint32 proxyStatus = 0;
+    QStringDecoder decoder{QStringDecoder::Utf8};
     QEventLoop *waiter = nullptr;
     // The synchronous forms' results.
     QString page;
@@ -372,35 +97,25 @@ HTTPSocketQVR::~HTTPSocketQVR()
         CloseQVR();
     // A request made after CloseQVR ends with the socket.
     endRequests();
+    releaseSession();
 }
 
-CurlMulti &HTTPSocketQVR::curl()
+void HTTPSocketQVR::SetTestCertificates(const QByteArray &pem)
 {
-    // Made at the first request, so that a socket costs nothing until then.
-    if (!m_curl)
-        m_curl =
-            new CurlMulti([this](CURL *easy, CURLcode result) { onFinished(easy, result); }, [this] { deliver(); });
-    return *m_curl;
+    testCertificates() = pem;
 }
 
 void HTTPSocketQVR::Connect()
 {
     SetProxyQVR();
-    dropPreconnection();
     QUrl url;
     url.setScheme(QStringLiteral("http"));
     url.setHost(Address);
     url.setPort(qBound(0, Port, 65535));
-    m_preconnection = std::make_unique<Preconnection>();
-    m_preconnection->destination = destination(url, m_proxyAddress, m_proxyPort);
-    m_preconnection->easy = CurlMulti::newEasy();
-    setCommonOptions(m_preconnection->easy, url.toEncoded(), proxyUrl(m_proxyAddress, m_proxyPort));
-    curl_easy_setopt(m_preconnection->easy, CURLOPT_CONNECT_ONLY, 1L);
-    // A proxy's endless answer holds no call into libcurl here either.
-    curl_easy_setopt(m_preconnection->easy, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(m_preconnection->easy, CURLOPT_XFERINFOFUNCTION, &endCallOverBudget);
-    curl_easy_setopt(m_preconnection->easy, CURLOPT_XFERINFODATA, &curl());
-    curl().add(m_preconnection->easy);
+    post([url = url.toEncoded(), proxy = proxyUrl(m_proxyAddress, m_proxyPort),
+          to = destination(url, m_proxyAddress, m_proxyPort)](HTTPSession &session) {
+        session.preconnect(url, proxy, to);
+    });
 }
 
 void HTTPSocketQVR::Get(const QString &url)
@@ -426,25 +141,25 @@ void HTTPSocketQVR::Post(const QString &url, const FolderItem &file)
 QString HTTPSocketQVR::Get(const QString &url, qint32 timeoutSeconds)
 {
     start("GET", url, FolderItem(), true);
-    return wait(timeoutSeconds) ? m_transfer->page : QString();
+    return wait(timeoutSeconds) ? m_request->page : QString();
 }
 
 bool HTTPSocketQVR::Get(const QString &url, const FolderItem &file, qint32 timeoutSeconds)
 {
     start("GET", url, file, true);
-    return wait(timeoutSeconds) && m_transfer->written;
+    return wait(timeoutSeconds) && m_request->written;
 }
 
 QString HTTPSocketQVR::Post(const QString &url, qint32 timeoutSeconds)
 {
     start("POST", url, FolderItem(), true);
-    return wait(timeoutSeconds) ? m_transfer->page : QString();
+    return wait(timeoutSeconds) ? m_request->page : QString();
 }
 
 bool HTTPSocketQVR::Post(const QString &url, const FolderItem &file, qint32 timeoutSeconds)
 {
     start("POST", url, file, true);
-    return wait(timeoutSeconds) && m_transfer->written;
+    return wait(timeoutSeconds) && m_request->written;
 }
 
 void HTTPSocketQVR::SetRequestHeader(const QString &name, const QString &value)
@@ -480,7 +195,7 @@ void HTTPSocketQVR::SetHTTPProxy(const QString &address, qint32 port)
 
 bool HTTPSocketQVR::IsConnected() const
 {
-    return m_transfer && !m_transfer->ended;
+    return m_request && !m_request->ended;
 }
 
 void HTTPSocketQVR::CloseQVR()
@@ -492,7 +207,8 @@ void HTTPSocketQVR::CloseQVR()
 void HTTPSocketQVR::endRequests()
 {
     abandon();
-    closeConnections();
+    if (m_session)
+        post([](HTTPSession &session) { session.closeConnections(); });
 }
 
 void HTTPSocketQVR::SetProxyQVR()
@@ -506,324 +222,212 @@ void HTTPSocketQVR::SetProxyQVR()
                  UniversalExtension::ToInt32(CorePreferences::GetPrefsNumberValue(PreferenceKeys::ProxyPort)));
 }
 
+HTTPSession &HTTPSocketQVR::session()
+{
+    // Made at the first request, so that a socket costs nothing until then.
+    if (!m_session)
+        m_session = std::make_shared<HTTPSession>(this, [this](const HTTPReport &report) { deliver(report); });
+    return *m_session;
+}
+
+bool HTTPSocketQVR::post(std::function<void(HTTPSession &)> work)
+{
+    session();
+    return NetworkThread::Post([session = m_session, work = std::move(work)] { work(*session); });
+}
+
+void HTTPSocketQVR::releaseSession()
+{
+    if (!m_session)
+        return;
+    m_session->forgetReceiver();
+    std::shared_ptr<HTTPSession> session = std::move(m_session);
+    // The session goes on the network thread; once that has ended, here. One
+    // still in use by a thread that did not end at quit is left to it.
+    if (!NetworkThread::Post([session] {}) && !NetworkThread::Ended())
+        new std::shared_ptr<HTTPSession>(std::move(session));
+}
+
 void HTTPSocketQVR::start(const QByteArray &verb, const QString &url, const FolderItem &file, bool synchronous)
 {
     SetProxyQVR();
     abandon();
-    m_transfer = std::make_shared<Transfer>();
-    Transfer &transfer = *m_transfer;
-    transfer.verb = verb;
-    transfer.url = url;
-    transfer.file = file;
-    transfer.synchronous = synchronous;
-    transfer.maximumBody = MaximumBodyBytes;
-    transfer.deadlineSeconds = synchronous ? 0 : DeadlineSeconds;
-    transfer.idleSeconds = synchronous ? 0 : TimeoutSeconds;
-    if (verb == "POST")
-        transfer.postContent = m_postContent;
-    configure(transfer);
-    if (transfer.openOutput()) {
-        run(transfer);
-        return;
-    }
-    // An asynchronous request reports from the event loop, as always.
-    transfer.ended = true;
-    if (synchronous) {
-        fail(EACCES);
-        return;
-    }
-    QTimer::singleShot(0, this, [this, weak = std::weak_ptr(m_transfer)] {
-        if (weak.lock() == m_transfer)
-            fail(EACCES);
-    });
-}
+    m_request = std::make_shared<Request>();
+    m_request->url = url;
+    m_request->file = file;
+    m_request->synchronous = synchronous;
+    m_request->attempt = ++m_attempts;
 
-void HTTPSocketQVR::configure(Transfer &transfer)
-{
-    CURL *easy = transfer.easy;
-    setCommonOptions(easy, QUrl(transfer.url).toEncoded(), proxyUrl(m_proxyAddress, m_proxyPort));
-    curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
-    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
-    // A proxy's answer to CONNECT is not the server's.
-    curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
-    if (transfer.verb == "POST") {
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(transfer.postContent.size()));
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer.postContent.constData());
-    } else {
-        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    const QUrl address(url);
+    HTTPRequest request;
+    request.verb = verb;
+    request.url = address.toEncoded();
+    request.proxy = proxyUrl(m_proxyAddress, m_proxyPort);
+    request.destination = destination(address, m_proxyAddress, m_proxyPort);
+    if (verb == "POST") {
+        request.postContent = m_postContent;
+        if (!m_postContentType.isEmpty())
+            request.headerLines.append("Content-Type: " + m_postContentType);
     }
-    // The body goes out at once, without waiting for a 100 Continue.
-    transfer.requestHeaders = curl_slist_append(transfer.requestHeaders, "Expect:");
-    if (transfer.verb == "POST" && !m_postContentType.isEmpty())
-        transfer.requestHeaders =
-            curl_slist_append(transfer.requestHeaders, ("Content-Type: " + m_postContentType).constData());
     for (const auto &[name, value] : std::as_const(m_requestHeaders))
-        transfer.requestHeaders = curl_slist_append(transfer.requestHeaders, (name + ": " + value).constData());
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.requestHeaders);
+        request.headerLines.append(name + ": " + value);
+    request.maximumBody = MaximumBodyBytes;
+    request.deadlineSeconds = synchronous ? 0 : DeadlineSeconds;
+    request.idleSeconds = synchronous ? 0 : TimeoutSeconds;
+    request.trustedCertificates = testCertificates();
+    if (!file.isNull())
+        request.outputPath = file.path();
 
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Transfer::onProgress);
-    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
-    curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &Transfer::onRequestReady);
-    curl_easy_setopt(easy, CURLOPT_PREREQDATA, &transfer);
-    curl_easy_setopt(easy, CURLOPT_SOCKOPTFUNCTION, &Transfer::onSocketOptions);
-    curl_easy_setopt(easy, CURLOPT_SOCKOPTDATA, &transfer);
-
-    if (transfer.sendsCredentials) {
-        curl_easy_setopt(easy, CURLOPT_USERNAME, transfer.userName.constData());
-        curl_easy_setopt(easy, CURLOPT_PASSWORD, transfer.password.constData());
-        curl_easy_setopt(easy, CURLOPT_HTTPAUTH, CURLAUTH_ANY);
-    }
-    if (transfer.idleSeconds > 0) {
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, long(transfer.idleSeconds));
-        // Idle: less than a byte a second moving either way, for that long.
-        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, long(transfer.idleSeconds));
-    }
-    if (transfer.deadlineSeconds > 0)
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT, long(transfer.deadlineSeconds));
-}
-
-void HTTPSocketQVR::run(Transfer &transfer)
-{
-    const bool preconnected =
-        m_preconnection && m_preconnection->socket >= 0 &&
-        m_preconnection->destination == destination(QUrl(transfer.url), m_proxyAddress, m_proxyPort);
-    if (preconnected) {
-        transfer.preconnected = std::exchange(m_preconnection->socket, -1);
-        curl_easy_setopt(transfer.easy, CURLOPT_OPENSOCKETFUNCTION, &Transfer::onOpenSocket);
-        curl_easy_setopt(transfer.easy, CURLOPT_OPENSOCKETDATA, &transfer);
-    }
-    dropPreconnection();
-    transfer.clock.start();
-    transfer.multi = &curl();
-    transfer.multi->add(transfer.easy);
+    session().wanted = m_request->attempt;
+    if (!post([attempt = m_request->attempt, request](HTTPSession &session) { session.start(attempt, request); }))
+        markEnded(*m_request); // the program quits
 }
 
 bool HTTPSocketQVR::wait(qint32 timeoutSeconds)
 {
-    const std::shared_ptr<Transfer> transfer = m_transfer;
-    if (!transfer->ended) {
+    const std::shared_ptr<Request> request = m_request;
+    if (!request->ended) {
         QEventLoop loop;
-        transfer->waiter = &loop;
+        request->waiter = &loop;
         QTimer timer;
         timer.setSingleShot(true);
-        connect(&timer, &QTimer::timeout, this, [this, transfer] {
-            if (transfer == m_transfer)
+        connect(&timer, &QTimer::timeout, this, [this, request] {
+            if (request == m_request)
                 stop(ETIMEDOUT);
         });
         if (timeoutSeconds > 0)
             timer.start(std::chrono::seconds(timeoutSeconds));
         const QPointer<HTTPSocketQVR> alive(this);
         loop.exec();
-        transfer->waiter = nullptr;
+        request->waiter = nullptr;
         // What ran meanwhile may have deleted the socket.
         if (!alive)
             return false;
     }
     // Another request may have replaced this one meanwhile.
-    return m_transfer == transfer;
+    return m_request == request;
 }
 
+// Ends the request under way without events; its transfer ends on the network thread at once.
 void HTTPSocketQVR::abandon()
 {
-    if (!m_transfer || m_transfer->ended)
+    if (!m_request || m_request->ended)
         return;
-    if (m_transfer->output)
-        m_transfer->output->cancelWriting();
-    end(*m_transfer);
+    markEnded(*m_request);
+    m_session->wanted = 0;
+    post([attempt = m_request->attempt](HTTPSession &session) { session.end(attempt); });
 }
 
-void HTTPSocketQVR::end(Transfer &transfer)
+void HTTPSocketQVR::markEnded(Request &request)
 {
-    // Removed before it ended whole, the transfer's connection is closed at once.
-    if (m_curl)
-        m_curl->remove(transfer.easy);
-    transfer.ended = true;
-    if (transfer.waiter)
-        transfer.waiter->quit();
+    request.ended = true;
+    if (request.waiter)
+        request.waiter->quit();
 }
 
-void HTTPSocketQVR::dropPreconnection()
+// Raises the events of what the request's last turn on the network thread
+// brought, in their order; each event may start another request, close the
+// socket or delete it.
+void HTTPSocketQVR::deliver(const HTTPReport &report)
 {
-    if (!m_preconnection)
-        return;
-    if (m_preconnection->easy) {
-        curl().remove(m_preconnection->easy);
-        curl_easy_cleanup(m_preconnection->easy);
-    }
-    if (m_preconnection->socket >= 0)
-        ::close(m_preconnection->socket);
-    m_preconnection.reset();
-}
-
-void HTTPSocketQVR::closeConnections()
-{
-    dropPreconnection();
-    if (!m_curl)
-        return;
-    // Later: this may run within one of its turns.
-    m_curl->forgetOwner();
-    m_curl->deleteLater();
-    m_curl = nullptr;
-}
-
-void HTTPSocketQVR::onFinished(void *easy, int result)
-{
-    if (m_preconnection && easy == m_preconnection->easy) {
-        curl_socket_t socket = CURL_SOCKET_BAD;
-        if (result == CURLE_OK && curl_easy_getinfo(easy, CURLINFO_ACTIVESOCKET, &socket) == CURLE_OK &&
-            socket != CURL_SOCKET_BAD)
-            m_preconnection->socket = ::fcntl(socket, F_DUPFD_CLOEXEC, 0);
-        curl().remove(easy);
-        curl_easy_cleanup(easy);
-        m_preconnection->easy = nullptr;
-        return;
-    }
-    if (m_transfer && easy == m_transfer->easy) {
-        m_transfer->response.done = true;
-        m_transfer->response.result = CURLcode(result);
-    }
-}
-
-// Raises the events of what libcurl did in its last turn, in their order;
-// each event may start another request, close the socket or delete it.
-void HTTPSocketQVR::deliver()
-{
-    const std::shared_ptr<Transfer> transfer = m_transfer;
+    const std::shared_ptr<Request> request = m_request;
     const QPointer<HTTPSocketQVR> self(this);
-    const auto current = [&] { return self && m_transfer == transfer && !transfer->ended; };
-    if (!transfer || !current())
+    const auto current = [&] {
+        return self && m_request == request && !request->ended && request->attempt == report.attempt;
+    };
+    if (!request || !current())
         return;
-    if (transfer->connected && !transfer->connectedRaised) {
-        transfer->connectedRaised = true;
+    request->proxyStatus = report.proxyStatus;
+    if (report.connected && !request->connectedRaised) {
+        request->connectedRaised = true;
         if (passesEvents())
             Connected();
         if (!current())
             return;
     }
-    if (!raiseHeaders(*transfer) || !current())
+    if (!raiseHeaders(*request, report) || !current())
         return;
-    if (!raiseProgress(*transfer) || !current())
+    if (!raiseProgress(*request, report) || !current())
         return;
-    if (transfer->response.done)
-        finish(*transfer);
+    if (report.done)
+        finish(*request, report);
 }
 
-bool HTTPSocketQVR::raiseHeaders(Transfer &transfer)
+bool HTTPSocketQVR::raiseHeaders(Request &request, const HTTPReport &report)
 {
-    Response &response = transfer.response;
-    if (!response.headersComplete || response.headersRaised || transfer.stopCode != 0)
+    if (!report.headersComplete || request.headersRaised || report.stopped)
         return true;
-    if (response.status == 401 && !transfer.credentialsAsked && passesEvents()) {
-        transfer.credentialsAsked = true;
+    if (report.status == 401 && !request.credentialsAsked && passesEvents()) {
+        request.credentialsAsked = true;
         QString userName;
         QString password;
         // A request that sends credentials is made afresh, its events not raised again.
-        if (AuthenticationRequired(response.headers, userName, password)) {
-            askAgain(transfer, userName, password);
+        if (AuthenticationRequired(report.headers, userName, password)) {
+            askAgain(request, userName, password);
             return false;
         }
     }
-    response.headersRaised = true;
+    request.headersRaised = true;
     if (passesEvents())
-        HeadersReceived(response.headers, response.status);
+        HeadersReceived(report.headers, report.status);
     return true;
 }
 
-void HTTPSocketQVR::askAgain(Transfer &transfer, const QString &userName, const QString &password)
+void HTTPSocketQVR::askAgain(Request &request, const QString &userName, const QString &password)
 {
-    curl().remove(transfer.easy);
-    curl_easy_cleanup(transfer.easy);
-    curl_slist_free_all(transfer.requestHeaders);
-    transfer.easy = CurlMulti::newEasy();
-    transfer.requestHeaders = nullptr;
-    transfer.response = Response();
-    transfer.userName = userName.toUtf8();
-    transfer.password = password.toUtf8();
-    transfer.sendsCredentials = true;
-    configure(transfer);
-    if (transfer.output) {
-        transfer.output->cancelWriting();
-        if (!transfer.openOutput()) {
-            end(transfer);
-            fail(EACCES);
-            return;
-        }
-    }
-    run(transfer);
+    const quint64 attempt = std::exchange(request.attempt, ++m_attempts);
+    request.headersRaised = false;
+    request.sentRaised = 0;
+    request.decoder.resetState();
+    m_session->wanted = request.attempt;
+    if (!post([attempt, again = request.attempt, userName = userName.toUtf8(), password = password.toUtf8()](
+                  HTTPSession &session) { session.askAgain(attempt, again, userName, password); }))
+        markEnded(request); // the program quits
 }
 
-bool HTTPSocketQVR::raiseProgress(Transfer &transfer)
+bool HTTPSocketQVR::raiseProgress(Request &request, const HTTPReport &report)
 {
-    Response &response = transfer.response;
-    if (response.sendTotal > 0 && response.sent != response.sentRaised) {
-        response.sentRaised = response.sent;
-        if (passesEvents() &&
-            SendProgress(clampToInt32(response.sent), clampToInt32(response.sendTotal - response.sent))) {
+    if (report.sendTotal > 0 && report.sent != request.sentRaised) {
+        request.sentRaised = report.sent;
+        if (passesEvents() && SendProgress(clampToInt32(report.sent), clampToInt32(report.sendTotal - report.sent))) {
             abandon();
             return false;
         }
     }
-    if (response.fresh.isEmpty() || transfer.stopCode != 0)
+    if (report.fresh.isEmpty() || report.stopped)
         return true;
-    const QByteArray data = std::exchange(response.fresh, QByteArray());
+    const QString text = request.decoder.decode(report.fresh);
     if (passesEvents())
-        ReceiveProgress(clampToInt32(response.received), clampToInt32(std::max<qint64>(response.announced, 0)),
-                        response.decoder.decode(data));
+        ReceiveProgress(clampToInt32(report.received), clampToInt32(std::max<qint64>(report.announced, 0)), text);
     return true;
 }
 
-void HTTPSocketQVR::finish(Transfer &transfer)
+void HTTPSocketQVR::finish(Request &request, const HTTPReport &report)
 {
-    end(transfer);
-    const Response &response = transfer.response;
-    // A status means the server answered: its page is delivered whatever the status.
-    if (transfer.stopCode != 0 || response.result != CURLE_OK || response.status == 0) {
-        if (transfer.output)
-            transfer.output->cancelWriting();
-        fail(failureCode(transfer));
+    markEnded(request);
+    if (report.failure != 0) {
+        fail(report.failure);
         return;
     }
-    if (transfer.output) {
-        transfer.written = transfer.output->commit();
-        if (!transfer.written) {
-            fail(EIO);
-            return;
-        }
-        if (!transfer.synchronous && passesEvents())
-            DownloadComplete(transfer.url, response.status, response.headers, transfer.file);
+    if (!request.file.isNull()) {
+        request.written = true;
+        if (!request.synchronous && passesEvents())
+            DownloadComplete(request.url, report.status, report.headers, request.file);
         return;
     }
-    transfer.page = UniversalExtension::EnsureUTF8EncodingQVR(response.body);
-    if (!transfer.synchronous && passesEvents())
-        PageReceived(transfer.url, response.status, response.headers, transfer.page);
+    request.page = UniversalExtension::EnsureUTF8EncodingQVR(report.body);
+    if (!request.synchronous && passesEvents())
+        PageReceived(request.url, report.status, report.headers, request.page);
 }
 
-qint32 HTTPSocketQVR::failureCode(const Transfer &transfer)
-{
-    long proxyStatus = 0;
-    curl_easy_getinfo(transfer.easy, CURLINFO_HTTP_CONNECTCODE, &proxyStatus);
-    // Whatever happened after, the proxy would not open the way to the server.
-    if (proxyStatus >= 300)
-        return EPERM;
-    if (transfer.stopCode != 0)
-        return transfer.stopCode;
-    long systemError = 0;
-    curl_easy_getinfo(transfer.easy, CURLINFO_OS_ERRNO, &systemError);
-    return socketErrorCode(transfer.response.result, systemError, transfer.pastDeadline(), transfer.connected);
-}
-
+// Ends the request under way as failed; a proxy that refused the tunnel is the reason whatever happened after.
 void HTTPSocketQVR::stop(qint32 code)
 {
-    if (!m_transfer || m_transfer->ended)
+    if (!m_request || m_request->ended)
         return;
-    m_transfer->stopCode = code;
-    finish(*m_transfer);
+    const qint32 proxyStatus = m_request->proxyStatus;
+    abandon();
+    fail(proxyStatus >= 300 ? EPERM : code);
 }
 
 void HTTPSocketQVR::fail(qint32 code)

@@ -8,14 +8,19 @@
 #include <QPair>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
-class CurlMulti;
+class HTTPSession;
+struct HTTPReport;
 
 // The HTTP client every network request of the program goes through, one
-// request at a time, on libcurl (CurlMulti runs it on the owner's event
-// loop). Before each request it applies the user's proxy preferences
-// (SetProxyQVR). Its outcome arrives as events: the protected virtual
+// request at a time, on libcurl. libcurl runs on the network thread
+// (NetworkThread), so that nothing a server, a proxy or a TLS peer does holds
+// the socket's own thread; the socket lives on its owner's thread and raises
+// its events there, from the reports of what each turn on the network thread
+// brought (HTTPSession). Before each request it applies the user's proxy
+// preferences (SetProxyQVR). Its outcome arrives as events: the protected virtual
 // functions below, which a subclass overrides; an event that no subclass
 // implements is dropped (the two that answer then answer false). After
 // CloseQVR no event reaches the subclass any more.
@@ -31,8 +36,8 @@ class CurlMulti;
 // server (EPERM); SocketErrorCodes names a failed secure connection and an
 // untrusted certificate; other failures of the HTTP layer are 1000 plus
 // libcurl's error number. A call into libcurl that loops on what a peer
-// sends ends the request with Error(EBUSY) once it is over its budget (see
-// CurlMulti). Redirects are not followed: a
+// sends ends the request with Error(EBUSY) once it passes more often than
+// any ordinary reply makes it (see CurlMulti). Redirects are not followed: a
 // 301 or 302 is a page like any other. A reply whose body grows past
 // MaximumBodyBytes, or whose header section passes 256 KiB or holds a line
 // longer than libcurl takes (100 KB), ends with Error(EMSGSIZE); one that is
@@ -49,6 +54,11 @@ public:
     explicit HTTPSocketQVR(QObject *parent = nullptr);
     // Closes the socket unless CloseQVR already did.
     ~HTTPSocketQVR() override;
+
+    // For tests only: the certificates (PEM) that requests started from now
+    // on trust instead of the system's; "" gives the system's back. The
+    // program never calls it: no setting or environment reaches it.
+    static void SetTestCertificates(const QByteArray &pem);
 
     // Address and Port name the host that Connect opens a connection to.
     QString Address;
@@ -140,35 +150,31 @@ protected:
     virtual bool SendProgress(qint32 /*bytesSent*/, qint32 /*bytesLeft*/) { return false; }
 
 private:
-    struct Transfer;
-    struct Preconnection;
+    struct Request;
 
-    CurlMulti &curl();
+    HTTPSession &session();
+    // Runs work on the socket's session on the network thread; false when the program quits.
+    bool post(std::function<void(HTTPSession &)> work);
+    void releaseSession();
     // Applies the proxy preferences, then starts the request.
     void start(const QByteArray &verb, const QString &url, const FolderItem &file, bool synchronous);
-    void configure(Transfer &transfer);
-    void run(Transfer &transfer);
-    void askAgain(Transfer &transfer, const QString &userName, const QString &password);
+    void askAgain(Request &request, const QString &userName, const QString &password);
     bool wait(qint32 timeoutSeconds);
     void abandon();
     // Abandons a running request and closes the connections, without events.
     void endRequests();
-    void end(Transfer &transfer);
-    void dropPreconnection();
-    void closeConnections();
-    void onFinished(void *easy, int result);
-    void deliver();
-    bool raiseHeaders(Transfer &transfer);
-    bool raiseProgress(Transfer &transfer);
-    void finish(Transfer &transfer);
-    static qint32 failureCode(const Transfer &transfer);
+    void markEnded(Request &request);
+    void deliver(const HTTPReport &report);
+    bool raiseHeaders(Request &request, const HTTPReport &report);
+    bool raiseProgress(Request &request, const HTTPReport &report);
+    void finish(Request &request, const HTTPReport &report);
     void fail(qint32 code);
     void stop(qint32 code);
     bool passesEvents() const { return !m_willBeDestroyed; }
 
-    CurlMulti *m_curl = nullptr;
-    std::shared_ptr<Transfer> m_transfer;
-    std::unique_ptr<Preconnection> m_preconnection;
+    std::shared_ptr<HTTPSession> m_session;
+    std::shared_ptr<Request> m_request;
+    quint64 m_attempts = 0;
     Headers m_requestHeaders;
     QByteArray m_postContent;
     QByteArray m_postContentType;

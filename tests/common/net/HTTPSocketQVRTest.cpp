@@ -1,5 +1,6 @@
 #include "common/net/HTTPSocketQVR.h"
 #include "common/ErrorCodeHandler.h"
+#include "common/net/NetworkThread.h"
 #include "common/prefs/CorePreferences.h"
 #include "common/prefs/PreferenceKeys.h"
 #include "tests/common/net/SelfSignedCertificate.h"
@@ -350,6 +351,10 @@ public:
     bool implementsAuthentication = true;
     // What SendProgress answers: true stops the request.
     bool stopSending = false;
+    // Runs once, right after the first event that starts with actOn is
+    // written down; it may delete the socket.
+    QString actOn;
+    std::function<void(RecordingSocket *)> act;
 
     bool ended() const
     {
@@ -370,41 +375,49 @@ public:
     }
 
 protected:
+    void note(const QString &event)
+    {
+        events << event;
+        if (act && event.startsWith(actOn))
+            std::exchange(act, nullptr)(this);
+    }
+
     bool AuthenticationRequired(const Headers &headers, QString &userName, QString &password) override
     {
         if (!implementsAuthentication)
             return HTTPSocketQVR::AuthenticationRequired(headers, userName, password);
-        events << QStringLiteral("Authentication");
+        note(QStringLiteral("Authentication"));
         userName = QStringLiteral("maker");
         password = QStringLiteral("s3cret");
         return answerAuthentication;
     }
-    void Connected() override { events << QStringLiteral("Connected"); }
+    void Connected() override { note(QStringLiteral("Connected")); }
     void DownloadComplete(const QString &url, qint32 status, const Headers &headers, const FolderItem &file) override
     {
         lastHeaders = headers;
-        events << QStringLiteral("Download %1 %2 %3").arg(status).arg(url, file.name());
+        note(QStringLiteral("Download %1 %2 %3").arg(status).arg(url, file.name()));
     }
-    void Error(qint32 code) override { events << QStringLiteral("Error %1").arg(code); }
+    void Error(qint32 code) override { note(QStringLiteral("Error %1").arg(code)); }
     void HeadersReceived(const Headers &headers, qint32 status) override
     {
         lastHeaders = headers;
-        events << QStringLiteral("Headers %1").arg(status);
+        note(QStringLiteral("Headers %1").arg(status));
     }
     void PageReceived(const QString &url, qint32 status, const Headers &headers, const QString &content) override
     {
         lastHeaders = headers;
         lastContent = content;
-        events << QStringLiteral("Page %1 %2").arg(status).arg(url);
+        note(QStringLiteral("Page %1 %2").arg(status).arg(url));
     }
     void ReceiveProgress(qint32 received, qint32 total, const QString &newData) override
     {
-        events << QStringLiteral("Progress %1/%2 %3").arg(received).arg(total).arg(newData);
+        note(QStringLiteral("Progress %1/%2 %3").arg(received).arg(total).arg(newData));
     }
     bool SendProgress(qint32 sent, qint32 left) override
     {
-        events << QStringLiteral("Sent %1 left %2").arg(sent).arg(left);
-        return stopSending;
+        const bool stop = stopSending; // the socket may be gone after note
+        note(QStringLiteral("Sent %1 left %2").arg(sent).arg(left));
+        return stop;
     }
 };
 
@@ -1155,6 +1168,242 @@ TEST(HTTPSocketQVRDeathTest, TheEndOfTheEventLoopEndsARequestUnderWay)
         std::_Exit(socket.IsConnected() ? 1 : 0);
     };
     EXPECT_EXIT(quitWhileARequestWaits(), testing::ExitedWithCode(0), "");
+}
+
+// A body that cannot be read as HTTP says so: a chunk size past any
+// number, a trailer line without end, a content coding that fails to decode.
+TEST(HTTPSocketQVR, ABodyThatIsNoHTTPEndsAsAnInvalidReply)
+{
+    const QByteArray chunked = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+    struct Case
+    {
+        const char *name;
+        QByteArray head;
+        QByteArray chunk; // sent again and again after the head; none: the head alone
+    };
+    const Case cases[] = {
+        {"a chunk size that overflows", chunked + "4\r\nabcd\r\nFFFFFFFFFFFFFFFFFFFFFFFF\r\n", {}},
+        {"a trailer line without end", chunked + "4\r\nabcd\r\n0\r\nX-Trailer: ", QByteArray(64 * 1024, 't')},
+        {"a gzip body that is not gzip",
+         "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: 24\r\n\r\nthis is not gzip at all!",
+         {}},
+        {"a deflate body that is not deflate",
+         "HTTP/1.1 200 OK\r\nContent-Encoding: deflate\r\nContent-Length: 24\r\n\r\nthis is not zlib at all!",
+         {}},
+    };
+    for (const Case &c : cases) {
+        FloodingServer server(c.head, c.chunk, c.chunk.isEmpty() ? 0 : 64 * 1024 * 1024);
+        RecordingSocket socket;
+        socket.Get(QStringLiteral("http://127.0.0.1:%1/broken").arg(server.port()));
+        ASSERT_TRUE(socket.waitForEnd()) << c.name;
+        EXPECT_EQ(socket.events.last(), QStringLiteral("Error %1").arg(EPROTO))
+            << c.name << " " << socket.events.join(QLatin1Char(',')).toStdString();
+        EXPECT_EQ(ErrorCodeHandler::GetSocketErrorMsg(socket.LastErrorCode()).section(QLatin1Char('\n'), 0, 0),
+                  QStringLiteral("InvalidReplyError (Code %1)").arg(EPROTO))
+            << c.name;
+        EXPECT_TRUE(socket.events.filter(QStringLiteral("Page")).isEmpty()) << c.name;
+    }
+}
+
+// An owner may delete its socket, or start another request on it, inside
+// any of its events: nothing of the request it left reaches it after, and
+// the next request runs as usual.
+TEST(HTTPSocketQVR, AnOwnerMayDeleteOrReuseItsSocketInsideEachEvent)
+{
+    QTemporaryDir dir;
+    ScriptedServer server(ScriptedServer::Mode::Answer, ScriptedServer::reply(200, "OK", "page"));
+    ScriptedServer next(ScriptedServer::Mode::Answer, ScriptedServer::reply(200, "OK", "next"));
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+        closedPort = probe.serverPort();
+    }
+    const QString page = server.url(QStringLiteral("/page"));
+    struct Case
+    {
+        const char *event;
+        std::function<void(RecordingSocket &)> start;
+    };
+    const Case cases[] = {
+        {"Connected", [&](RecordingSocket &socket) { socket.Get(page); }},
+        {"Headers", [&](RecordingSocket &socket) { socket.Get(page); }},
+        {"Progress", [&](RecordingSocket &socket) { socket.Get(page); }},
+        {"Page", [&](RecordingSocket &socket) { socket.Get(page); }},
+        {"Sent",
+         [&](RecordingSocket &socket) {
+             socket.SetPostContent(QByteArray(256 * 1024, 'p'), QStringLiteral("application/octet-stream"));
+             socket.Post(page);
+         }},
+        {"Error", [&](RecordingSocket &socket) { socket.Get(QStringLiteral("http://127.0.0.1:%1/").arg(closedPort)); }},
+        {"Download",
+         [&](RecordingSocket &socket) { socket.Get(page, FolderItem(dir.filePath(QStringLiteral("page.txt")))); }},
+    };
+    const QString nextPage = next.url(QStringLiteral("/next"));
+    for (const Case &c : cases) {
+        for (const bool remove : {true, false}) {
+            const std::string name = std::string(c.event) + (remove ? ", deleted" : ", reused");
+            auto *socket = new RecordingSocket;
+            const QPointer<RecordingSocket> alive(socket);
+            qsizetype acted = -1;
+            socket->actOn = QLatin1String(c.event);
+            socket->act = [&](RecordingSocket *self) {
+                if (remove) {
+                    delete self;
+                    return;
+                }
+                acted = self->events.size();
+                self->Get(nextPage);
+            };
+            c.start(*socket);
+            if (remove) {
+                ASSERT_TRUE(QTest::qWaitFor([&] { return !alive; }, 30000)) << name;
+                // The socket's reports still under way are dropped with it.
+                RecordingSocket after;
+                after.Get(nextPage);
+                ASSERT_TRUE(after.waitForEnd()) << name;
+                continue;
+            }
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return acted >= 0 && socket->events.size() > acted && socket->ended(); }, 30000))
+                << name;
+            const QStringList later = socket->events.mid(acted);
+            EXPECT_EQ(later.last(), QStringLiteral("Page 200 ") + nextPage) << name;
+            EXPECT_EQ(later.filter(QStringLiteral("Page")).size() + later.filter(QStringLiteral("Error")).size() +
+                          later.filter(QStringLiteral("Download")).size(),
+                      1)
+                << name << ": " << later.join(QLatin1Char(',')).toStdString();
+            EXPECT_EQ(socket->lastContent, QStringLiteral("next")) << name;
+            delete socket;
+        }
+    }
+}
+
+// The open descriptors and the threads of this process.
+int openDescriptors()
+{
+    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::System | QDir::NoDotAndDotDot).size());
+}
+
+int threads()
+{
+    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+// Requests of every kind, ended in every way, a thousand times: no
+// descriptor and no thread is left behind.
+TEST(HTTPSocketQVR, AThousandMixedRequestsLeaveNothingBehind)
+{
+    ScriptedServer pages(ScriptedServer::Mode::Answer, ScriptedServer::reply(200, "OK", "page"));
+    ScriptedServer missing(ScriptedServer::Mode::Answer, ScriptedServer::reply(404, "Not Found", "none"));
+    ScriptedServer closing(ScriptedServer::Mode::CloseAtOnce);
+    ScriptedServer silent(ScriptedServer::Mode::NeverAnswer);
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+        closedPort = probe.serverPort();
+    }
+    const QStringList urls = {pages.url(QStringLiteral("/a")), missing.url(QStringLiteral("/b")),
+                              closing.url(QStringLiteral("/c")),
+                              QStringLiteral("http://127.0.0.1:%1/d").arg(closedPort)};
+    {
+        // The network thread runs from the first request on.
+        RecordingSocket first;
+        first.Get(urls[0]);
+        ASSERT_TRUE(first.waitForEnd());
+    }
+    const int descriptors = openDescriptors();
+    const int threadsBefore = threads();
+    RecordingSocket kept;
+    for (int index = 0; index < 1000; ++index) {
+        switch (index % 5) {
+        case 0: { // a socket of its own, deleted while its request waits
+            const qsizetype seen = silent.requests.size();
+            auto *socket = new RecordingSocket;
+            socket->Get(silent.url(QStringLiteral("/e")));
+            if (index % 10 == 0) {
+                ASSERT_TRUE(QTest::qWaitFor([&] { return silent.requests.size() > seen; }, 30000)) << index;
+            }
+            delete socket;
+            break;
+        }
+        case 1: // a request the next one replaces
+            kept.Get(silent.url(QStringLiteral("/f")));
+            break;
+        default: { // to the end, on the kept socket or on one of its own
+            RecordingSocket own;
+            RecordingSocket &socket = index % 2 ? kept : own;
+            socket.events.clear();
+            socket.Get(urls[index % urls.size()]);
+            ASSERT_TRUE(socket.waitForEnd()) << index;
+            break;
+        }
+        }
+    }
+    kept.CloseQVR();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return openDescriptors() <= descriptors; }, 30000))
+        << openDescriptors() << " descriptors, " << descriptors << " before";
+    EXPECT_EQ(threads(), threadsBefore);
+    EXPECT_GE(silent.connections, 100);
+}
+
+// A quit while a request is in any state ends it, stops the network thread
+// and ends the process cleanly, however long the peer would go on.
+TEST(HTTPSocketQVRDeathTest, AQuitInEveryStateEndsCleanly)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case
+    {
+        const char *name;
+        std::function<void(RecordingSocket &, std::function<bool()> &reached)> start;
+    };
+    const Case cases[] = {
+        {"waiting for an answer",
+         [](RecordingSocket &socket, std::function<bool()> &reached) {
+             auto *server = new ScriptedServer(ScriptedServer::Mode::NeverAnswer);
+             socket.Get(server->url(QStringLiteral("/silent")));
+             reached = [server] { return !server->requests.isEmpty(); };
+         }},
+        {"a body trickling in",
+         [](RecordingSocket &socket, std::function<bool()> &reached) {
+             auto *server = new EndlessServer(EndlessServer::Pace::Trickle, "HTTP/1.0 200 OK\r\n\r\n");
+             socket.Get(server->url(QStringLiteral("/trickle")));
+             reached = [&socket] { return !socket.events.filter(QStringLiteral("Progress")).isEmpty(); };
+         }},
+        {"a proxy flooding its refusal of a tunnel",
+         [](RecordingSocket &socket, std::function<bool()> &reached) {
+             auto *proxy = new FloodingServer(
+                 "HTTP/1.1 407 Proxy Authentication Required\r\nContent-Length: 1000000000000\r\n\r\n",
+                 QByteArray(64 * 1024, 'x'), qint64(1) << 40);
+             useProxy(proxy->port());
+             socket.Get(QStringLiteral("https://updates.invalid/versions.php"));
+             reached = [proxy] { return proxy->answering.load(); };
+         }},
+    };
+    for (const Case &c : cases) {
+        const auto quitInTheState = [&c] {
+            TempSystem system;
+            CorePreferences::Unload();
+            CorePreferences::Load();
+            RecordingSocket socket;
+            std::function<bool()> reached;
+            c.start(socket, reached);
+            if (!QTest::qWaitFor(reached, 30000))
+                std::_Exit(3);
+            QElapsedTimer clock;
+            QTimer::singleShot(0, [&clock] {
+                clock.start();
+                QCoreApplication::exit(0);
+            });
+            QCoreApplication::exec();
+            std::cerr << c.name << ": the quit took " << clock.elapsed() << " ms" << std::endl;
+            if (socket.IsConnected() || !socket.events.filter(QStringLiteral("Error")).isEmpty())
+                std::_Exit(4);
+            std::_Exit(NetworkThread::Ended() ? 0 : 5);
+        };
+        EXPECT_EXIT(quitInTheState(), testing::ExitedWithCode(0), "") << c.name;
+    }
 }
 
 TEST(ErrorCodeHandler, SocketErrorTexts)

@@ -1,0 +1,150 @@
+#include "common/net/HTTPSession.h"
+
+#include "common/net/CurlMulti.h"
+#include "common/net/HTTPTransfer.h"
+#include "common/net/NetworkThread.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// Ends the pre-connection's transfer when the program quits, or when a call
+// into libcurl loops on what a proxy sends.
+int endPreconnection(void *multi, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return NetworkThread::Stopping() || static_cast<CurlMulti *>(multi)->callFloods() ? 1 : 0;
+}
+
+} // namespace
+
+HTTPSession::HTTPSession(QObject *receiver, Deliver deliver) : m_receiver(receiver), m_deliver(std::move(deliver)) {}
+
+// On the network thread, or anywhere once it has ended (its connections went with it).
+HTTPSession::~HTTPSession()
+{
+    closeConnections();
+}
+
+void HTTPSession::forgetReceiver()
+{
+    QMutexLocker locker(&m_lock);
+    m_receiver = nullptr;
+}
+
+void HTTPSession::start(quint64 attempt, HTTPRequest request)
+{
+    dropTransfer();
+    if (wanted.load() != attempt) // given up before it started
+        return;
+    m_transfer = std::make_unique<HTTPTransfer>(attempt, std::move(request), wanted);
+    if (m_preconnection && m_preconnection->socket >= 0 && m_preconnection->destination == m_transfer->destination())
+        m_transfer->usePreconnected(std::exchange(m_preconnection->socket, -1));
+    dropPreconnection();
+    m_transfer->start(curl());
+    report();
+}
+
+void HTTPSession::end(quint64 attempt)
+{
+    if (m_transfer && m_transfer->attempt() == attempt)
+        dropTransfer();
+}
+
+void HTTPSession::askAgain(quint64 attempt, quint64 newAttempt, const QByteArray &userName, const QByteArray &password)
+{
+    if (!m_transfer || m_transfer->attempt() != attempt)
+        return;
+    m_transfer->askAgain(newAttempt, userName, password);
+    report();
+}
+
+void HTTPSession::preconnect(const QByteArray &url, const QByteArray &proxy, const QByteArray &destination)
+{
+    dropPreconnection();
+    m_preconnection.emplace();
+    m_preconnection->destination = destination;
+    CURL *easy = m_preconnection->easy = CurlMulti::newEasy();
+    HTTPTransfer::setCommonOptions(easy, url, proxy);
+    curl_easy_setopt(easy, CURLOPT_CONNECT_ONLY, 1L);
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &endPreconnection);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &curl());
+    curl().add(easy);
+}
+
+void HTTPSession::closeConnections()
+{
+    dropTransfer();
+    dropPreconnection();
+    delete m_curl;
+}
+
+CurlMulti &HTTPSession::curl()
+{
+    // Made at the first request, and gone with the network thread's end.
+    if (!m_curl)
+        m_curl = new CurlMulti([this](CURL *easy, CURLcode result) { onFinished(easy, result); }, [this] { report(); },
+                               NetworkThread::Home());
+    return *m_curl;
+}
+
+void HTTPSession::onFinished(CURL *easy, CURLcode result)
+{
+    if (m_preconnection && easy == m_preconnection->easy) {
+        curl_socket_t socket = CURL_SOCKET_BAD;
+        if (result == CURLE_OK && curl_easy_getinfo(easy, CURLINFO_ACTIVESOCKET, &socket) == CURLE_OK &&
+            socket != CURL_SOCKET_BAD)
+            m_preconnection->socket = ::fcntl(socket, F_DUPFD_CLOEXEC, 0);
+        curl().remove(easy);
+        curl_easy_cleanup(easy);
+        m_preconnection->easy = nullptr;
+        return;
+    }
+    if (m_transfer && easy == m_transfer->easy())
+        m_transfer->finished(result);
+}
+
+// Sends what the request's last turn brought. A transfer that has ended
+// leaves libcurl, which keeps its connection for the next request when the
+// answer came whole.
+void HTTPSession::report()
+{
+    if (!m_transfer)
+        return;
+    const std::optional<HTTPReport> report = m_transfer->takeReport();
+    if (!report)
+        return;
+    if (report->done)
+        curl().remove(m_transfer->easy());
+    send(*report);
+}
+
+void HTTPSession::send(const HTTPReport &report)
+{
+    QMutexLocker locker(&m_lock);
+    if (m_receiver)
+        QMetaObject::invokeMethod(
+            m_receiver, [deliver = m_deliver, report] { deliver(report); }, Qt::QueuedConnection);
+}
+
+void HTTPSession::dropTransfer()
+{
+    if (m_transfer && m_curl)
+        m_transfer->abandon(*m_curl);
+    m_transfer.reset();
+}
+
+void HTTPSession::dropPreconnection()
+{
+    if (!m_preconnection)
+        return;
+    if (m_preconnection->easy) {
+        if (m_curl)
+            m_curl->remove(m_preconnection->easy);
+        curl_easy_cleanup(m_preconnection->easy);
+    }
+    if (m_preconnection->socket >= 0)
+        ::close(m_preconnection->socket);
+    m_preconnection.reset();
+}
