@@ -10,12 +10,12 @@
 #include <memory>
 #include <thread>
 
-// A listening TCP socket on 127.0.0.1 for the test servers of OpenSSL and
+// A listening TCP socket on 127.0.0.1 for test servers written on OpenSSL or
 // plain sockets: a thread of its own accepts connections and serves each on a
 // thread of its own, so neither waits for the test's event loop. Its
 // sockets are non-blocking; serving waits only through waitFor, which gives
-// up once the listener stops. Stopping (at the latest in the destructor)
-// wakes every wait and joins every thread, however far a client has got.
+// up once the listener stops. The destructor stops it: it wakes every wait
+// and joins every thread, however far a client has got.
 // SIGPIPE is blocked on its threads: a write to a closed connection fails
 // with EPIPE.
 class LoopbackListener
