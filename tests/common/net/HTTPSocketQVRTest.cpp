@@ -3,7 +3,10 @@
 #include "common/net/NetworkThread.h"
 #include "common/prefs/CorePreferences.h"
 #include "common/prefs/PreferenceKeys.h"
+#include "tests/common/net/LargeDHGroup.h"
 #include "tests/common/net/SelfSignedCertificate.h"
+#include "tests/common/net/TlsTestServer.h"
+#include "tests/common/net/TunnelProxy.h"
 #include "tests/support/FloodingServer.h"
 #include "tests/support/HttpRequests.h"
 #include "tests/support/ServerThread.h"
@@ -31,6 +34,9 @@
 #include <cerrno>
 #include <functional>
 #include <iostream>
+
+#include <time.h>
+#include <unistd.h>
 
 namespace {
 
@@ -1348,6 +1354,120 @@ TEST(HTTPSocketQVR, AThousandMixedRequestsLeaveNothingBehind)
     EXPECT_GE(silent.connections, 100);
 }
 
+// The processor time this thread has used, and the network thread.
+qint64 threadProcessorMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+}
+
+qint64 networkThreadProcessorMs()
+{
+    for (const QString &task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile name(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+        if (!name.open(QIODevice::ReadOnly) || name.readAll().trimmed() != "Network")
+            continue;
+        QFile stat(QStringLiteral("/proc/self/task/%1/stat").arg(task));
+        if (!stat.open(QIODevice::ReadOnly))
+            return -1;
+        // After the name in parentheses: user and system time are fields 12 and 13.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 1).simplified().split(' ');
+        return (fields.value(11).toLongLong() + fields.value(12).toLongLong()) * 1000 / sysconf(_SC_CLK_TCK);
+    }
+    return -1;
+}
+
+// The socket trusts a test server's certificate while it lives.
+class TrustedCertificate
+{
+public:
+    explicit TrustedCertificate(const QByteArray &pem) { HTTPSocketQVR::SetTestCertificates(pem); }
+    ~TrustedCertificate() { HTTPSocketQVR::SetTestCertificates({}); }
+};
+
+// https through a proxy whose answer to CONNECT is as long as real proxies
+// write it (a status line with Date, Via and Connection fields): every page
+// arrives, the second request on the same socket too, and an upload goes out.
+TEST(HTTPSocketQVR, HttpsThroughATunnellingProxyGivesThePage)
+{
+    using namespace CorePreferences;
+    TempSystem system;
+    Unload();
+    Load();
+    TlsTestServer server([](int index, const QByteArray &request) {
+        const QByteArray body = "secure page " + QByteArray::number(index) + " of " +
+                                QByteArray::number(request.size() - request.indexOf("\r\n\r\n") - 4);
+        return ScriptedServer::reply(200, "OK", body);
+    });
+    const TrustedCertificate trusted(server.certificatePem());
+    for (const qsizetype answer : {39, 128, 316, 2021}) {
+        ASSERT_EQ(TunnelProxy::connectAnswer(answer).size(), answer);
+        TunnelProxy proxy(answer);
+        useProxy(proxy.port());
+        RecordingSocket socket;
+        TurnWatch turns;
+        for (const int round : {1, 2}) {
+            socket.events.clear();
+            socket.Get(server.url(QStringLiteral("/versions.php")));
+            ASSERT_TRUE(socket.waitForEnd(120000)) << answer << " bytes, request " << round;
+            EXPECT_EQ(socket.events.last(), QStringLiteral("Page 200 ") + server.url(QStringLiteral("/versions.php")))
+                << answer << " bytes, request " << round << ": " << socket.events.join(QLatin1Char(',')).toStdString();
+            EXPECT_TRUE(socket.lastContent.startsWith(QLatin1String("secure page "))) << answer;
+        }
+        if (answer == 128) {
+            const QByteArray report(1200 * 1024, 'r');
+            socket.SetPostContent(report, QStringLiteral("application/x-www-form-urlencoded"));
+            socket.events.clear();
+            socket.Post(server.url(QStringLiteral("/support/autocrashreporter.php")));
+            ASSERT_TRUE(socket.waitForEnd(120000));
+            EXPECT_TRUE(socket.lastContent.endsWith(QStringLiteral(" of %1").arg(report.size())))
+                << socket.lastContent.toStdString();
+        }
+        std::cout << answer << "-byte answer to CONNECT: the longest event-loop turn took " << turns.longestMs()
+                  << " ms" << std::endl;
+        EXPECT_EQ(proxy.connects, 1) << answer << ": the second request used the same tunnel";
+    }
+    Unload();
+}
+
+// A TLS peer that makes the handshake cost seconds of processor time (a
+// 10,000-bit Diffie-Hellman group), or sends 200,000 session tickets before
+// its answer, costs the network thread that time, never the socket's own
+// thread: the page arrives, and the longest turn of its event loop is printed.
+TEST(HTTPSocketQVR, AnExpensiveTLSPeerNeverHoldsTheSocketsThread)
+{
+    struct Case
+    {
+        const char *name;
+        TlsServerSettings settings;
+    };
+    const Case cases[] = {
+        {"a 10,000-bit Diffie-Hellman group", {LargeDHGroup::pem(), 0}},
+        {"200,000 session tickets", {{}, 200000}},
+    };
+    for (const Case &c : cases) {
+        TlsTestServer server(ScriptedServer::reply(200, "OK", "after all that"), c.settings);
+        const TrustedCertificate trusted(server.certificatePem());
+        RecordingSocket socket;
+        socket.DeadlineSeconds = 0; // a loaded machine may take long; only a hang ends it
+        const qint64 ownBefore = threadProcessorMs();
+        const qint64 networkBefore = networkThreadProcessorMs();
+        TurnWatch turns;
+        socket.Get(server.url(QStringLiteral("/notice")));
+        ASSERT_TRUE(socket.waitForEnd(600000)) << c.name;
+        const qint64 own = threadProcessorMs() - ownBefore;
+        const qint64 network = networkThreadProcessorMs() - std::max<qint64>(networkBefore, 0);
+        std::cout << c.name << ": the longest event-loop turn took " << turns.longestMs() << " ms; processor time "
+                  << own << " ms on the socket's thread, " << network << " ms on the network thread" << std::endl;
+        EXPECT_EQ(socket.events.last(), QStringLiteral("Page 200 ") + server.url(QStringLiteral("/notice")))
+            << c.name << ": " << socket.events.join(QLatin1Char(',')).toStdString();
+        // The work is the network thread's: the socket's thread did a small part of it.
+        EXPECT_LT(own * 4, network) << c.name;
+    }
+}
+
 // A quit while a request is in any state ends it, stops the network thread
 // and ends the process cleanly, however long the peer would go on.
 TEST(HTTPSocketQVRDeathTest, AQuitInEveryStateEndsCleanly)
@@ -1379,6 +1499,20 @@ TEST(HTTPSocketQVRDeathTest, AQuitInEveryStateEndsCleanly)
              useProxy(proxy->port());
              socket.Get(QStringLiteral("https://updates.invalid/versions.php"));
              reached = [proxy] { return proxy->answering.load(); };
+         }},
+        {"a handshake with a 10,000-bit Diffie-Hellman group",
+         [](RecordingSocket &socket, std::function<bool()> &reached) {
+             auto *server = new TlsTestServer(ScriptedServer::reply(200, "OK", "late"), {LargeDHGroup::pem(), 0});
+             HTTPSocketQVR::SetTestCertificates(server->certificatePem());
+             socket.Get(server->url(QStringLiteral("/x")));
+             reached = [server] { return server->connections() > 0; };
+         }},
+        {"a peer sending session tickets without end",
+         [](RecordingSocket &socket, std::function<bool()> &reached) {
+             auto *server = new TlsTestServer(ScriptedServer::reply(200, "OK", "late"), {{}, 1000000});
+             HTTPSocketQVR::SetTestCertificates(server->certificatePem());
+             socket.Get(server->url(QStringLiteral("/x")));
+             reached = [server] { return server->ticketsIssued > 1000; };
          }},
     };
     for (const Case &c : cases) {
