@@ -1106,7 +1106,7 @@ TEST(HTTPSocketQVR, AProxyAnsweringATunnelWithoutEndHoldsNothing)
         {"header fields that never end", "HTTP/1.1 200 Connection established\r\n", fields,
          QStringLiteral("ReplyFloodError (Code %1)").arg(EBUSY)},
     };
-    // Far more than one call may read, a byte at a time, within its budget.
+    // Far more than one call reads, a byte at a time, before it counts as a flood.
     constexpr qint64 limit = 32 * 1024 * 1024;
     for (const Case &c : cases) {
         FloodingServer proxy(c.head, c.chunk, c.chunk.isEmpty() ? 0 : limit);
