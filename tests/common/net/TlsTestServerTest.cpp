@@ -198,5 +198,7 @@ TEST(TlsTestServer, StopsWhileSendingSessionTickets)
     EXPECT_TRUE(QTest::qWaitFor([&] { return server->ticketsIssued > 0; }, 60000));
     server.reset();
     client.join();
+    // Ended by the server, not by the client's bound on a hang.
     EXPECT_NE(fetched.code, CURLE_OK);
+    EXPECT_NE(fetched.code, CURLE_OPERATION_TIMEDOUT) << curl_easy_strerror(fetched.code);
 }
