@@ -93,7 +93,7 @@ TEST(TunnelProxy, AnswersConnectWithExactlyTheLengthAskedFor)
         EXPECT_EQ(answer.size(), size);
         EXPECT_TRUE(answer.startsWith("HTTP/1.1 200 Connection established\r\n"));
         EXPECT_TRUE(answer.endsWith("\r\n\r\n"));
-        // Between the status line and the empty line (the last two pieces).
+        // The lines between the status line and the empty line (the last two items).
         const QList<QByteArray> lines = answer.split('\n');
         for (const QByteArray &field : lines.mid(1, lines.size() - 3))
             EXPECT_TRUE(field.endsWith('\r') && field.indexOf(": ") > 0) << field.constData();
