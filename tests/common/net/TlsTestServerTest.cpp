@@ -93,7 +93,7 @@ TEST(TunnelProxy, AnswersConnectWithExactlyTheLengthAskedFor)
         EXPECT_EQ(answer.size(), size);
         EXPECT_TRUE(answer.startsWith("HTTP/1.1 200 Connection established\r\n"));
         EXPECT_TRUE(answer.endsWith("\r\n\r\n"));
-        // Between the status line and the empty line (the last two pieces).
+        // The lines between the status line and the empty line (the last two items).
         const QList<QByteArray> lines = answer.split('\n');
         for (const QByteArray &field : lines.mid(1, lines.size() - 3))
             EXPECT_TRUE(field.endsWith('\r') && field.indexOf(": ") > 0) << field.constData();
@@ -198,5 +198,7 @@ TEST(TlsTestServer, StopsWhileSendingSessionTickets)
     EXPECT_TRUE(QTest::qWaitFor([&] { return server->ticketsIssued > 0; }, 60000));
     server.reset();
     client.join();
+    // Ended by the server, not by the client's bound on a hang.
     EXPECT_NE(fetched.code, CURLE_OK);
+    EXPECT_NE(fetched.code, CURLE_OPERATION_TIMEDOUT) << curl_easy_strerror(fetched.code);
 }
