@@ -1531,7 +1531,8 @@ TEST(HTTPSocketQVRDeathTest, AQuitInEveryStateEndsCleanly)
                 QCoreApplication::exit(0);
             });
             QCoreApplication::exec();
-            std::cerr << c.name << ": the quit took " << clock.elapsed() << " ms" << std::endl;
+            const qint64 took = clock.elapsed();
+            std::cerr << c.name << ": the quit took " << took << " ms" << std::endl;
             if (socket.IsConnected() || !socket.events.filter(QStringLiteral("Error")).isEmpty())
                 std::_Exit(4);
             std::_Exit(NetworkThread::Ended() ? 0 : 5);
