@@ -199,14 +199,13 @@ public:
     std::atomic<qint64> received = 0;
     std::atomic<bool> closedByClient = false;
 
+    // From now on, also on a connection the server has yet to take.
     void readTheRest()
     {
         m_thread.run([this] {
-            if (!m_socket)
-                return;
-            m_socket->setReadBufferSize(0);
-            QObject::connect(m_socket, &QTcpSocket::readyRead, m_thread.home(), [this] { take(-1); });
-            take(-1);
+            m_readingTheRest = true;
+            if (m_socket)
+                readAll();
         });
     }
 
@@ -219,11 +218,20 @@ private:
         socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, int(m_step));
         socket->setReadBufferSize(m_step);
         QObject::connect(socket, &QTcpSocket::disconnected, m_thread.home(), [this] { closedByClient = true; });
+        if (m_readingTheRest)
+            readAll();
         if (m_pace == Pace::Steady) {
             auto *timer = new QTimer(socket);
             QObject::connect(timer, &QTimer::timeout, m_thread.home(), [this] { take(m_step); });
             timer->start(m_intervalMs);
         }
+    }
+
+    void readAll()
+    {
+        m_socket->setReadBufferSize(0);
+        QObject::connect(m_socket, &QTcpSocket::readyRead, m_thread.home(), [this] { take(-1); });
+        take(-1);
     }
 
     void take(qint64 most)
@@ -237,6 +245,7 @@ private:
 
     QString m_url;
     QPointer<QTcpSocket> m_socket;
+    bool m_readingTheRest = false;
     QByteArray m_request;
     Pace m_pace;
     qint64 m_step;
