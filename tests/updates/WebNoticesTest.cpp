@@ -373,7 +373,9 @@ TEST_F(WebNoticesTest, TheWindowKeepsItsMinimumAndALargerOneEnlargesThePage)
     EXPECT_EQ(window.htmlMessage()->size(), QSize(622, 391));
     EXPECT_EQ(window.btnDone()->geometry().right(), window.centralWidget()->width() - 21);
     window.htmlMessage()->LoadTemporaryPageQVR(OutsideHTML::Rewritten(QStringLiteral(
-        "<h2 style='color:red'>Notice</h2><p>Version 2.1 is out. <a href=\"https://example.org/\">Read more</a></p>"
+        "<h2 style='color:red'>Notice</h2><p>Version 2.1 is out. <a href=\"https://example.org/\">Read more</a> or "
+        "<a href=\"mailto:support@example.org\">write to us</a> (<a href=\"mailto:support@example.org?attach=/etc/"
+        "shadow\">not a link</a>)</p>"
         "<ul><li>Faster <b>saves</b></li><li>Fixes</li></ul><table border=1><tr><th>Service</th><th>Down</th></tr>"
         "<tr><td>SMB</td><td>1 h</td></tr></table><pre>\tindented</pre>")));
     window.grab().save(QStringLiteral("/tmp/wndWebNotice.png"));
