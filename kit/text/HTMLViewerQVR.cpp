@@ -11,6 +11,24 @@
 
 #include <algorithm>
 
+namespace {
+
+// The characters of a page outside its tags.
+qsizetype textLength(const QString &html)
+{
+    qsizetype length = 0;
+    bool inTag = false;
+    for (const QChar c : html) {
+        if (c == QLatin1Char('<') || c == QLatin1Char('>'))
+            inTag = c == QLatin1Char('<');
+        else if (!inTag)
+            ++length;
+    }
+    return length;
+}
+
+} // namespace
+
 HTMLViewerQVR::HTMLViewerQVR(QWidget *parent) : QTextBrowser(parent)
 {
     setOpenLinks(false);
@@ -69,13 +87,19 @@ void HTMLViewerQVR::showSource(const QUrl &url, const QString &html)
     setVerticalScrollBarPolicy(policy);
 }
 
+// The lines a page starts, and at least as many more as its text wraps
+// into: a line holds no more characters than the narrowest letter fits
+// across the viewport (a long text in a narrow cell of a nested table
+// starts few lines and wraps into many).
 bool HTMLViewerQVR::startsMoreLinesThanShown(const QString &html) const
 {
     const int shown = viewport()->height() / std::max(1, fontMetrics().lineSpacing());
     qsizetype starts = 0;
     for (const char *tag : {"<p>", "<br>", "<li>", "<tr>"})
         starts += html.count(QLatin1String(tag));
-    return starts > shown;
+    const int perLine =
+        std::max(1, viewport()->width() / std::max(1, fontMetrics().horizontalAdvance(QLatin1Char('i'))));
+    return starts + textLength(html) / perLine > shown;
 }
 
 void HTMLViewerQVR::doSetSource(const QUrl &name, QTextDocument::ResourceType type)
