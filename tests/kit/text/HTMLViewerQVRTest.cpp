@@ -128,6 +128,10 @@ TEST_F(HTMLViewerQVRTest, APageIsLaidOutOnceAtTheWidthItKeeps)
     const Case cases[] = {
         {"long", table + QStringLiteral("<p>line</p>").repeated(500), true},
         {"short", table + QStringLiteral("<p>line</p>"), false},
+        {"a wide row of long words",
+         QStringLiteral("<table><tr>") + QStringLiteral("<td>cellcellcellcell</td>").repeated(400) +
+             QStringLiteral("</tr></table>"),
+         false},
         {"long text in a cell four tables deep",
          QStringLiteral("<table><tr><td>").repeated(4) + QStringLiteral("cell ") +
              QStringLiteral("word ").repeated(3000),
