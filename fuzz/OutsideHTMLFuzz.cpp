@@ -1,11 +1,13 @@
 // Any bytes as a page of outside HTML, through the writer; the page written
 // is read back by a reader of its own, which does not trust the writer's
 // counters: only the allowed elements, each closed in order and in the
-// parent the document expects, a link's one address attribute, no bare "<",
+// parent the document expects, a link's one address attribute (a web
+// address, or a mail link of one address and nothing else), no bare "<",
 // ">" or "&"; the page within its length; tables at most four deep and
 // their grids as the document builds them (rows times the widest row, a
 // table of empty rows one column wide, twice as much at each level deeper)
 // within the limit of cells.
+#include "common/core/UniversalExtension.h"
 #include "kit/text/OutsideHTML.h"
 
 #include <QSet>
@@ -63,7 +65,45 @@ qsizetype reference(const QString &page, qsizetype at)
     fail("bare &", page, at);
 }
 
-// A link's start tag: one href attribute, quoted, holding no bare "&".
+// A mail link's address: one "@" with text on either side, at most 254
+// characters, none that a link reads as more than the address (a query, a
+// second address, an escape), no space, control or character past ASCII.
+bool isAddressAlone(QStringView address)
+{
+    const QLatin1String more("?#%&,;:\"<>()[]\\@");
+    const qsizetype at = address.indexOf(QLatin1Char('@'));
+    if (address.size() > 254 || at <= 0 || at == address.size() - 1)
+        return false;
+    for (qsizetype i = 0; i < address.size(); ++i) {
+        const char16_t c = address.at(i).unicode();
+        if (c <= 0x20 || c >= 0x7f || (i != at && more.contains(QChar(c))))
+            return false;
+    }
+    return true;
+}
+
+// Only a web link or a mail link of one address alone.
+bool isAllowedAddress(const QString &href)
+{
+    const QLatin1String mail("mailto:");
+    if (href.startsWith(mail))
+        return isAddressAlone(QStringView(href).sliced(mail.size()));
+    return href.startsWith(QLatin1String("http:"), Qt::CaseInsensitive) ||
+           href.startsWith(QLatin1String("https:"), Qt::CaseInsensitive);
+}
+
+// The text of an attribute's value as written, its references read.
+QString unescaped(QStringView value)
+{
+    QString text = value.toString();
+    text.replace(QLatin1String("&lt;"), QLatin1String("<"))
+        .replace(QLatin1String("&gt;"), QLatin1String(">"))
+        .replace(QLatin1String("&quot;"), QLatin1String("\""));
+    return text.replace(QLatin1String("&amp;"), QLatin1String("&"));
+}
+
+// A link's start tag: one href attribute, quoted, holding no bare "&", to a
+// web address or one mail address alone.
 void checkLink(const QString &page, qsizetype at, QStringView tag)
 {
     const QLatin1String start("a href=\"");
@@ -77,6 +117,8 @@ void checkLink(const QString &page, qsizetype at, QStringView tag)
         if (href.at(i) == QLatin1Char('&'))
             reference(page, at + start.size() + 1 + i);
     }
+    if (!isAllowedAddress(unescaped(href)))
+        fail("link's scheme or mail address", page, at);
 }
 
 struct Table
@@ -183,7 +225,9 @@ private:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QString html = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
+    // Decoded as a reply's body is.
+    const QString html = UniversalExtension::EnsureUTF8EncodingQVR(
+        QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size)));
     PageReader(OutsideHTML::Rewritten(html)).check();
     return 0;
 }

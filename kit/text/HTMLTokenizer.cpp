@@ -11,6 +11,30 @@ QString HTMLTokenizer::Token::attribute(QLatin1String name) const
 
 namespace {
 
+// Names as a browser compares them: ASCII letters in lower case, every
+// other character as it is (a long s is no "s", a Kelvin sign no "k").
+QString asciiLower(QString name)
+{
+    for (QChar &c : name) {
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + ('a' - 'A'));
+    }
+    return name;
+}
+
+// Whether text at at spells name (in lower case) in ASCII letters of any case.
+bool spellsAt(const QString &text, qsizetype at, const QString &name)
+{
+    if (text.size() - at < name.size())
+        return false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = text.at(at + i).unicode();
+        if ((c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c) != name.at(i).unicode())
+            return false;
+    }
+    return true;
+}
+
 // Elements whose content is text up to their end tag, as a browser reads it.
 bool isRawText(const QString &name)
 {
@@ -39,11 +63,11 @@ bool HTMLTokenizer::next(Token &token)
     } else if (at(0) == QLatin1Char('/')) {
         ++m_pos;
         token.kind = Token::EndTag;
-        token.name = word().toLower();
+        token.name = asciiLower(word());
         skipPast(QLatin1Char('>'));
     } else {
         token.kind = Token::StartTag;
-        token.name = word().toLower();
+        token.name = asciiLower(word());
         readAttributes(token);
         for (; m_pos < m_text.size() && at(0) != QLatin1Char('>'); ++m_pos)
             token.closed = token.closed || at(0) == QLatin1Char('/');
@@ -54,19 +78,21 @@ bool HTMLTokenizer::next(Token &token)
     return true;
 }
 
-// The content of a raw text element, up to its end tag ("</name" and a
-// space, "/" or ">") or the end of the page; false when it is empty.
+// The content of a raw text element, up to its end tag ("</" and its name,
+// in ASCII letters of any case, then a space, "/" or ">") or the end of the
+// page; false when it is empty.
 bool HTMLTokenizer::rawText(Token &token)
 {
-    const QString end = QLatin1String("</") + m_rawUntil;
+    const QString name = m_rawUntil;
     m_rawUntil.clear();
-    const auto endsName = [this](qsizetype after) {
+    const auto endsHere = [this, &name](qsizetype at) {
+        const qsizetype after = at + 2 + name.size();
         const QChar c = after < m_text.size() ? m_text.at(after) : QChar();
-        return c.isSpace() || c == QLatin1Char('/') || c == QLatin1Char('>');
+        return spellsAt(m_text, at + 2, name) && (c.isSpace() || c == QLatin1Char('/') || c == QLatin1Char('>'));
     };
-    qsizetype found = m_text.indexOf(end, m_pos, Qt::CaseInsensitive);
-    while (found >= 0 && !endsName(found + end.size()))
-        found = m_text.indexOf(end, found + 1, Qt::CaseInsensitive);
+    qsizetype found = m_text.indexOf(QLatin1String("</"), m_pos);
+    while (found >= 0 && !endsHere(found))
+        found = m_text.indexOf(QLatin1String("</"), found + 1);
     const qsizetype start = m_pos;
     m_pos = found < 0 ? m_text.size() : found;
     if (m_pos == start)
@@ -112,11 +138,26 @@ void HTMLTokenizer::skipDeclaration()
             m_pos += at(3) == QLatin1Char('>') ? 4 : 5;
             return;
         }
-        const qsizetype end = m_text.indexOf(QLatin1String("-->"), m_pos + 3);
-        m_pos = end < 0 ? m_text.size() : end + 3;
+        skipComment();
         return;
     }
     skipPast(QLatin1Char('>'));
+}
+
+// A comment's text, up to "-->" or "--!>", which a browser ends it at too.
+void HTMLTokenizer::skipComment()
+{
+    for (qsizetype dashes = m_text.indexOf(QLatin1String("--"), m_pos + 3); dashes >= 0;
+         dashes = m_text.indexOf(QLatin1String("--"), dashes + 1)) {
+        m_pos = dashes + 2;
+        if (at(0) == QLatin1Char('!') && at(1) == QLatin1Char('>'))
+            ++m_pos;
+        if (at(0) == QLatin1Char('>')) {
+            ++m_pos;
+            return;
+        }
+    }
+    m_pos = m_text.size();
 }
 
 QString HTMLTokenizer::word()
@@ -147,7 +188,7 @@ void HTMLTokenizer::readAttributes(Token &token)
         if (at(0) == QLatin1Char('>') || at(0) == QLatin1Char('<') || at(0) == QLatin1Char('/') ||
             m_pos >= m_text.size())
             return;
-        const QString name = word().toLower();
+        const QString name = asciiLower(word());
         if (name.isEmpty()) {
             ++m_pos; // a "=" with no name before it
             continue;

@@ -6,12 +6,13 @@
 
 // Cuts HTML into text runs and tags, in one pass over the text, every
 // character read a bounded number of times: a "<" followed by a letter
-// opens a start tag, "</" an end tag, "<!-- ... -->" ("<!-->" and "<!--->"
-// too), "<! ... >" and "<? ... >" are skipped, and any other "<" is text.
-// The content of script, style, title and textarea is text up to their end
-// tag, as a browser reads it. A quoted attribute value may hold ">" and runs
-// to its closing quote. Text and attribute values are given as written,
-// character references and all.
+// opens a start tag, "</" an end tag, "<!-- ... -->" (or "--!>"; "<!-->" and
+// "<!--->" too), "<! ... >" and "<? ... >" are skipped, and any other "<" is
+// text. The content of script, style, title and textarea is text up to their
+// end tag, as a browser reads it. Names are compared, and given, with ASCII
+// letters in lower case and every other character as it is. A quoted
+// attribute value may hold ">" and runs to its closing quote. Text and
+// attribute values are given as written, character references and all.
 class HTMLTokenizer
 {
 public:
@@ -19,8 +20,8 @@ public:
     {
         enum Kind { Text, StartTag, EndTag, Other };
         Kind kind = Other;
-        QString name;                              // the tag's name in lower case; for Text the text itself
-        QList<QPair<QString, QString>> attributes; // a start tag's, names in lower case, in their order
+        QString name;                              // the tag's name, ASCII in lower case; for Text the text itself
+        QList<QPair<QString, QString>> attributes; // a start tag's, names as tags', in their order
         bool closed = false;                       // a start tag written "<name ... />"
 
         // The value of the attribute called name, or a null string.
@@ -39,6 +40,7 @@ private:
     void eatSpace();
     void skipPast(QChar c);
     void skipDeclaration();
+    void skipComment();
     QString word();
     void readAttributes(Token &token);
 

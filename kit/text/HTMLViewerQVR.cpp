@@ -11,6 +11,32 @@
 
 #include <algorithm>
 
+namespace {
+
+// The lines the text of a page wraps into at the least: each run of text
+// between two tags as many as it fills at perLine characters a line (a
+// short word in a cell of a wide row, none).
+qsizetype wrappedLines(const QString &html, qsizetype perLine)
+{
+    qsizetype lines = 0;
+    qsizetype run = 0;
+    bool inTag = false;
+    for (const QChar c : html) {
+        if (c == QLatin1Char('<')) {
+            lines += run / perLine;
+            run = 0;
+            inTag = true;
+        } else if (c == QLatin1Char('>')) {
+            inTag = false;
+        } else if (!inTag) {
+            ++run;
+        }
+    }
+    return lines + run / perLine;
+}
+
+} // namespace
+
 HTMLViewerQVR::HTMLViewerQVR(QWidget *parent) : QTextBrowser(parent)
 {
     setOpenLinks(false);
@@ -69,13 +95,19 @@ void HTMLViewerQVR::showSource(const QUrl &url, const QString &html)
     setVerticalScrollBarPolicy(policy);
 }
 
+// The lines a page starts, and as many more as its text wraps into at the
+// least: a line holds no more characters than the narrowest letter fits
+// across the viewport (a long text in a narrow cell of a nested table
+// starts few lines and wraps into many).
 bool HTMLViewerQVR::startsMoreLinesThanShown(const QString &html) const
 {
     const int shown = viewport()->height() / std::max(1, fontMetrics().lineSpacing());
     qsizetype starts = 0;
     for (const char *tag : {"<p>", "<br>", "<li>", "<tr>"})
         starts += html.count(QLatin1String(tag));
-    return starts > shown;
+    const int perLine =
+        std::max(1, viewport()->width() / std::max(1, fontMetrics().horizontalAdvance(QLatin1Char('i'))));
+    return starts + wrappedLines(html, perLine) > shown;
 }
 
 void HTMLViewerQVR::doSetSource(const QUrl &name, QTextDocument::ResourceType type)

@@ -1,7 +1,7 @@
 #include "kit/text/OutsideHTML.h"
 
+#include "kit/MailAddress.h"
 #include "kit/text/HTMLCharacterReferences.h"
-#include "kit/text/HTMLNamedReferences.h"
 #include "kit/text/HTMLTokenizer.h"
 
 #include <QHash>
@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 #include <limits>
 #include <vector>
@@ -143,9 +144,11 @@ bool isHtmlSpace(QChar c)
     return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n');
 }
 
-// Where text as written may be cut into pieces of at most size characters
+// Where text as written may be cut into pieces of about size characters
 // that read as the whole does: after its last white space, else not inside
-// a character reference, a CR LF or a surrogate pair.
+// a character reference (before it, or after a piece that is all one
+// reference, which a number's leading zeros may make longer than size), a
+// CR LF or a surrogate pair.
 qsizetype pieceEnd(QStringView text, qsizetype size)
 {
     if (text.size() <= size)
@@ -154,11 +157,13 @@ qsizetype pieceEnd(QStringView text, qsizetype size)
         if (isHtmlSpace(text.at(at - 1)))
             return at;
     }
-    constexpr qsizetype LongestReference = HTMLNamedReferences::LongestName + 1;
     qsizetype cut = size;
-    if (const qsizetype reference = text.first(cut).lastIndexOf(QLatin1Char('&'));
-        reference > 0 && reference > cut - LongestReference)
-        cut = reference;
+    if (const qsizetype reference = text.first(cut).lastIndexOf(QLatin1Char('&')); reference >= 0) {
+        QString read;
+        const qsizetype end = reference + HTMLCharacterReferences::Read(text.sliced(reference), Context::Text, read);
+        if (end > cut)
+            cut = reference > 0 ? reference : end;
+    }
     if (text.at(cut - 1) == QLatin1Char('\r') || text.at(cut - 1).isHighSurrogate())
         --cut;
     return cut > 0 ? cut : size;
@@ -689,8 +694,8 @@ void Writer::startInline(const QString &name, const QString &tag)
     push(Kind::Inline, name, tag);
 }
 
-// A link only to a web or mail address not too long; a link inside a link
-// ends the first.
+// A link only to a web address not too long or to one mail address alone;
+// a link inside a link ends the first.
 void Writer::startLink(const Token &token)
 {
     if (const qsizetype open =
@@ -704,9 +709,12 @@ void Writer::startLink(const Token &token)
     const QString href = decoded(token.attribute(QLatin1String("href")), Context::Attribute).trimmed();
     if (href.size() > OutsideHTML::MaximumAddressLength)
         return;
-    const QString scheme = QUrl(href).scheme().toLower();
-    if (isOneOf(scheme, {"http", "https", "mailto"}))
-        startInline(QStringLiteral("a"), QStringLiteral("<a href=\"") + href.toHtmlEscaped() + QStringLiteral("\">"));
+    const QString address = MailAddress::OfLink(href);
+    const QString kept = isOneOf(QUrl(href).scheme().toLower(), {"http", "https"}) ? href
+                         : address.isNull()                                        ? QString()
+                                                                                   : MailAddress::Link(address);
+    if (!kept.isNull())
+        startInline(QStringLiteral("a"), QStringLiteral("<a href=\"") + kept.toHtmlEscaped() + QStringLiteral("\">"));
 }
 
 void Writer::endTag(const QString &name)
@@ -1161,12 +1169,12 @@ void Writer::newBlock()
     m_inWord = false;
 }
 
-// Text in a table weighs more: the document lays a table out whole, and
-// each cell more than once.
+// Text in a table weighs more: the document lays a table out whole, each
+// cell more than once, and a table inside another again at each level.
 void Writer::weighAsHere()
 {
-    constexpr int TableTimes = 3;
-    m_weight.setTimes(count({Kind::Table}) > 0 ? TableTimes : 1);
+    constexpr std::array<int, OutsideHTML::MaximumTableDepth + 1> TableTimes = {1, 3, 6, 12, 24};
+    m_weight.setTimes(TableTimes.at(count({Kind::Table})));
 }
 
 } // namespace

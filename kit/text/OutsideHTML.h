@@ -9,13 +9,15 @@
 // own "meta") can take any time or memory. The page is read once and written
 // anew from a short list of elements, in a shape whose cost is measured
 // once (see the README's performance table): text escaped, every element
-// closed, no attribute but a link's web or mail address. Paragraphs ("div"
-// as one), line breaks, headings, b strong i em u code tt sub sup, pre (tabs
-// as spaces), blockquote, ul ol li, dl dt dd, hr, a and plain tables (table
-// tr th td) are kept; every other element gives its text, with a line break
-// where a browser would start a line; script, style and title give nothing
-// (their content is text up to their end tag, as a browser reads it), the
-// head nothing but what starts the body, a picture its "alt" text.
+// closed, no attribute but a link's web address or its one mail address
+// alone (no query: a mail program may take a copy, a subject, a body or an
+// attachment from one). Paragraphs ("div" as one), line breaks, headings, b
+// strong i em u code tt sub sup, pre (tabs as spaces), blockquote, ul ol li,
+// dl dt dd, hr, a and plain tables (table tr th td) are kept; every other
+// element gives its text, with a line break where a browser would start a
+// line; script, style and title give nothing (their content is text up to
+// their end tag, as a browser reads it), the head nothing but what starts
+// the body, a picture its "alt" text.
 //
 // What the writer writes is bounded whatever it reads: what passes a limit
 // on structure is kept as text; text past the page's weight is left out, and
@@ -58,12 +60,16 @@ constexpr int MaximumInlineDepth = 8;
 // a combining mark three, and each change to a run the document lays out
 // apart (a letter of another script, digits after right-to-left letters,
 // symbols of another block, a format character) twenty more; text in a
-// table three times as much. The text past it is left out: the whole page
-// then lays out in a time that is bounded, also when it must be laid out at
-// once.
+// table three times as much, and twice more at each level a table nests
+// deeper (6, 12 and 24 times 2, 3 and 4 deep), as the document lays a
+// nested table's text out again at each level. The text past it is left
+// out: the whole page then lays out in a time that is bounded, also when it
+// must be laid out at once.
 constexpr qsizetype MaximumTextWeight = 250000;
-// A link's address (as read, references decoded) holds at most this many
-// characters; the text of a link with a longer one is kept without it.
+// A web link's address (as read, references decoded) holds at most this
+// many characters; a mail link is kept only as "mailto:" and one address
+// (MailAddress), nothing after it. The text of any other link is kept
+// without it.
 constexpr qsizetype MaximumAddressLength = 2048;
 // The page written holds at most this many characters, whatever it reads:
 // its text, escaped, and its tags, those of character formats opened again

@@ -36,4 +36,34 @@ TEST_F(UrlOpenerTest, OpensHttpHttpsAndMailtoWhereAllowedOnly)
     }
 }
 
+// A mail link reaches the mail program as the link of its one address
+// alone, rebuilt from it: no query of any caller (a copy, a subject with a
+// header in it, a body, an attachment) passes, and a link naming anything
+// but one address opens nothing.
+TEST_F(UrlOpenerTest, AMailLinkIsHandedOnAsItsAddressAlone)
+{
+    struct MailCase
+    {
+        const char *url;
+        const char *handed; // nullptr: nothing opens
+    };
+    const MailCase cases[] = {
+        {"mailto:support@ferrolin.invalid", "mailto:support@ferrolin.invalid"},
+        {"mailto:a@b?attachment=file:///home/user/.ssh/id_rsa&body=hi", "mailto:a@b"},
+        {"mailto:a@b?subject=Hi%0D%0ABcc:%20e@f", "mailto:a@b"},
+        {"mailto:a%40b?attach=/etc/shadow", "mailto:a@b"},
+        {"mailto:?to=a@b&cc=c@d&bcc=e@f&attach=/etc/shadow", nullptr},
+        {"mailto:a@b,c@d", nullptr},
+        {"mailto:a%0D%0A@b", nullptr},
+        {"mailto:a%20b@c", nullptr},
+        {"mailto://a@b/", nullptr},
+    };
+    for (const MailCase &entry : cases) {
+        urls.opened.clear();
+        const QUrl url(QLatin1String(entry.url));
+        EXPECT_EQ(UrlOpener::Open(url, UrlOpener::Mail::Allowed), entry.handed != nullptr) << entry.url;
+        EXPECT_EQ(urls.opened, entry.handed ? QStringList{QLatin1String(entry.handed)} : QStringList()) << entry.url;
+    }
+}
+
 } // namespace

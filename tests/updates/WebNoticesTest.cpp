@@ -373,7 +373,9 @@ TEST_F(WebNoticesTest, TheWindowKeepsItsMinimumAndALargerOneEnlargesThePage)
     EXPECT_EQ(window.htmlMessage()->size(), QSize(622, 391));
     EXPECT_EQ(window.btnDone()->geometry().right(), window.centralWidget()->width() - 21);
     window.htmlMessage()->LoadTemporaryPageQVR(OutsideHTML::Rewritten(QStringLiteral(
-        "<h2 style='color:red'>Notice</h2><p>Version 2.1 is out. <a href=\"https://example.org/\">Read more</a></p>"
+        "<h2 style='color:red'>Notice</h2><p>Version 2.1 is out. <a href=\"https://example.org/\">Read more</a> or "
+        "<a href=\"mailto:support@example.org\">write to us</a> (<a href=\"mailto:support@example.org?attach=/etc/"
+        "shadow\">not a link</a>)</p>"
         "<ul><li>Faster <b>saves</b></li><li>Fixes</li></ul><table border=1><tr><th>Service</th><th>Down</th></tr>"
         "<tr><td>SMB</td><td>1 h</td></tr></table><pre>\tindented</pre>")));
     window.grab().save(QStringLiteral("/tmp/wndWebNotice.png"));
@@ -405,6 +407,43 @@ TEST_F(WebNoticesTest, NoticeHtmlFetchesNothingAndOnlyWebAndMailLinksOpen)
     EXPECT_EQ(openNotices().size(), 1);
     for (const char *scheme : {"http", "https", "file", "mailto"})
         QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
+}
+
+// A notice's mail links reach the mail program as one address and nothing
+// else: the page keeps no mail link that holds more (a query of attachments
+// or copies, a header in the subject, a second address), and a link that
+// holds more, clicked all the same, opens its address alone or nothing.
+TEST_F(WebNoticesTest, AMailLinkReachesTheMailProgramAsItsAddressAlone)
+{
+    NoticeServer server;
+    UrlRecorder recorder;
+    QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &recorder, "open");
+    const QStringList links = {QStringLiteral("mailto:a@b?attachment=file:///home/user/.ssh/id_rsa&body=hi"),
+                               QStringLiteral("mailto:?to=a@b&cc=c@d&bcc=e@f&attach=/etc/shadow"),
+                               QStringLiteral("mailto:a@b?subject=Hi%0D%0ABcc:%20e@f"),
+                               QStringLiteral("mailto:support@example.org")};
+    QString html = QStringLiteral("<p>");
+    for (const QString &link : links)
+        html += QStringLiteral("<a href=\"") + link.toHtmlEscaped() + QStringLiteral("\">Contact support</a> ");
+    server.feed = notice("9", html.toHtmlEscaped().toUtf8());
+    action(server);
+    ASSERT_EQ(openNotices().size(), 1);
+    wndWebNotice *window = openNotices().first();
+    QStringList onThePage;
+    for (QTextBlock block = window->htmlMessage()->document()->begin(); block.isValid(); block = block.next()) {
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+            if (const QString href = fragment.fragment().charFormat().anchorHref(); !href.isEmpty())
+                onThePage.append(href);
+        }
+    }
+    EXPECT_EQ(onThePage, QStringList{QStringLiteral("mailto:support@example.org")});
+    for (const QString &link : onThePage + links)
+        emit window->htmlMessage()->anchorClicked(QUrl(link));
+    EXPECT_EQ(recorder.opened,
+              (QStringList{QStringLiteral("mailto:support@example.org"), QStringLiteral("mailto:a@b"),
+                           QStringLiteral("mailto:a@b"), QStringLiteral("mailto:support@example.org")}));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
+    delete window;
 }
 
 // Tables or lists nested deeper than the page may hold, in any spelling,

@@ -3,10 +3,10 @@
 // smallest size and a large one, and gives the longest turn of the event
 // loop at each step: setting the page (rewriting it included), the turns
 // that follow while the document lays itself out, painting it at the top,
-// and going to its bottom and painting there; and once more going to the
-// bottom in the turn right after the page was set, before the layout is
-// done. Milliseconds; the largest of the runs. Run by hand, for all pages or
-// those whose name holds the words given:
+// going to its bottom and painting there, and resizing the window (at once
+// and the turns after); and once more going to the bottom in the turn right
+// after the page was set, before the layout is done. Milliseconds; the largest of the runs. Run by hand, for all pages
+// or those whose name holds the words given:
 //   build/updates/bench/bench_outside_html [runs [words]]
 #include "kit/text/HTMLViewerQVR.h"
 #include "kit/text/OutsideHTML.h"
@@ -60,6 +60,12 @@ QString mixed(int n, int step)
     return text;
 }
 
+// One cell of a table nested depth deep, holding words.
+QString textInCell(int depth)
+{
+    return page(QStringLiteral("<table><tr><td>").repeated(depth), [](int n) { return word(n) + QLatin1Char(' '); });
+}
+
 struct Page
 {
     const char *name;
@@ -86,6 +92,10 @@ QList<Page> worstPages()
         {"cells in rows",
          page(QStringLiteral("<table>"),
               [](int n) { return QStringLiteral("<tr><td>") + word(n) + QStringLiteral("<td>") + word(n); })},
+        {"text in a cell", textInCell(1)},
+        {"text in a cell 2 deep", textInCell(2)},
+        {"text in a cell 3 deep", textInCell(3)},
+        {"text in a cell 4 deep", textInCell(4)},
         {"cells nested 4 deep",
          page({}, [](int n) { return QStringLiteral("<table><tr><td>") + word(n) + QStringLiteral("<td>x"); })},
         {"list items", page(QStringLiteral("<ul>"), [](int n) { return QStringLiteral("<li>") + word(n); })},
@@ -164,7 +174,7 @@ template <typename F> double timed(F &&work)
 
 struct Figures
 {
-    double rewrite = 0, set = 0, layout = 0, top = 0, bottom = 0, bottomAtOnce = 0;
+    double rewrite = 0, set = 0, layout = 0, top = 0, bottom = 0, resize = 0, bottomAtOnce = 0;
     void max(const Figures &other)
     {
         rewrite = std::max(rewrite, other.rewrite);
@@ -172,9 +182,10 @@ struct Figures
         layout = std::max(layout, other.layout);
         top = std::max(top, other.top);
         bottom = std::max(bottom, other.bottom);
+        resize = std::max(resize, other.resize);
         bottomAtOnce = std::max(bottomAtOnce, other.bottomAtOnce);
     }
-    double worst() const { return std::max({set, layout, top, bottom, bottomAtOnce}); }
+    double worst() const { return std::max({set, layout, top, bottom, resize, bottomAtOnce}); }
 };
 
 struct Window
@@ -224,6 +235,11 @@ Figures measure(const QString &html, bool notice, QSize size, bool bottomAtOnce)
         viewer->viewport()->repaint();
     });
     figures.layout = std::max(figures.layout, longestTurn(200));
+    // The user resizes the window once the page is laid out: the document
+    // lays it out again at the new width.
+    const QSize other = size.width() > 1 ? QSize(1000, 800) : shown.window->size() + QSize(300, 200);
+    figures.resize = timed([&] { shown.window->resize(other); });
+    figures.resize = std::max(figures.resize, longestTurn(1500));
     return figures;
 }
 
@@ -234,8 +250,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 1;
     const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
-    std::printf("%-34s %-7s %-10s %8s %8s %8s %8s %8s %8s\n", "page", "window", "size", "rewrite", "set", "layout",
-                "top", "bottom", "at once");
+    std::printf("%-34s %-7s %-10s %8s %8s %8s %8s %8s %8s %8s\n", "page", "window", "size", "rewrite", "set", "layout",
+                "top", "bottom", "resize", "at once");
     Figures all;
     for (const Page &page : worstPages()) {
         if (!QLatin1String(page.name).contains(only))
@@ -248,9 +264,10 @@ int main(int argc, char *argv[])
                     figures.max(measure(page.html, notice, size, true));
                 }
                 all.max(figures);
-                std::printf("%-34s %-7s %-10s %8.1f %8.1f %8.1f %8.1f %8.1f %8.1f\n", page.name,
+                std::printf("%-34s %-7s %-10s %8.1f %8.1f %8.1f %8.1f %8.1f %8.1f %8.1f\n", page.name,
                             notice ? "notice" : "update", size.width() == 1 ? "smallest" : "1600x1200", figures.rewrite,
-                            figures.set, figures.layout, figures.top, figures.bottom, figures.bottomAtOnce);
+                            figures.set, figures.layout, figures.top, figures.bottom, figures.resize,
+                            figures.bottomAtOnce);
                 std::fflush(stdout);
             }
         }

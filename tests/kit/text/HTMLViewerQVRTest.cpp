@@ -111,9 +111,10 @@ private:
 };
 
 // A page is laid out once, at the width it keeps: a long page's vertical
-// scroll bar is there as it is set rather than added after, and a short
-// page gets none to take away after, either of which would lay its start (a
-// table there whole) out again.
+// scroll bar (also a page of few blocks whose text wraps into many lines) is
+// there as it is set rather than added after, and a short page gets none to
+// take away after, either of which would lay its start (a table there
+// whole) out again.
 TEST_F(HTMLViewerQVRTest, APageIsLaidOutOnceAtTheWidthItKeeps)
 {
     const QString table =
@@ -127,6 +128,14 @@ TEST_F(HTMLViewerQVRTest, APageIsLaidOutOnceAtTheWidthItKeeps)
     const Case cases[] = {
         {"long", table + QStringLiteral("<p>line</p>").repeated(500), true},
         {"short", table + QStringLiteral("<p>line</p>"), false},
+        {"a wide row of long words",
+         QStringLiteral("<table><tr>") + QStringLiteral("<td>cellcellcellcell</td>").repeated(400) +
+             QStringLiteral("</tr></table>"),
+         false},
+        {"long text in a cell four tables deep",
+         QStringLiteral("<table><tr><td>").repeated(4) + QStringLiteral("cell ") +
+             QStringLiteral("word ").repeated(3000),
+         true},
     };
     for (const Case &c : cases) {
         HTMLViewerQVR *shown = new HTMLViewerQVR;

@@ -1,5 +1,7 @@
 #include "kit/text/OutsideHTML.h"
 
+#include "kit/MailAddress.h"
+
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
@@ -230,6 +232,43 @@ TEST(OutsideHTML, WordsOfAdjacentElementsStayApart)
     }
 }
 
+// A mail link is kept only as the link of one address: never with a query
+// (a copy, a subject, a body, an attachment) or a second address; any other
+// mail link keeps its text, without the link.
+TEST(OutsideHTML, AMailLinkIsKeptOnlyAsTheLinkOfOneAddress)
+{
+    const QString longest = QString(MailAddress::MaximumLength - 6, QLatin1Char('a')) + QStringLiteral("@e.org");
+    const auto link = [](const QString &href) {
+        return QStringLiteral("<p><a href=\"") + href.toHtmlEscaped() + QStringLiteral("\">Contact support</a></p>");
+    };
+    const QPair<QString, QString> kept[] = {
+        {QStringLiteral("mailto:support@example.org"), QStringLiteral("mailto:support@example.org")},
+        {QStringLiteral("MAILTO:First.Last+notes@mail.example-1.org"),
+         QStringLiteral("mailto:First.Last+notes@mail.example-1.org")},
+        {QStringLiteral("mailto:") + longest, QStringLiteral("mailto:") + longest},
+    };
+    for (const auto &[href, written] : kept)
+        EXPECT_EQ(OutsideHTML::Rewritten(link(href)), link(written)) << href.left(80).toStdString();
+    const QString refused[] = {
+        QStringLiteral("mailto:a") + longest,
+        QStringLiteral("mailto:a@b?attachment=file:///home/user/.ssh/id_rsa&body=hi"),
+        QStringLiteral("mailto:?to=a@b&cc=c@d&bcc=e@f&attach=/etc/shadow"),
+        QStringLiteral("mailto:a@b?subject=Hi%0D%0ABcc:%20e@f"),
+        QStringLiteral("mailto:a@b,c@d"),
+        QStringLiteral("mailto:a%40b"),
+        QStringLiteral("mailto:a@b#x"),
+        QStringLiteral("mailto:a b@c"),
+        QStringLiteral("mailto:a@b\nc"),
+        QStringLiteral("mailto:\"a b\"@c"),
+        QStringLiteral("mailto:a..b@c"),
+        QStringLiteral("mailto:a@@b"),
+        QStringLiteral("mailto:@b"),
+        QStringLiteral("mailto:a@"),
+    };
+    for (const QString &href : refused)
+        EXPECT_EQ(OutsideHTML::Rewritten(link(href)), QStringLiteral("<p>Contact support</p>")) << href.toStdString();
+}
+
 // A page whose text would take the document long to lay out (much text, or
 // text that changes script, direction or font often) is cut after its last
 // whole word that fits, and ends in a line that says so; an ordinary long
@@ -280,6 +319,28 @@ TEST(OutsideHTML, APageTooHeavyToShowWholeIsCutAtAWordAndSaysSo)
         const QStringList all = words(c.text);
         EXPECT_EQ(words(shown), all.mid(0, words(shown).size())) << c.name;
         EXPECT_GT(words(shown).size(), 500) << c.name;
+    }
+}
+
+// Text in a table nested deeper weighs more, as the document lays a nested
+// table's text out again at each level (twice the instructions of one level
+// two tables deep, four times three deep, eight times four deep): of a long
+// text, a cell 2, 3 or 4 tables deep keeps a half, a quarter or an eighth
+// of what a cell of one table keeps, so that it costs the layout no more.
+TEST(OutsideHTML, TextInANestedTableWeighsByItsDepth)
+{
+    const QString text = numbered(QString(), QStringLiteral(" "), 100000);
+    const auto shownAt = [&text](int depth) {
+        QTextDocument document;
+        document.setHtml(OutsideHTML::Rewritten(QStringLiteral("<table><tr><td>").repeated(depth) + text));
+        const QString shown = document.toPlainText();
+        EXPECT_TRUE(shown.endsWith(OutsideHTML::RestLeftOut())) << depth;
+        return double(shown.size() - OutsideHTML::RestLeftOut().size());
+    };
+    const double oneLevel = shownAt(1);
+    for (const int depth : {2, 3, 4}) {
+        const double times = 1 << (depth - 1);
+        EXPECT_NEAR(oneLevel / shownAt(depth), times, times / 50) << depth;
     }
 }
 
@@ -396,8 +457,10 @@ TEST(OutsideHTML, TheWrittenPageKeepsWithinItsLength)
     }
 }
 
-// Script, style, title and textarea hold text up to their end tag; the
-// head ends where the body starts; empty comments end at once.
+// Script, style, title and textarea hold text up to their end tag (its
+// name in ASCII letters of any case: a long s is no "s"); the head ends
+// where the body starts; empty comments end at once, any other at "-->" or
+// "--!>".
 TEST(OutsideHTML, RawTextTheHeadAndCommentsAreReadAsABrowserReadsThem)
 {
     struct Case
@@ -417,6 +480,13 @@ TEST(OutsideHTML, RawTextTheHeadAndCommentsAreReadAsABrowserReadsThem)
         {"<!-->Hello<!--->World<!---->!", "<p>HelloWorld!</p>"},
         {"a<!-- b --> c", "<p>a c</p>"},
         {"<script>unended <p>x", ""},
+        {"<script>A</\xC5\xBF"
+         "cript><!-- </script> -->C",
+         "<p>--&gt;C</p>"},
+        {"<style>A</\xC5\xBFtyle><a title=\"</style>\">B</a>C", "<p>\"&gt;BC</p>"},
+        {"<title>A</TITLE\tx>B", "<p>B</p>"},
+        {"a<!-- b --!> c<!-- d -->e", "<p>a ce</p>"},
+        {"a<!-- b --!-- c ---!>d", "<p>ad</p>"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(OutsideHTML::Rewritten(QString::fromUtf8(c.html)), QString::fromUtf8(c.written)) << c.html;
@@ -450,6 +520,25 @@ TEST(OutsideHTML, CharacterReferencesAreReadAsABrowserReadsThem)
                   QStringLiteral("<p>") + QString::fromUtf8(c.written) + QStringLiteral("</p>"))
             << c.html;
     }
+}
+
+// A character reference is read whole however long it is (a number may
+// have any count of leading zeros), also where the text is read in pieces.
+TEST(OutsideHTML, AReferenceLongerThanAPieceOfTextIsReadWhole)
+{
+    const QString zeros(70000, QLatin1Char('0'));
+    struct Case
+    {
+        QString html;
+        const char *written;
+    };
+    const Case cases[] = {
+        {QStringLiteral("&#") + zeros + QStringLiteral("65;"), "<p>A</p>"},
+        {QStringLiteral("x&#x") + zeros + QStringLiteral("41;y"), "<p>xAy</p>"},
+        {QStringLiteral("word &#") + zeros + QStringLiteral("66 z"), "<p>word B z</p>"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(OutsideHTML::Rewritten(c.html), QLatin1String(c.written)) << c.written;
 }
 
 // A block is cut at a space near its end rather than between the parts of

@@ -251,8 +251,9 @@ TEST_F(TextFieldUndoTest, UrlFieldOpensWithCtrlClickOnlyHttpHttpsAndMailto)
         const char *opened;
     };
     const UrlCase cases[] = {
-        {"info@vorlek.invalid", "mailto:info%40vorlek.invalid"},
-        {"https://x.invalid/a@b", "mailto:https%3A%2F%2Fx.invalid%2Fa%40b"},
+        {"info@vorlek.invalid", "mailto:info@vorlek.invalid"},
+        {"https://x.invalid/a@b", nullptr},
+        {"info@vorlek.invalid?subject=x", nullptr},
         {"https://x.invalid/notes", "https://x.invalid/notes"},
         {"x.invalid/page", "http://x.invalid/page"},
         {"ftp://x.invalid/file", nullptr},
