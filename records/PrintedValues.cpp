@@ -1,35 +1,27 @@
 #include "records/PrintedValues.h"
 
-#include <QHash>
-#include <QList>
-
 namespace PrintedValues {
 
-QStringList asPrinted(const QStringList &current, const QStringList &shown, const QStringList &printed)
+bool carries(const QString &current, const Filled &filled)
 {
-    // The printed values not taken yet, by the entry shown for them, first
-    // shown first: lists of thousands of members stay one pass.
-    QHash<QString, QList<qsizetype>> untaken;
-    for (qsizetype i = shown.size() - 1; i >= 0; --i) {
-        if (i < printed.size())
-            untaken[shown.at(i)].append(i);
-    }
-    QStringList written;
-    written.reserve(current.size());
-    for (const QString &entry : current) {
-        const auto found = untaken.find(entry);
-        if (found == untaken.end() || found->isEmpty()) {
-            written.append(entry);
-            continue;
-        }
-        written.append(printed.at(found->takeLast()));
-    }
-    return written;
+    return !filled.printed.isEmpty() && current == filled.shown;
 }
 
-QString asPrinted(const QString &current, const QString &shown, const QStringList &printed)
+QStringList written(const QString &current, const Filled &filled)
 {
-    return asPrinted(QStringList{current}, QStringList{shown}, printed).constFirst();
+    return carries(current, filled) ? filled.printed : QStringList{current};
+}
+
+QStringList valuesOf(const QMap<QString, QStringList> &printed, const char *attribute, const QString &text)
+{
+    return printed.value(QString::fromLatin1(attribute), QStringList{text});
+}
+
+QStringList optionalValuesOf(const QMap<QString, QStringList> &printed, const char *attribute, const QString &text)
+{
+    if (text.isEmpty() && !printed.contains(QString::fromLatin1(attribute)))
+        return {};
+    return valuesOf(printed, attribute, text);
 }
 
 } // namespace PrintedValues

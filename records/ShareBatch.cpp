@@ -163,6 +163,14 @@ void appendDsclList(QDomDocument &document, const QString &path, const QString &
         appendDscl(document, QStringList{QStringLiteral("-create"), path, attribute} + values);
 }
 
+void appendDsclReplaced(QDomDocument &document, const QString &path, const QString &attribute,
+                        const QStringList &values)
+{
+    appendDscl(document, {QStringLiteral("-delete"), path, attribute});
+    if (!values.isEmpty())
+        appendDscl(document, QStringList{QStringLiteral("-create"), path, attribute} + values);
+}
+
 void appendUnchangedCheck(QDomDocument &document, const QString &recordPath,
                           const RecordDigest::Fingerprint &fingerprint)
 {

@@ -102,6 +102,11 @@ void appendDscl(QDomDocument &document, const QStringList &arguments, Part part 
 // their values.
 void appendDsclList(QDomDocument &document, const QString &path, const QString &attribute, const QStringList &values);
 
+// An attribute of the record at path deleted, then created again with every
+// value, in order, when values is not empty.
+void appendDsclReplaced(QDomDocument &document, const QString &path, const QString &attribute,
+                        const QStringList &values);
+
 // The batch runs only while the record at recordPath is as it was loaded
 // (its fingerprint); see GlobalAuthorization::AppendQVRAuthHelperCheckQVR.
 // No check for a record without a fingerprint.

@@ -5,6 +5,7 @@
 #include "records/ShareBatch.h"
 
 #include <QDomDocument>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -17,7 +18,9 @@ namespace GroupSave {
 
 inline constexpr char FailureHeader[] = "Failed to save this group.";
 
-// What the editor holds: its two fields and its lists' row tags.
+// What the editor holds: its two fields and the values its lists' rows
+// write (a row filled from the record and left as it was its entry as
+// printed, any other its tag).
 struct Form
 {
     QString realName;
@@ -29,28 +32,32 @@ struct Form
     // the save starts): the save runs only while the directory still holds
     // it so.
     RecordDigest::Fingerprint shownFingerprint;
+    // The one-value attributes whose field still holds what the editor was
+    // filled with, by attribute ("RealName"), with every value the record
+    // printed for each: written in place of the field's text.
+    QMap<QString, QStringList> printed = {};
 };
 
-// The form a save writes: form (what the editor holds now) with every value
-// that is as in shown (the form the editor held when it showed group) taken
-// as group's record printed it, byte for byte: the full name, the Samba SID
-// and the three lists entry by entry.
-Form asPrinted(const Form &form, const Form &shown, const GroupQVR &group);
+// Puts into form (what the editor holds now) the printed values of each of
+// the two fields that is as in shown (the form the editor held when it
+// showed group).
+void keepPrinted(Form &form, const Form &shown, const GroupQVR &group);
 
 // The batch for the record at recordPath, run only while the record is as
 // shown: the record and its full name created, the Samba SID deleted and
-// re-created when not empty, and each list attribute written in one step
-// with its rows, or deleted when the list has none. Every command stops the
-// batch when it fails.
+// re-created when not empty or left as filled, and each list attribute
+// written in one step with its rows, or deleted when the list has none. A
+// field left as filled writes its printed values (keepPrinted). Every
+// command stops the batch when it fails.
 QDomDocument batch(const QString &recordPath, const Form &form);
 
-// Checks form (as entered) and the record name, builds the batch of written
-// (as asPrinted gives it), finds the helper and runs it. Nothing (the reason
-// shown, nothing run) when the full name is empty, a field holds a control
-// character as entered (the line names the value as written), the record
-// name cannot reach dscl or the helper is missing; otherwise the batch's
-// result (for a record changed since it was shown, its code and the output
-// "This group was changed by someone else. Reload and try again.").
-std::optional<ShareBatch::Result> run(const QString &recordName, const Form &form, const Form &written);
+// Checks form and the record name, builds the batch, finds the helper and
+// runs it. Nothing (the reason shown, nothing run) when the full name is
+// empty, a field holds a control character as entered (the line names the
+// first value it writes), the record name cannot reach dscl or the helper
+// is missing; otherwise the batch's result (for a record changed since it
+// was shown, its code and the output "This group was changed by someone
+// else. Reload and try again.").
+std::optional<ShareBatch::Result> run(const QString &recordName, const Form &form);
 
 } // namespace GroupSave

@@ -3,6 +3,7 @@
 #include "common/SystemPreferencePanes.h"
 #include "common/engine/CoreEngineNameLookup.h"
 #include "common/pictures/BundlePictures.h"
+#include "panes/PrintedRows.h"
 #include "panes/group_editor/GroupSave.h"
 #include "panes/group_editor/MemberPickerSource.h"
 #include "panes/group_editor/wndAddUserOrGroup.h"
@@ -29,12 +30,15 @@ QString rowTag(const QString &entry, const QString &guid, bool byGUID)
 
 // Fills a list with one row per entry: the record it names (its nice name
 // and icon), else the entry itself; the tag is the entry, or with byGUID the
-// resolved record's GUID when it has one.
-void fillList(SidebarListbox *list, const QStringList &entries, bool byGUID, bool stockGroup,
-              const QList<const DirectoryRecordNames *> &groups, const QList<const DirectoryRecordNames *> &users)
+// resolved record's GUID when it has one. Each row carries its entry as
+// printed.
+void fillList(SidebarListbox *list, const QStringList &entries, const QStringList &printed, bool byGUID,
+              bool stockGroup, const QList<const DirectoryRecordNames *> &groups,
+              const QList<const DirectoryRecordNames *> &users)
 {
     list->DeleteAllRows();
-    for (const QString &entry : entries) {
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const QString &entry = entries.at(i);
         const DirectoryRecordNames *record = CoreEngine::FindUserOrGroupQVR(entry, groups, users);
         if (const auto *group = dynamic_cast<const GroupQVR *>(record))
             list->AddRowSmartQVR(group->GetNiceName(), false, rowTag(entry, group->GenerateUID, byGUID),
@@ -44,17 +48,15 @@ void fillList(SidebarListbox *list, const QStringList &entries, bool byGUID, boo
                                  user->GetIcon(16), 0);
         else
             list->AddRowSmartQVR(entry, false, entry, stockPicture(stockGroup), 0);
+        if (i < printed.size())
+            PrintedRows::carry(list, PrintedRows::Holds::Tag, printed.at(i));
         EventLoopYield::sliced();
     }
 }
 
-QStringList rowTags(SidebarListbox *list)
+QStringList rowValues(SidebarListbox *list)
 {
-    QStringList tags;
-    const qint32 count = list->ListCount();
-    for (qint32 row = 0; row < count; ++row)
-        tags.append(list->RowTag(row).toString());
-    return tags;
+    return PrintedRows::written(list, PrintedRows::Holds::Tag);
 }
 
 } // namespace
@@ -92,9 +94,12 @@ void ccGroupDetails::ConfigureForGroup(const GroupQVR &group)
             users = DirectoryRecordPointers(source->PickerUsers());
         }
     }
-    fillList(lstGroupMembership(), group.GroupMembership, false, false, groups, users);
-    fillList(lstNestedGroups(), group.NestedGroups, true, true, groups, users);
-    fillList(lstMembers(), group.GroupMembers, true, false, groups, users);
+    fillList(lstGroupMembership(), group.GroupMembership, group.KeptTexts("dsAttrTypeStandard:GroupMembership"), false,
+             false, groups, users);
+    fillList(lstNestedGroups(), group.NestedGroups, group.KeptTexts("dsAttrTypeStandard:NestedGroups"), true, true,
+             groups, users);
+    fillList(lstMembers(), group.GroupMembers, group.KeptTexts("dsAttrTypeStandard:GroupMembers"), true, false, groups,
+             users);
     SourceGroupRef = group;
     ShownForm = FormOfControls();
     // Undo starts from the group shown, never from a group shown before.
@@ -115,9 +120,9 @@ void ccGroupDetails::btnSaveUser_Action()
         return;
     const GroupQVR group = *SourceGroupRef;
     GroupSave::Form form = FormOfControls();
+    GroupSave::keepPrinted(form, ShownForm, group);
     form.shownFingerprint = group.Fingerprint();
-    const std::optional<ShareBatch::Result> result =
-        GroupSave::run(group.RecordName(), form, GroupSave::asPrinted(form, ShownForm, group));
+    const std::optional<ShareBatch::Result> result = GroupSave::run(group.RecordName(), form);
     if (!result)
         return;
     // The reload shows the group as the directory now holds it; a failure
@@ -131,10 +136,11 @@ GroupSave::Form ccGroupDetails::FormOfControls()
 {
     return {.realName = txtRealName()->text(),
             .smbSID = txtSMBSID()->text(),
-            .groupMembership = rowTags(lstGroupMembership()),
-            .nestedGroups = rowTags(lstNestedGroups()),
-            .groupMembers = rowTags(lstMembers()),
-            .shownFingerprint = {}};
+            .groupMembership = rowValues(lstGroupMembership()),
+            .nestedGroups = rowValues(lstNestedGroups()),
+            .groupMembers = rowValues(lstMembers()),
+            .shownFingerprint = {},
+            .printed = {}};
 }
 
 void ccGroupDetails::Text_Change()

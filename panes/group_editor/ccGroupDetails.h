@@ -29,7 +29,9 @@
 //
 // The list rows keep, as their tags, the values that Save writes: short
 // names in "Group Membership", GUIDs in the other two (an entry naming a
-// record without a GUID stays as stored). The add buttons open
+// record without a GUID stays as stored); a row filled from the group also
+// carries its entry as dscl printed it, which Save writes in place of the
+// tag. The add buttons open
 // the member picker on the main window; Backspace and Delete or the remove
 // buttons take the selected rows out. Every edit enables Save; filling the
 // form leaves it disabled. Save writes the whole group in one privileged
@@ -121,13 +123,15 @@ private:
     // Removes the selected rows of the list, from the last; Save when any.
     void RemoveSelectedRows(SidebarListbox *list);
     bool RemoveOnDeleteKey(SidebarListbox *list, const QString &key);
-    // The form as the controls hold it.
+    // The form as the controls hold it (a list row left as filled with its
+    // entry as printed).
     GroupSave::Form FormOfControls();
 
     bool assigningValues = false;
     // The group shown last, as the groups pane loaded it.
     std::optional<GroupQVR> SourceGroupRef;
-    // The form as the controls held it once they showed that group: a value
-    // still the same is saved as the record printed it.
+    // The form as the controls held it once they showed that group: a field
+    // that still holds the same text carries the values the record printed
+    // for it.
     GroupSave::Form ShownForm;
 };

@@ -23,59 +23,56 @@ std::optional<UserQVR> otherGuest(const QString &generatedUID)
     return std::nullopt;
 }
 
-// The attribute deleted, then created with value when value is set.
-void appendOptional(QDomDocument &document, const QString &path, const QString &attribute, const QString &value)
+// The text a guest box stands for: "1" when ticked.
+QString guestText(bool guest)
 {
-    ShareBatch::appendDscl(document, {QStringLiteral("-delete"), path, attribute});
-    if (!value.isEmpty())
-        ShareBatch::appendDscl(document, {QStringLiteral("-create"), path, attribute, value});
+    return guest ? QStringLiteral("1") : QString();
 }
 
 } // namespace
 
 namespace UserSave {
 
-Form asPrinted(const Form &form, const Form &shown, const UserQVR &user)
+void keepPrinted(Form &form, const Form &shown, const UserQVR &user)
 {
-    Form written = form;
-    PrintedValues::keepPrinted<Form, UserQVR, QString>(
-        written, shown, user,
-        {{&Form::realName, "dsAttrTypeStandard:RealName"},
-         {&Form::userShell, "dsAttrTypeStandard:UserShell"},
-         {&Form::picturePath, "dsAttrTypeStandard:Picture"},
-         {&Form::homeDirectory, "dsAttrTypeStandard:NFSHomeDirectory"},
-         {&Form::primaryGroupID, "dsAttrTypeStandard:PrimaryGroupID"},
-         {&Form::authenticationHint, "dsAttrTypeStandard:AuthenticationHint"},
-         {&Form::smbRID, "dsAttrTypeStandard:SMBRID"},
-         {&Form::smbSID, "dsAttrTypeStandard:SMBSID"},
-         {&Form::defaultLanguage, "dsAttrTypeNative:_defaultLanguage"}});
-    PrintedValues::keepPrinted<Form, UserQVR, QStringList>(
-        written, shown, user,
-        {{&Form::groupMembership, "dsAttrTypeStandard:GroupMembership"},
-         {&Form::authenticationAuthority, "dsAttrTypeStandard:AuthenticationAuthority"}});
-    const QStringList guest = user.KeptTexts("dsAttrTypeNative:_guest");
-    if (form.guest == shown.guest && !guest.isEmpty())
-        written.printedGuest = guest.constFirst();
-    return written;
+    PrintedValues::keepPrinted(
+        form, shown, user,
+        {{&Form::realName, "RealName", "dsAttrTypeStandard:RealName"},
+         {&Form::userShell, "UserShell", "dsAttrTypeStandard:UserShell"},
+         {&Form::picturePath, "Picture", "dsAttrTypeStandard:Picture"},
+         {&Form::homeDirectory, "NFSHomeDirectory", "dsAttrTypeStandard:NFSHomeDirectory"},
+         {&Form::primaryGroupID, "PrimaryGroupID", "dsAttrTypeStandard:PrimaryGroupID"},
+         {&Form::authenticationHint, "AuthenticationHint", "dsAttrTypeStandard:AuthenticationHint"},
+         {&Form::smbRID, "SMBRID", "dsAttrTypeStandard:SMBRID"},
+         {&Form::smbSID, "SMBSID", "dsAttrTypeStandard:SMBSID"},
+         {&Form::defaultLanguage, "_defaultLanguage", "dsAttrTypeNative:_defaultLanguage"}});
+    const PrintedValues::Filled guest{guestText(shown.guest), user.KeptTexts("dsAttrTypeNative:_guest")};
+    if (PrintedValues::carries(guestText(form.guest), guest))
+        form.printed.insert(QStringLiteral("_guest"), guest.printed);
 }
 
-bool check(const UserQVR &user, const Form &form, const Form &written)
+bool check(const UserQVR &user, const Form &form)
 {
     if (form.realName.isEmpty()) {
         UserMessages::ShowMessage(QStringLiteral("Failed to save this user as the record name is empty!"),
                                   QStringLiteral("Enter a full record name and try again."));
         return false;
     }
-    // A line end or tab would reach the directory as it is.
+    // A line end or tab would reach the directory as it is. The refusal
+    // names the first value the field writes.
+    const auto entry = [&form](const char *field, const char *attribute, const QString &text) {
+        return ControlCharacters::Entry{QString::fromLatin1(field), text,
+                                        PrintedValues::valuesOf(form.printed, attribute, text).constFirst()};
+    };
     if (const QString refusal = ControlCharacters::checkEntered({
-            {QStringLiteral("Full Name"), form.realName, written.realName},
-            {QStringLiteral("User Shell"), form.userShell, written.userShell},
-            {QStringLiteral("Default Picture Path"), form.picturePath, written.picturePath},
-            {QStringLiteral("Home Directory"), form.homeDirectory, written.homeDirectory},
-            {QStringLiteral("Authentication Hint"), form.authenticationHint, written.authenticationHint},
-            {QStringLiteral("Samba Relative Identifier (SMBRID)"), form.smbRID, written.smbRID},
-            {QStringLiteral("Samba SID"), form.smbSID, written.smbSID},
-            {QStringLiteral("Default Language"), form.defaultLanguage, written.defaultLanguage},
+            entry("Full Name", "RealName", form.realName),
+            entry("User Shell", "UserShell", form.userShell),
+            entry("Default Picture Path", "Picture", form.picturePath),
+            entry("Home Directory", "NFSHomeDirectory", form.homeDirectory),
+            entry("Authentication Hint", "AuthenticationHint", form.authenticationHint),
+            entry("Samba Relative Identifier (SMBRID)", "SMBRID", form.smbRID),
+            entry("Samba SID", "SMBSID", form.smbSID),
+            entry("Default Language", "_defaultLanguage", form.defaultLanguage),
         });
         !refusal.isEmpty()) {
         UserMessages::ShowMessage(QString::fromLatin1(FailureHeader), refusal);
@@ -104,22 +101,28 @@ QDomDocument batch(const QString &recordPath, const Form &form)
     ShareBatch::appendDscl(document, {QStringLiteral("-create"), recordPath});
     ShareBatch::appendDsclList(document, recordPath, QStringLiteral("AuthenticationAuthority"),
                                form.authenticationAuthority);
-    const std::array<std::pair<QString, QString>, 6> values{{
-        {QStringLiteral("AuthenticationHint"), form.authenticationHint},
-        {QStringLiteral("NFSHomeDirectory"), form.homeDirectory},
-        {QStringLiteral("Picture"), form.picturePath},
-        {QStringLiteral("PrimaryGroupID"), form.primaryGroupID},
-        {QStringLiteral("RealName"), form.realName},
-        {QStringLiteral("UserShell"), form.userShell},
+    const std::array<std::pair<const char *, QString>, 6> values{{
+        {"AuthenticationHint", form.authenticationHint},
+        {"NFSHomeDirectory", form.homeDirectory},
+        {"Picture", form.picturePath},
+        {"PrimaryGroupID", form.primaryGroupID},
+        {"RealName", form.realName},
+        {"UserShell", form.userShell},
     }};
-    for (const auto &[attribute, value] : values)
-        ShareBatch::appendDscl(document, {QStringLiteral("-create"), recordPath, attribute, value});
+    for (const auto &[attribute, text] : values)
+        ShareBatch::appendDscl(document,
+                               QStringList{QStringLiteral("-create"), recordPath, QString::fromLatin1(attribute)} +
+                                   PrintedValues::valuesOf(form.printed, attribute, text));
     ShareBatch::appendDsclList(document, recordPath, QStringLiteral("GroupMembership"), form.groupMembership);
-    appendOptional(document, recordPath, QStringLiteral("_defaultLanguage"), form.defaultLanguage);
-    appendOptional(document, recordPath, QStringLiteral("_guest"),
-                   form.printedGuest.value_or(form.guest ? QStringLiteral("1") : QString()));
-    appendOptional(document, recordPath, QStringLiteral("SMBRID"), form.smbRID);
-    appendOptional(document, recordPath, QStringLiteral("SMBSID"), form.smbSID);
+    const std::array<std::pair<const char *, QString>, 4> optional{{
+        {"_defaultLanguage", form.defaultLanguage},
+        {"_guest", guestText(form.guest)},
+        {"SMBRID", form.smbRID},
+        {"SMBSID", form.smbSID},
+    }};
+    for (const auto &[attribute, text] : optional)
+        ShareBatch::appendDsclReplaced(document, recordPath, QString::fromLatin1(attribute),
+                                       PrintedValues::optionalValuesOf(form.printed, attribute, text));
     return document;
 }
 

@@ -4,6 +4,7 @@
 #include "records/UserQVR.h"
 
 #include <QDomDocument>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -23,37 +24,41 @@ struct Form
     QString userShell;
     QString picturePath;
     QString homeDirectory;
-    QStringList groupMembership; // the rows' tags, in row order
+    // The values the rows write, in row order: a row filled from the record
+    // and left as it was its entry as printed, any other its tag.
+    QStringList groupMembership;
     QString primaryGroupID;
-    QStringList authenticationAuthority; // the rows' texts, in row order
+    // The same for the rows' texts.
+    QStringList authenticationAuthority;
     QString authenticationHint;
     QString smbRID;
     QString smbSID;
     QString defaultLanguage;
-    // What the guest flag is written with when it is not the box's "1" or
-    // nothing: its value as printed, for a box left as shown.
-    std::optional<QString> printedGuest = std::nullopt;
     // The record as the editor showed it (UserQVR::Fingerprint, taken when
     // the save starts): the save runs only while the directory still holds
     // it so.
     RecordDigest::Fingerprint shownFingerprint;
+    // The one-value attributes whose field (or guest box) still holds what
+    // the editor was filled with, by attribute ("RealName"), with every value
+    // the record printed for each: written in place of the field's text.
+    QMap<QString, QStringList> printed = {};
 };
 
-// The form a save writes: form (what the editor holds now) with every value
-// that is as in shown (the form the editor held when it showed user) taken
-// as user's record printed it, byte for byte: the single-line fields, the
-// primary group, both lists entry by entry, and the guest flag.
-Form asPrinted(const Form &form, const Form &shown, const UserQVR &user);
+// Puts into form (what the editor holds now) the printed values of every
+// field that is as in shown (the form the editor held when it showed user):
+// the single-line fields, the paths, the primary group and the guest flag.
+void keepPrinted(Form &form, const Form &shown, const UserQVR &user);
 
 // Whether the form may be saved for user; when not, the reason has been
 // shown. The full name must not be empty; no single-line field (full name,
 // shell, picture and home paths, hint, SMB RID and SID, default language)
 // may hold a control character as entered (the line names the value as
-// written, a value left as shown as the record holds it); a guest account
+// written, a field left as filled by the first value the record holds); a
+// guest account
 // must be the only one in the directory as it is read now (another user
 // with the guest flag stops the save; a failed read lets it pass); the
 // record name must be one that dscl may be given.
-bool check(const UserQVR &user, const Form &form, const Form &written);
+bool check(const UserQVR &user, const Form &form);
 
 // The batch for the record at recordPath, run only while the record is as
 // shown: the record created, its authentication authorities and group
@@ -61,8 +66,8 @@ bool check(const UserQVR &user, const Form &form, const Form &written);
 // without them, and two saves never merge them), its
 // hint, home folder, picture, primary group, full name and shell created
 // with their values (empty ones too), and the default language, guest flag,
-// SMB RID and SMB SID deleted and, when set, created again. Form is the form
-// as written (asPrinted).
+// SMB RID and SMB SID deleted and, when set or left as filled, created
+// again. A field left as filled writes its printed values (keepPrinted).
 QDomDocument batch(const QString &recordPath, const Form &form);
 
 // Builds the batch for the record named recordName, finds the helper and

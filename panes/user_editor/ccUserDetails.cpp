@@ -6,6 +6,7 @@
 #include "common/pictures/BundlePictures.h"
 #include "common/prefs/CorePreferences.h"
 #include "common/prefs/PreferenceKeys.h"
+#include "panes/PrintedRows.h"
 #include "panes/group_editor/MemberPickerSource.h"
 #include "panes/group_editor/wndAddUserOrGroup.h"
 #include "panes/user_editor/UserSave.h"
@@ -32,12 +33,15 @@ LoadedRecords loadedRecords(const QWidget *editor)
     return {DirectoryRecordPointers(source->PickerGroups()), DirectoryRecordPointers(source->PickerUsers())};
 }
 
-// One row per membership entry, tagged with the entry as stored: shown as
-// the group or user it names, else as the entry itself.
-void fillMemberships(SidebarListbox *list, const QStringList &entries, const LoadedRecords &records)
+// One row per membership entry, tagged with the entry as stored and
+// carrying it as printed: shown as the group or user it names, else as the
+// entry itself.
+void fillMemberships(SidebarListbox *list, const QStringList &entries, const QStringList &printed,
+                     const LoadedRecords &records)
 {
     list->DeleteAllRows();
-    for (const QString &entry : entries) {
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const QString &entry = entries.at(i);
         const DirectoryRecordNames *record = CoreEngine::FindUserOrGroupQVR(entry, records.groups, records.users);
         if (const auto *group = dynamic_cast<const GroupQVR *>(record))
             list->AddRowSmartQVR(group->GetNiceName(), false, entry, group->GetIcon(16), 0);
@@ -45,44 +49,43 @@ void fillMemberships(SidebarListbox *list, const QStringList &entries, const Loa
             list->AddRowSmartQVR(user->GetNiceName(), false, entry, user->GetIcon(16), 0);
         else
             list->AddRowSmartQVR(entry, false, entry, BundlePictures::pair(QStringLiteral("picIconUser")), 0);
+        if (i < printed.size())
+            PrintedRows::carry(list, PrintedRows::Holds::Tag, printed.at(i));
         EventLoopYield::sliced();
     }
 }
 
-void fillAuthorities(SidebarListbox *list, const QStringList &values)
+// One editable row per value, carrying it as printed.
+void fillAuthorities(SidebarListbox *list, const QStringList &values, const QStringList &printed)
 {
     list->DeleteAllRows();
-    for (const QString &value : values) {
-        list->AddRow({value});
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        list->AddRow({values.at(i)});
         list->SetCellType(list->LastIndex(), 0, Listbox::TypeEditable);
+        if (i < printed.size())
+            PrintedRows::carry(list, PrintedRows::Holds::Text, printed.at(i));
         EventLoopYield::sliced();
     }
 }
 
-// Removes, from the last, every row whose text is blank once trimmed.
-void dropBlankRows(SidebarListbox *list)
+// Removes, from the last, every row whose text is blank once trimmed, but
+// for a row that still carries the value it was filled from (a value of
+// only a line end shows blank).
+void dropBlankRows(SidebarListbox *list, PrintedRows::Holds holds)
 {
     for (qint32 row = list->ListCount() - 1; row >= 0; --row) {
-        if (list->Cell(row, 0).trimmed().isEmpty())
+        if (list->Cell(row, 0).trimmed().isEmpty() && !PrintedRows::carries(list, row, holds))
             list->RemoveRow(row);
         EventLoopYield::sliced();
     }
 }
 
-QStringList rowTexts(SidebarListbox *list)
+// The value as the SMB RID box and the path areas show it: like the text
+// fields, without a trailing line end (the loader gives every line end as
+// LF).
+QString withoutTrailingLineEnd(const QString &value)
 {
-    QStringList texts;
-    for (qint32 row = 0; row < list->ListCount(); ++row)
-        texts.append(list->Cell(row, 0));
-    return texts;
-}
-
-QStringList rowTags(SidebarListbox *list)
-{
-    QStringList tags;
-    for (qint32 row = 0; row < list->ListCount(); ++row)
-        tags.append(list->RowTag(row).toString());
-    return tags;
+    return value.endsWith(QLatin1Char('\n')) ? value.chopped(1) : value;
 }
 
 } // namespace
@@ -106,8 +109,8 @@ void ccUserDetails::ConfigureForUser(const UserQVR &user)
     txtFirstRecordName()->setText(user.RealName);
     chkGuestAccount()->setChecked(user.guest);
     txtUserShell()->setText(user.UserShell);
-    txtDefaultPicPath()->setPlainText(user.PicturePath);
-    txtHomeDir()->setPlainText(user.NFSHomeDirectory);
+    txtDefaultPicPath()->setPlainText(withoutTrailingLineEnd(user.PicturePath));
+    txtHomeDir()->setPlainText(withoutTrailingLineEnd(user.NFSHomeDirectory));
 
     PopupMenuQVR *primary = popPrimaryGroup();
     primary->SetPopupSelectionQVR(QString::number(user.PrimaryGroupID), true, -1, false);
@@ -116,8 +119,10 @@ void ccUserDetails::ConfigureForUser(const UserQVR &user)
         primary->setCurrentIndex(primary->count() - 1);
     }
 
-    fillMemberships(lstGroupMembership(), user.GroupMembership, loadedRecords(this));
-    fillAuthorities(lstAuthenticationAuthority(), user.AuthenticationAuthority);
+    fillMemberships(lstGroupMembership(), user.GroupMembership, user.KeptTexts("dsAttrTypeStandard:GroupMembership"),
+                    loadedRecords(this));
+    fillAuthorities(lstAuthenticationAuthority(), user.AuthenticationAuthority,
+                    user.KeptTexts("dsAttrTypeStandard:AuthenticationAuthority"));
     txtAuthenticationHint()->setText(user.AuthenticationHint);
     // A password is never shown, whatever the directory holds.
     lblPassword()->setText(user.Password.isEmpty() ? QString() : QStringLiteral("********"));
@@ -125,10 +130,11 @@ void ccUserDetails::ConfigureForUser(const UserQVR &user)
     // The user's own RID joins the rows only when no row has that text, so
     // rows do not pile up as users are shown.
     ComboBoxUndo *rid = cmbSMBRID();
-    if (!user.SMBRID.isEmpty() && rid->findText(user.SMBRID) < 0)
-        rid->AddRowWithTagQVR(user.SMBRID, user.SMBRID);
+    const QString ridText = withoutTrailingLineEnd(user.SMBRID);
+    if (!ridText.isEmpty() && rid->findText(ridText) < 0)
+        rid->AddRowWithTagQVR(ridText, ridText);
     rid->setCurrentIndex(-1);
-    rid->setEditText(user.SMBRID);
+    rid->setEditText(ridText);
     txtSMBSID()->setText(user.SMBSID);
     txtDefaultLanguage()->setText(user.defaultLanguage);
     lblLegacyUID()->setText(QString::number(user.UniqueID));
@@ -160,13 +166,11 @@ void ccUserDetails::btnSaveUser_Action()
     if (!SourceUserRef)
         return;
     const UserQVR user = *SourceUserRef;
-    const UserSave::Form shown = ShownForm;
-    const UserSave::Form entered = FormOfControls();
-    if (!UserSave::check(user, entered, UserSave::asPrinted(entered, shown, user)))
+    if (!UserSave::check(user, SavedForm()))
         return;
-    dropBlankRows(lstAuthenticationAuthority());
-    dropBlankRows(lstGroupMembership());
-    UserSave::Form form = UserSave::asPrinted(FormOfControls(), shown, user);
+    dropBlankRows(lstAuthenticationAuthority(), PrintedRows::Holds::Text);
+    dropBlankRows(lstGroupMembership(), PrintedRows::Holds::Tag);
+    UserSave::Form form = SavedForm();
     form.shownFingerprint = user.Fingerprint();
     const std::optional<ShareBatch::Result> result = UserSave::run(user.RecordName(), form);
     if (!result)
@@ -185,14 +189,22 @@ UserSave::Form ccUserDetails::FormOfControls()
             .userShell = txtUserShell()->text(),
             .picturePath = txtDefaultPicPath()->toPlainText(),
             .homeDirectory = txtHomeDir()->toPlainText(),
-            .groupMembership = rowTags(lstGroupMembership()),
+            .groupMembership = PrintedRows::written(lstGroupMembership(), PrintedRows::Holds::Tag),
             .primaryGroupID = popPrimaryGroup()->currentData().toString(),
-            .authenticationAuthority = rowTexts(lstAuthenticationAuthority()),
+            .authenticationAuthority = PrintedRows::written(lstAuthenticationAuthority(), PrintedRows::Holds::Text),
             .authenticationHint = txtAuthenticationHint()->text(),
             .smbRID = cmbSMBRID()->currentText(),
             .smbSID = txtSMBSID()->text(),
             .defaultLanguage = txtDefaultLanguage()->text(),
-            .shownFingerprint = {}};
+            .shownFingerprint = {},
+            .printed = {}};
+}
+
+UserSave::Form ccUserDetails::SavedForm()
+{
+    UserSave::Form form = FormOfControls();
+    UserSave::keepPrinted(form, ShownForm, *SourceUserRef);
+    return form;
 }
 
 void ccUserDetails::cmbSMBRID_Change(int index)

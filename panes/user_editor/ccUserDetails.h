@@ -105,9 +105,9 @@ signals:
 private:
     void CreateControls();
 
-    // Checks the form, drops its blank list rows and writes the user, each
-    // value left as shown as the record printed it; after the run the pane
-    // reloads, then a failure is told.
+    // Checks the form, drops the blank list rows that carry no printed value
+    // and writes the user, each value left as filled as the record printed
+    // it; after the run the pane reloads, then a failure is told.
     void btnSaveUser_Action();
     // A chosen row of the SMB RID menu puts its tag (a group's ID) into the
     // text in place of the row's name.
@@ -142,13 +142,18 @@ private:
     void ResetFieldHistories();
     PictureQVR btnAdd_ProvideIcons();
     PictureQVR btnRemove_ProvideIcons();
-    // The form as the controls hold it, every list row included.
+    // The form as the controls hold it, every list row included (a row
+    // left as filled with its value as printed).
     UserSave::Form FormOfControls();
+    // The form a save writes: FormOfControls, with the printed values of
+    // every field that still holds what it was filled with.
+    UserSave::Form SavedForm();
 
     bool assigningValues = false;
     // The user shown last, as the users pane loaded it.
     std::optional<UserQVR> SourceUserRef;
-    // The form as the controls held it once they showed that user: a value
-    // still the same is saved as the record printed it.
+    // The form as the controls held it once they showed that user: a field
+    // that still holds the same text carries the values the record printed
+    // for it.
     UserSave::Form ShownForm;
 };

@@ -83,7 +83,7 @@ TEST_F(BatchVerbs, EveryBatchUsesOnlyTheDsclFormsOfAMac)
         {"share point removal",
          [] { SharePointQVR::RemoveShareQVR(QStringLiteral("/Local/Default/SharePoints/Projects")); }},
         {"user", [&] { UserSave::run(user.RecordName(), userForm); }},
-        {"group", [&] { GroupSave::run(staff.RecordName(), groupForm, groupForm); }},
+        {"group", [&] { GroupSave::run(staff.RecordName(), groupForm); }},
         {"AFP settings", [] { applySettings<ccAFPSettings>(); }},
         {"SMB settings", [] { applySettings<ccSMBSettings>(); }},
     };

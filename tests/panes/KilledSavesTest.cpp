@@ -293,7 +293,7 @@ TEST(SaveRunner, Run)
                                    .nestedGroups = shown->NestedGroups,
                                    .groupMembers = {value + QStringLiteral(";1"), value + QStringLiteral(";2")},
                                    .shownFingerprint = shown->Fingerprint()};
-        const std::optional<ShareBatch::Result> result = GroupSave::run(QStringLiteral("staff"), form, form);
+        const std::optional<ShareBatch::Result> result = GroupSave::run(QStringLiteral("staff"), form);
         saved = result && result->code == 0;
         if (result && result->code != 0)
             recorder.shown.append(result->output);
@@ -444,8 +444,7 @@ TEST_F(KilledSaves, ASaveWhoseHelperWasKilledMayOrMayNotHaveHappened)
         groupForm.realName = QStringLiteral("Killed");
         groupForm.shownFingerprint = staff.Fingerprint();
         bundle.killAt(at);
-        const std::optional<ShareBatch::Result> groupResult =
-            GroupSave::run(QStringLiteral("staff"), groupForm, groupForm);
+        const std::optional<ShareBatch::Result> groupResult = GroupSave::run(QStringLiteral("staff"), groupForm);
         ASSERT_TRUE(groupResult);
         EXPECT_EQ(groupResult->code, 9);
         EXPECT_EQ(groupResult->output, stopped);

@@ -60,7 +60,7 @@ protected:
         form.nestedGroups = shown->NestedGroups;
         form.groupMembers = shown->GroupMembers;
         form.shownFingerprint = shown->Fingerprint();
-        return [form] { return GroupSave::run(QStringLiteral("staff"), form, form); };
+        return [form] { return GroupSave::run(QStringLiteral("staff"), form); };
     }
 };
 

@@ -1,37 +1,44 @@
-// What a user or group save writes for a list or a field: entries left as
-// shown as they were printed, others as the editor holds them.
+// What a user or group save writes for a field or row filled from a record:
+// while it holds what it was filled with, every value as printed; once
+// changed, what it holds.
 #include "records/PrintedValues.h"
 
 #include <gtest/gtest.h>
 
 #include "tests/support/TestPrinters.h"
 
-TEST(PrintedValues, EntriesLeftAsShownAreWrittenAsPrintedAndOthersAsEdited)
+TEST(PrintedValues, AValueLeftAsFilledIsWrittenAsPrintedAndAChangedOneAsHeld)
 {
     struct Case
     {
         const char *what;
-        QStringList current, shown, printed, written;
+        QString current;
+        PrintedValues::Filled filled;
+        bool carries;
+        QStringList written;
     };
-    const QString cr = QStringLiteral("a\r"), crLf = QStringLiteral("b\r\n");
-    const QString a = QStringLiteral("a"), b = QStringLiteral("b\n"), c = QStringLiteral("c");
+    const QString shown = QStringLiteral("Lee Chen");
+    const QStringList printed = {QStringLiteral("Lee Chen\r"), QStringLiteral("Chen Lee\r\n")};
     const Case cases[] = {
-        {"nothing changed", {a, b}, {a, b}, {cr, crLf}, {cr, crLf}},
-        {"an entry edited beside one left", {a, c}, {a, b}, {cr, crLf}, {cr, c}},
-        {"an entry removed", {b}, {a, b}, {cr, crLf}, {crLf}},
-        {"an entry added, the order of the rows kept", {c, b, a}, {a, b}, {cr, crLf}, {c, crLf, cr}},
-        {"the same entry shown twice, kept once each",
-         {a, a, a},
-         {a, a},
-         {cr, QStringLiteral("a\n")},
-         {cr, QStringLiteral("a\n"), a}},
-        {"an entry restored after an edit", {a}, {a}, {cr}, {cr}},
-        {"nothing printed: written as held", {a}, {a}, {}, {a}},
+        {"left as filled: every printed value", shown, {shown, printed}, true, printed},
+        {"changed: only what it holds", QStringLiteral("Lee"), {shown, printed}, false, {QStringLiteral("Lee")}},
+        {"a change of letter case is a change", QStringLiteral("lee chen"), {shown, printed}, false, {"lee chen"}},
+        {"filled from no value: what it holds", shown, {shown, {}}, false, {shown}},
+        {"never filled (a row added): what it holds", QString(), {}, false, {QString()}},
+        {"a value of only a CR (shown as LF), left", "\n", {"\n", {"\r"}}, true, {"\r"}},
     };
-    for (const Case &t : cases) {
-        SCOPED_TRACE(t.what);
-        EXPECT_EQ(PrintedValues::asPrinted(t.current, t.shown, t.printed), t.written);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(PrintedValues::written(c.current, c.filled), c.written);
+        EXPECT_EQ(PrintedValues::carries(c.current, c.filled), c.carries);
     }
-    EXPECT_EQ(PrintedValues::asPrinted(a, a, {cr, crLf}), cr);
-    EXPECT_EQ(PrintedValues::asPrinted(c, a, {cr}), c);
+}
+
+TEST(PrintedValues, AnOptionalAttributeIsSetByItsPrintedValuesOrByAText)
+{
+    const QMap<QString, QStringList> printed = {{QStringLiteral("SMBRID"), {QStringLiteral("1004\r\n")}}};
+    EXPECT_EQ(PrintedValues::optionalValuesOf(printed, "SMBRID", QStringLiteral("1004")), printed.value("SMBRID"));
+    EXPECT_EQ(PrintedValues::optionalValuesOf(printed, "SMBSID", QStringLiteral("S-1")), QStringList{"S-1"});
+    EXPECT_EQ(PrintedValues::optionalValuesOf(printed, "SMBSID", QString()), QStringList{});
+    EXPECT_EQ(PrintedValues::valuesOf(printed, "SMBSID", QString()), QStringList{QString()});
 }
