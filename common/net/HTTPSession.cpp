@@ -2,6 +2,7 @@
 
 #include "common/net/CurlMulti.h"
 #include "common/net/HTTPTransfer.h"
+#include "common/net/HandOff.h"
 #include "common/net/NetworkThread.h"
 
 #include <fcntl.h>
@@ -123,9 +124,16 @@ void HTTPSession::report()
 void HTTPSession::send(const HTTPReport &report)
 {
     QMutexLocker locker(&m_lock);
-    if (m_receiver)
-        QMetaObject::invokeMethod(
-            m_receiver, [deliver = m_deliver, report] { deliver(report); }, Qt::QueuedConnection);
+    if (!m_receiver)
+        return;
+    HandOff::Posted(m_receiver);
+    QMetaObject::invokeMethod(
+        m_receiver,
+        [receiver = m_receiver, deliver = m_deliver, report] {
+            HandOff::Taken(receiver);
+            deliver(report);
+        },
+        Qt::QueuedConnection);
 }
 
 void HTTPSession::dropTransfer()

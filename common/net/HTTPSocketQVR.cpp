@@ -242,8 +242,9 @@ void HTTPSocketQVR::releaseSession()
         return;
     m_session->forgetReceiver();
     std::shared_ptr<HTTPSession> session = std::move(m_session);
-    // The session goes on the network thread; once that has ended, here. One
-    // still in use by a thread that did not end at quit is left to it.
+    // Its connections closed on the network thread (closeConnections, posted
+    // before); it goes wherever it is dropped last, once the thread is done
+    // with it. One still in use by a thread that did not end at quit is left to it.
     if (!NetworkThread::Post([session] {}) && !NetworkThread::Ended())
         new std::shared_ptr<HTTPSession>(std::move(session));
 }

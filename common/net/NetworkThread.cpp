@@ -1,5 +1,7 @@
 #include "common/net/NetworkThread.h"
 
+#include "common/net/HandOff.h"
+
 #include <QCoreApplication>
 #include <QMutex>
 #include <QThread>
@@ -25,7 +27,14 @@ public:
             return false;
         if (m_home == nullptr)
             startHome();
-        QMetaObject::invokeMethod(m_home, std::move(work), Qt::QueuedConnection);
+        HandOff::Posted(this);
+        QMetaObject::invokeMethod(
+            m_home,
+            [this, work = std::move(work)] {
+                HandOff::Taken(this);
+                work();
+            },
+            Qt::QueuedConnection);
         return true;
     }
 

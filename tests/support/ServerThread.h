@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/net/HandOff.h"
+
 #include <QHostAddress>
 #include <QObject>
 #include <QTcpServer>
@@ -32,7 +34,16 @@ public:
     // Runs work on the thread and waits for it.
     void run(const std::function<void()> &work) const
     {
-        QMetaObject::invokeMethod(m_home, work, Qt::BlockingQueuedConnection);
+        HandOff::Posted(m_home);
+        QMetaObject::invokeMethod(
+            m_home,
+            [this, &work] {
+                HandOff::Taken(m_home);
+                work();
+                HandOff::Posted(&work);
+            },
+            Qt::BlockingQueuedConnection);
+        HandOff::Taken(&work);
     }
     // A server listening on 127.0.0.1, made on the thread.
     QTcpServer *listen(const std::function<void(QTcpSocket *)> &serve)
