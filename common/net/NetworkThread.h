@@ -17,9 +17,12 @@
 namespace NetworkThread {
 
 // Runs work on the network thread, in the order posted; work that has not
-// run when the thread ends is dropped there, with what it holds. While the
-// thread stops, and after a stop it did not finish in time, nothing is posted
-// and false is returned. A thread that ended is started anew. Thread-safe.
+// run when the thread ends is dropped. What the work holds may be released on
+// either thread (Qt's queue drops its last reference to the work where it
+// happens to), so it must hold nothing that only the network thread may end.
+// While the thread stops, and after a stop it did not finish in time, nothing
+// is posted and false is returned. A thread that ended is started anew.
+// Thread-safe.
 bool Post(std::function<void()> work);
 
 // The parent of the objects made on the thread: they go when it ends.
