@@ -21,7 +21,7 @@ int endPreconnection(void *multi, curl_off_t, curl_off_t, curl_off_t, curl_off_t
 
 HTTPSession::HTTPSession(QObject *receiver, Deliver deliver) : m_receiver(receiver), m_deliver(std::move(deliver)) {}
 
-// On the network thread, or anywhere once it has ended (its connections went with it).
+// Anywhere once the network thread is done with it: its connections were closed there before.
 HTTPSession::~HTTPSession()
 {
     closeConnections();
