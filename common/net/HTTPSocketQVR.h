@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/net/HTTPReport.h"
 #include "platform/core/FolderItem.h"
 
 #include <QByteArray>
@@ -12,7 +13,6 @@
 #include <memory>
 
 class HTTPSession;
-struct HTTPReport;
 
 // The HTTP client every network request of the program goes through, one
 // request at a time, on libcurl. libcurl runs on the network thread
@@ -49,7 +49,7 @@ class HTTPSocketQVR : public QObject
     Q_OBJECT
 
 public:
-    using Headers = QList<QPair<QByteArray, QByteArray>>;
+    using Headers = HTTPHeaders;
 
     explicit HTTPSocketQVR(QObject *parent = nullptr);
     // Closes the socket unless CloseQVR already did.

@@ -43,7 +43,6 @@ public:
     // What every transfer of a socket asks of libcurl, its pre-connection's included.
     static void setCommonOptions(CURL *easy, const QByteArray &url, const QByteArray &proxy);
 
-    bool done() const { return m_response.done; }
     // What is new since the last report, none when nothing is.
     std::optional<HTTPReport> takeReport();
 
