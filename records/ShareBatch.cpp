@@ -155,19 +155,12 @@ void appendDscl(QDomDocument &document, const QStringList &arguments, Part part)
            QStringList{QStringLiteral("localhost")} + arguments);
 }
 
-void appendDsclList(QDomDocument &document, const QString &path, const QString &attribute, const QStringList &values)
+void appendDsclAttribute(QDomDocument &document, const QString &path, const QString &attribute,
+                         const QStringList &values)
 {
     if (values.isEmpty())
         appendDscl(document, {QStringLiteral("-delete"), path, attribute});
     else
-        appendDscl(document, QStringList{QStringLiteral("-create"), path, attribute} + values);
-}
-
-void appendDsclReplaced(QDomDocument &document, const QString &path, const QString &attribute,
-                        const QStringList &values)
-{
-    appendDscl(document, {QStringLiteral("-delete"), path, attribute});
-    if (!values.isEmpty())
         appendDscl(document, QStringList{QStringLiteral("-create"), path, attribute} + values);
 }
 

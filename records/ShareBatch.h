@@ -96,16 +96,13 @@ void appendSynchronizeShares(QDomDocument &document, Part part = Part::Batch);
 // back.
 void appendDscl(QDomDocument &document, const QStringList &arguments, Part part = Part::Batch);
 
-// A list attribute of the record at path rewritten in one step: created with
-// every value, in order, or deleted when values is empty. Written so, the
-// record never goes without the attribute, and two saves of it never merge
-// their values.
-void appendDsclList(QDomDocument &document, const QString &path, const QString &attribute, const QStringList &values);
-
-// An attribute of the record at path deleted, then created again with every
-// value, in order, when values is not empty.
-void appendDsclReplaced(QDomDocument &document, const QString &path, const QString &attribute,
-                        const QStringList &values);
+// An attribute of the record at path rewritten in one step: created with
+// every value, in order (a create replaces the values it held), or deleted
+// when values is empty. Written so, the record never goes without the
+// attribute, not even when the batch is cut short, and two saves of it never
+// merge their values.
+void appendDsclAttribute(QDomDocument &document, const QString &path, const QString &attribute,
+                         const QStringList &values);
 
 // The batch runs only while the record at recordPath is as it was loaded
 // (its fingerprint); see GlobalAuthorization::AppendQVRAuthHelperCheckQVR.

@@ -23,11 +23,11 @@ QDomDocument batch(const QString &recordPath, const Form &form)
     ShareBatch::appendDscl(document, {QStringLiteral("-create"), recordPath});
     ShareBatch::appendDscl(document, QStringList{QStringLiteral("-create"), recordPath, QStringLiteral("RealName")} +
                                          PrintedValues::valuesOf(form.printed, "RealName", form.realName));
-    ShareBatch::appendDsclReplaced(document, recordPath, QStringLiteral("SMBSID"),
-                                   PrintedValues::optionalValuesOf(form.printed, "SMBSID", form.smbSID));
-    ShareBatch::appendDsclList(document, recordPath, QStringLiteral("GroupMembership"), form.groupMembership);
-    ShareBatch::appendDsclList(document, recordPath, QStringLiteral("NestedGroups"), form.nestedGroups);
-    ShareBatch::appendDsclList(document, recordPath, QStringLiteral("GroupMembers"), form.groupMembers);
+    ShareBatch::appendDsclAttribute(document, recordPath, QStringLiteral("SMBSID"),
+                                    PrintedValues::optionalValuesOf(form.printed, "SMBSID", form.smbSID));
+    ShareBatch::appendDsclAttribute(document, recordPath, QStringLiteral("GroupMembership"), form.groupMembership);
+    ShareBatch::appendDsclAttribute(document, recordPath, QStringLiteral("NestedGroups"), form.nestedGroups);
+    ShareBatch::appendDsclAttribute(document, recordPath, QStringLiteral("GroupMembers"), form.groupMembers);
     return document;
 }
 

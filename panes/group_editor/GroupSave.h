@@ -44,11 +44,11 @@ struct Form
 void keepPrinted(Form &form, const Form &shown, const GroupQVR &group);
 
 // The batch for the record at recordPath, run only while the record is as
-// shown: the record and its full name created, the Samba SID deleted and
-// re-created when not empty or left as filled, and each list attribute
-// written in one step with its rows, or deleted when the list has none. A
-// field left as filled writes its printed values (keepPrinted). Every
-// command stops the batch when it fails.
+// shown: the record and its full name created, and the Samba SID and each
+// list attribute written in one step with its values (a batch cut short
+// never loses one), or deleted when the field is empty or the list has
+// none. A field left as filled writes its printed values (keepPrinted).
+// Every command stops the batch when it fails.
 QDomDocument batch(const QString &recordPath, const Form &form);
 
 // Checks form and the record name, builds the batch, finds the helper and

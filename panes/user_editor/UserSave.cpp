@@ -99,8 +99,8 @@ QDomDocument batch(const QString &recordPath, const Form &form)
     QDomDocument document = GlobalAuthorization::CreateQVRAuthHelperCommandXML();
     ShareBatch::appendUnchangedCheck(document, recordPath, form.shownFingerprint);
     ShareBatch::appendDscl(document, {QStringLiteral("-create"), recordPath});
-    ShareBatch::appendDsclList(document, recordPath, QStringLiteral("AuthenticationAuthority"),
-                               form.authenticationAuthority);
+    ShareBatch::appendDsclAttribute(document, recordPath, QStringLiteral("AuthenticationAuthority"),
+                                    form.authenticationAuthority);
     const std::array<std::pair<const char *, QString>, 6> values{{
         {"AuthenticationHint", form.authenticationHint},
         {"NFSHomeDirectory", form.homeDirectory},
@@ -113,7 +113,7 @@ QDomDocument batch(const QString &recordPath, const Form &form)
         ShareBatch::appendDscl(document,
                                QStringList{QStringLiteral("-create"), recordPath, QString::fromLatin1(attribute)} +
                                    PrintedValues::valuesOf(form.printed, attribute, text));
-    ShareBatch::appendDsclList(document, recordPath, QStringLiteral("GroupMembership"), form.groupMembership);
+    ShareBatch::appendDsclAttribute(document, recordPath, QStringLiteral("GroupMembership"), form.groupMembership);
     const std::array<std::pair<const char *, QString>, 4> optional{{
         {"_defaultLanguage", form.defaultLanguage},
         {"_guest", guestText(form.guest)},
@@ -121,8 +121,8 @@ QDomDocument batch(const QString &recordPath, const Form &form)
         {"SMBSID", form.smbSID},
     }};
     for (const auto &[attribute, text] : optional)
-        ShareBatch::appendDsclReplaced(document, recordPath, QString::fromLatin1(attribute),
-                                       PrintedValues::optionalValuesOf(form.printed, attribute, text));
+        ShareBatch::appendDsclAttribute(document, recordPath, QString::fromLatin1(attribute),
+                                        PrintedValues::optionalValuesOf(form.printed, attribute, text));
     return document;
 }
 

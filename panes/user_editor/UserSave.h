@@ -63,11 +63,12 @@ bool check(const UserQVR &user, const Form &form);
 // The batch for the record at recordPath, run only while the record is as
 // shown: the record created, its authentication authorities and group
 // memberships each rewritten in one step (so that the record never goes
-// without them, and two saves never merge them), its
-// hint, home folder, picture, primary group, full name and shell created
-// with their values (empty ones too), and the default language, guest flag,
-// SMB RID and SMB SID deleted and, when set or left as filled, created
-// again. A field left as filled writes its printed values (keepPrinted).
+// without them, and two saves never merge them), its hint, home folder,
+// picture, primary group, full name and shell created with their values
+// (empty ones too), and the default language, guest flag, SMB RID and SMB
+// SID each created with its values in one step when set or left as filled,
+// deleted only when emptied: a batch cut short never loses one. A field
+// left as filled writes its printed values (keepPrinted).
 QDomDocument batch(const QString &recordPath, const Form &form);
 
 // Builds the batch for the record named recordName, finds the helper and

@@ -312,15 +312,14 @@ TEST_F(GroupsTest, EachRowShowsItsOwnGroupWhenGUIDsAreEmptyOrShared)
     }
 }
 
-TEST(GroupSaveBatch, ListsAreDeletedThenRecreatedRowByRowAndTheSIDOnlyWhenSet)
+TEST(GroupSaveBatch, WritesEachListAndTheSIDInOneStepOrDeletesIt)
 {
     const QString p = QStringLiteral("/Local/Default/Groups/staff");
     const auto dscl = [](QStringList arguments) {
         return BatchCommand{true, QStringLiteral("/usr/bin/dscl"),
                             QStringList{QStringLiteral("localhost")} + arguments};
     };
-    const QList<BatchCommand> head = {dscl({"-create", p}), dscl({"-create", p, "RealName", "Staff"}),
-                                      dscl({"-delete", p, "SMBSID"})};
+    const QList<BatchCommand> head = {dscl({"-create", p}), dscl({"-create", p, "RealName", "Staff"})};
     struct Case
     {
         const char *name;
@@ -330,16 +329,16 @@ TEST(GroupSaveBatch, ListsAreDeletedThenRecreatedRowByRowAndTheSIDOnlyWhenSet)
     const Case cases[] = {
         {"lists empty, no SID",
          {"Staff", "", {}, {}, {}, {}},
-         {dscl({"-delete", p, "GroupMembership"}), dscl({"-delete", p, "NestedGroups"}),
+         {dscl({"-delete", p, "SMBSID"}), dscl({"-delete", p, "GroupMembership"}), dscl({"-delete", p, "NestedGroups"}),
           dscl({"-delete", p, "GroupMembers"})}},
-        {"one member and a SID: each list in one step",
+        {"one member and a SID: each list and the SID in one step",
          {"Staff", "S-1", {}, {}, {"G1"}, {}},
          {dscl({"-create", p, "SMBSID", "S-1"}), dscl({"-delete", p, "GroupMembership"}),
           dscl({"-delete", p, "NestedGroups"}), dscl({"-create", p, "GroupMembers", "G1"})}},
         {"a tag twice is written twice",
          {"Staff", "", {"root", "root"}, {}, {}, {}},
-         {dscl({"-create", p, "GroupMembership", "root", "root"}), dscl({"-delete", p, "NestedGroups"}),
-          dscl({"-delete", p, "GroupMembers"})}},
+         {dscl({"-delete", p, "SMBSID"}), dscl({"-create", p, "GroupMembership", "root", "root"}),
+          dscl({"-delete", p, "NestedGroups"}), dscl({"-delete", p, "GroupMembers"})}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -384,7 +383,7 @@ TEST_F(GroupsTest, ACommandFailingMidBatchLeavesTheEarlierOnesAppliedAndTellsIts
         << recorder.shown.first().toStdString();
     const GroupQVR staff = stored(QStringLiteral("staff"));
     EXPECT_EQ(staff.RealName, QStringLiteral("Crew"));
-    EXPECT_EQ(staff.SMBSID, QString());
+    EXPECT_EQ(staff.SMBSID, QStringLiteral("S-1-5-32-546")) << "the SID failed to change and was kept";
     EXPECT_EQ(staff.GroupMembership, QStringList{QStringLiteral("root")}) << "no list was touched";
 }
 

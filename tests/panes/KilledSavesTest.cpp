@@ -10,8 +10,8 @@
 #include "platform/core/FolderLock.h"
 #include "records/ShareBatch.h"
 #include "records/ShareSave.h"
+#include "tests/panes/CountingBundle.h"
 #include "tests/records/DirectoryFixture.h"
-#include "tests/support/ScriptedBundle.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -32,60 +32,6 @@ namespace {
 
 constexpr int kWaitLimit = 30000; // ms; only bounds a hang
 constexpr int kMostCommands = 60; // more than any batch here holds
-
-QByteArray quoted(const QString &path)
-{
-    return "'" + path.toUtf8() + "'";
-}
-
-QString readText(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed() : QString();
-}
-
-void writeText(const QString &path, const QByteArray &text)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    file.write(text);
-}
-
-// A bundle whose tools are the real stand-ins behind scripts that count the
-// commands the helper runs; at the command numbered by killAt() the script
-// kills the helper before the command, or hangs up the program that started
-// the helper (a process group of its own, its pid in the file "runner") as
-// a closed terminal would, and then runs the command.
-class CountingBundle : public ScriptedBundle
-{
-public:
-    enum class Victim { Helper, Program };
-
-    explicit CountingBundle(Victim victim)
-    {
-        const QByteArray action = victim == Victim::Helper
-                                      ? "kill -9 $PPID; exit 1"
-                                      : "/bin/kill -s HUP -- -\"$(cat " + quoted(file("runner")) + ")\"";
-        for (const char *tool : {"dscl", "chmod", "chown", "mv", "defaults", "synchronize-shares"}) {
-            addTool(QLatin1String(tool),
-                    "if [ \"$(cat /proc/$PPID/comm 2>/dev/null)\" = fl_task ]; then\n"
-                    "  n=$(( $(cat " +
-                        quoted(file("calls")) + " 2>/dev/null || echo 0) + 1 )); echo $n > " + quoted(file("calls")) +
-                        "\n  if [ \"$n\" = \"$(cat " + quoted(file("at")) + ")\" ]; then " + action +
-                        "; fi\nfi\nexec " +
-                        quoted(Bundle::path(QStringLiteral("Platform/bin/") + QLatin1String(tool))) + " \"$@\"");
-        }
-    }
-
-    QString file(const QString &name) const { return root() + QLatin1Char('/') + name; }
-    void killAt(int command)
-    {
-        writeText(file(QStringLiteral("at")), QByteArray::number(command));
-        QFile::remove(file(QStringLiteral("calls")));
-    }
-    // The commands the helper started in the last batch.
-    int calls() const { return readText(file(QStringLiteral("calls"))).toInt(); }
-};
 
 // The share point's values that a save writes.
 struct ShareValues
@@ -230,7 +176,7 @@ TEST(SaveRunner, Run)
     ::setpgid(0, 0);
     qputenv("FERROLIN_SYSTEM_ROOT", qgetenv("FERROLIN_TEST_RUNNER_ROOT"));
     const QString folder = qEnvironmentVariable("FERROLIN_TEST_RUNNER_FOLDER");
-    writeText(folder + QStringLiteral("/runner"), QByteArray::number(QCoreApplication::applicationPid()));
+    writeTextFile(folder + QStringLiteral("/runner"), QByteArray::number(QCoreApplication::applicationPid()));
     Recorders recorder;
     AuthorizationScope authorization;
     BundleOverride bundle(qEnvironmentVariable("FERROLIN_TEST_RUNNER_BUNDLE"));
@@ -244,7 +190,7 @@ TEST(SaveRunner, Run)
     ASSERT_TRUE(SharePointQVR::LoadShareArrayQVR(shares));
     ASSERT_TRUE(UserQVR::LoadUserArrayQVR(users));
     ASSERT_TRUE(GroupQVR::LoadGroupArrayQVR(groups));
-    writeText(folder + QStringLiteral("/ready-") + value, "");
+    writeTextFile(folder + QStringLiteral("/ready-") + value, "");
     const QString go = folder + QStringLiteral("/go");
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(go); }, kWaitLimit));
 
@@ -500,7 +446,7 @@ TEST_F(KilledSaves, AStartedShareSaveRunsToItsEndWhenTheProgramIsKilled)
         startOver();
         const ShareValues before = ShareValues::of(*share(QStringLiteral("Projects")));
         bundle.killAt(at);
-        writeText(bundle.file(QStringLiteral("go")), "");
+        writeTextFile(bundle.file(QStringLiteral("go")), "");
         const std::unique_ptr<QProcess> runner =
             startRunner(QStringLiteral("share:Edited"), bundle.root(), bundle.root());
         waitForTheEnd(*runner);
@@ -540,7 +486,7 @@ TEST_F(KilledSaves, TwoProgramsSavingOneRecordLeaveOneSavesValues)
                        QFile::exists(folder.filePath(QStringLiteral("ready-Second")));
             },
             kWaitLimit));
-        writeText(folder.filePath(QStringLiteral("go")), "");
+        writeTextFile(folder.filePath(QStringLiteral("go")), "");
         QStringList answers;
         for (const std::unique_ptr<QProcess> &runner : runners) {
             waitForTheEnd(*runner);

@@ -526,11 +526,9 @@ TEST(UserSaveBatch, FollowsTheFormRowByRowAndWritesOptionalValuesOnlyWhenSet)
                              dscl({"-create", p, "AuthenticationAuthority", " ;edge; ", ";ShadowHash;"})} +
              values("") +
              QList<BatchCommand>{dscl({"-create", p, "GroupMembership", "admin", "staff"}),
-                                 dscl({"-delete", p, "_defaultLanguage"}),
-                                 dscl({"-create", p, "_defaultLanguage", "fr"}), dscl({"-delete", p, "_guest"}),
-                                 dscl({"-create", p, "_guest", "1"}), dscl({"-delete", p, "SMBRID"}),
-                                 dscl({"-create", p, "SMBRID", "1004"}), dscl({"-delete", p, "SMBSID"}),
-                                 dscl({"-create", p, "SMBSID", " "})}},
+                                 // Each optional value too: it is never gone between two commands.
+                                 dscl({"-create", p, "_defaultLanguage", "fr"}), dscl({"-create", p, "_guest", "1"}),
+                                 dscl({"-create", p, "SMBRID", "1004"}), dscl({"-create", p, "SMBSID", " "})}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
