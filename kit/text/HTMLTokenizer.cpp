@@ -50,6 +50,14 @@ bool endsTagName(QChar c)
     return isSpace(c) || c == QLatin1Char('/') || c == QLatin1Char('>');
 }
 
+// Whether a "<" followed by c opens a tag: a letter of ASCII only, as a
+// browser reads it ("<é" is text).
+bool opensTag(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u == '/' || u == '!' || u == '?';
+}
+
 // Elements whose content is text up to their end tag, as a browser reads it.
 bool isRawText(const QString &name)
 {
@@ -66,9 +74,7 @@ bool HTMLTokenizer::next(Token &token)
         return true;
     if (m_pos >= m_text.size())
         return false;
-    const QChar opened = at(1);
-    if (at(0) != QLatin1Char('<') || !(opened.isLetter() || opened == QLatin1Char('/') || opened == QLatin1Char('!') ||
-                                       opened == QLatin1Char('?'))) {
+    if (at(0) != QLatin1Char('<') || !opensTag(at(1))) {
         text(token);
         return true;
     }
@@ -123,8 +129,7 @@ void HTMLTokenizer::text(Token &token)
     const qsizetype start = m_pos;
     for (m_pos = m_text.indexOf(QLatin1Char('<'), m_pos + 1); m_pos >= 0;
          m_pos = m_text.indexOf(QLatin1Char('<'), m_pos + 1)) {
-        const QChar c = at(1);
-        if (c.isLetter() || c == QLatin1Char('/') || c == QLatin1Char('!') || c == QLatin1Char('?'))
+        if (opensTag(at(1)))
             break;
     }
     if (m_pos < 0)

@@ -5,15 +5,15 @@
 #include <QString>
 
 // Cuts HTML into text runs and tags, in one pass over the text, every
-// character read a bounded number of times: a "<" followed by a letter
-// opens a start tag, "</" an end tag, "<!-- ... -->" (or "--!>"; "<!-->" and
-// "<!--->" too), "<! ... >" and "<? ... >" are skipped, and any other "<" is
-// text. The content of script, style, title and textarea is text up to their
-// end tag, as a browser reads it. A tag's name ends at ASCII whitespace, "/"
-// or ">"; names are compared, and given, with ASCII letters in lower case
-// and every other character as it is. A quoted attribute value may hold ">"
-// and runs to its closing quote. Text and attribute values are given as
-// written, character references and all.
+// character read a bounded number of times: a "<" followed by an ASCII
+// letter opens a start tag, "</" an end tag, "<!-- ... -->" (or "--!>";
+// "<!-->" and "<!--->" too), "<! ... >" and "<? ... >" are skipped, and any
+// other "<" is text. The content of script, style, title and textarea is
+// text up to their end tag, as a browser reads it. A tag's name ends at
+// ASCII whitespace, "/" or ">"; names are compared, and given, with ASCII
+// letters in lower case and every other character as it is. A quoted
+// attribute value may hold ">" and runs to its closing quote. Text and
+// attribute values are given as written, character references and all.
 class HTMLTokenizer
 {
 public:

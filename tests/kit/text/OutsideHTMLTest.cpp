@@ -509,7 +509,7 @@ TEST(OutsideHTML, RawTextTheHeadAndCommentsAreReadAsABrowserReadsThem)
 // Names and unquoted values end at ASCII whitespace only, as a browser ends
 // them: a tag "p" followed by a no-break space, or by "=" or "<", is another
 // element; a value holds an ideographic space; an attribute's name begins at
-// a no-break space.
+// a no-break space. A "<" opens a tag only before an ASCII letter.
 TEST(OutsideHTML, TagsAreCutIntoNamesAndValuesAsABrowserCutsThem)
 {
     struct Case
@@ -526,6 +526,7 @@ TEST(OutsideHTML, TagsAreCutIntoNamesAndValuesAsABrowserCutsThem)
          "b</p>"},
         {"<a\xC2\xA0href=https://e.org/>x</a>", "<p>x</p>"},
         {"<h2\tclass=x\n>a</h2\f>b", "<h2>a</h2><p>b</p>"},
+        {"1<\xCF\x80 r>2 a<\xC3\xA9>b</\xC3\xA9>c", "<p>1&lt;\xCF\x80 r&gt;2 a&lt;\xC3\xA9&gt;bc</p>"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(OutsideHTML::Rewritten(QString::fromUtf8(c.html)), QString::fromUtf8(c.written)) << c.html;
