@@ -35,6 +35,29 @@ bool spellsAt(const QString &text, qsizetype at, const QString &name)
     return true;
 }
 
+// ASCII whitespace, the only space that ends a name or parts a tag (a CR
+// stands for the line feed a browser reads it as); a vertical tab or a
+// no-break space is a character like any other there.
+bool isSpace(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == ' ' || u == '\t' || u == '\n' || u == '\f' || u == '\r';
+}
+
+// Whether c ends a tag's name.
+bool endsTagName(QChar c)
+{
+    return isSpace(c) || c == QLatin1Char('/') || c == QLatin1Char('>');
+}
+
+// Whether a "<" followed by c opens a tag: a letter of ASCII only, as a
+// browser reads it ("<é" is text).
+bool opensTag(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u == '/' || u == '!' || u == '?';
+}
+
 // Elements whose content is text up to their end tag, as a browser reads it.
 bool isRawText(const QString &name)
 {
@@ -51,9 +74,7 @@ bool HTMLTokenizer::next(Token &token)
         return true;
     if (m_pos >= m_text.size())
         return false;
-    const QChar opened = at(1);
-    if (at(0) != QLatin1Char('<') || !(opened.isLetter() || opened == QLatin1Char('/') || opened == QLatin1Char('!') ||
-                                       opened == QLatin1Char('?'))) {
+    if (at(0) != QLatin1Char('<') || !opensTag(at(1))) {
         text(token);
         return true;
     }
@@ -63,11 +84,11 @@ bool HTMLTokenizer::next(Token &token)
     } else if (at(0) == QLatin1Char('/')) {
         ++m_pos;
         token.kind = Token::EndTag;
-        token.name = asciiLower(word());
+        token.name = tagName();
         skipPast(QLatin1Char('>'));
     } else {
         token.kind = Token::StartTag;
-        token.name = asciiLower(word());
+        token.name = tagName();
         readAttributes(token);
         for (; m_pos < m_text.size() && at(0) != QLatin1Char('>'); ++m_pos)
             token.closed = token.closed || at(0) == QLatin1Char('/');
@@ -79,8 +100,8 @@ bool HTMLTokenizer::next(Token &token)
 }
 
 // The content of a raw text element, up to its end tag ("</" and its name,
-// in ASCII letters of any case, then a space, "/" or ">") or the end of the
-// page; false when it is empty.
+// in ASCII letters of any case, then what ends a tag's name) or the end of
+// the page; false when it is empty.
 bool HTMLTokenizer::rawText(Token &token)
 {
     const QString name = m_rawUntil;
@@ -88,7 +109,7 @@ bool HTMLTokenizer::rawText(Token &token)
     const auto endsHere = [this, &name](qsizetype at) {
         const qsizetype after = at + 2 + name.size();
         const QChar c = after < m_text.size() ? m_text.at(after) : QChar();
-        return spellsAt(m_text, at + 2, name) && (c.isSpace() || c == QLatin1Char('/') || c == QLatin1Char('>'));
+        return spellsAt(m_text, at + 2, name) && endsTagName(c);
     };
     qsizetype found = m_text.indexOf(QLatin1String("</"), m_pos);
     while (found >= 0 && !endsHere(found))
@@ -108,8 +129,7 @@ void HTMLTokenizer::text(Token &token)
     const qsizetype start = m_pos;
     for (m_pos = m_text.indexOf(QLatin1Char('<'), m_pos + 1); m_pos >= 0;
          m_pos = m_text.indexOf(QLatin1Char('<'), m_pos + 1)) {
-        const QChar c = at(1);
-        if (c.isLetter() || c == QLatin1Char('/') || c == QLatin1Char('!') || c == QLatin1Char('?'))
+        if (opensTag(at(1)))
             break;
     }
     if (m_pos < 0)
@@ -120,7 +140,7 @@ void HTMLTokenizer::text(Token &token)
 
 void HTMLTokenizer::eatSpace()
 {
-    while (m_pos < m_text.size() && at(0).isSpace())
+    while (m_pos < m_text.size() && isSpace(at(0)))
         ++m_pos;
 }
 
@@ -160,6 +180,15 @@ void HTMLTokenizer::skipComment()
     m_pos = m_text.size();
 }
 
+// A tag's name, up to ASCII whitespace, "/" or ">", as names are compared.
+QString HTMLTokenizer::tagName()
+{
+    const qsizetype start = m_pos;
+    while (m_pos < m_text.size() && !endsTagName(at(0)))
+        ++m_pos;
+    return asciiLower(m_text.mid(start, m_pos - start));
+}
+
 QString HTMLTokenizer::word()
 {
     const QChar quote = at(0);
@@ -172,7 +201,7 @@ QString HTMLTokenizer::word()
     const qsizetype start = m_pos;
     for (; m_pos < m_text.size(); ++m_pos) {
         const QChar c = at(0);
-        if (c == QLatin1Char('>') || c == QLatin1Char('<') || c == QLatin1Char('=') || c.isSpace() ||
+        if (c == QLatin1Char('>') || c == QLatin1Char('<') || c == QLatin1Char('=') || isSpace(c) ||
             (c == QLatin1Char('/') && at(1) == QLatin1Char('>')))
             break;
     }

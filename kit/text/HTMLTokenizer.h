@@ -5,11 +5,12 @@
 #include <QString>
 
 // Cuts HTML into text runs and tags, in one pass over the text, every
-// character read a bounded number of times: a "<" followed by a letter
-// opens a start tag, "</" an end tag, "<!-- ... -->" (or "--!>"; "<!-->" and
-// "<!--->" too), "<! ... >" and "<? ... >" are skipped, and any other "<" is
-// text. The content of script, style, title and textarea is text up to their
-// end tag, as a browser reads it. Names are compared, and given, with ASCII
+// character read a bounded number of times: a "<" followed by an ASCII
+// letter opens a start tag, "</" an end tag, "<!-- ... -->" (or "--!>";
+// "<!-->" and "<!--->" too), "<! ... >" and "<? ... >" are skipped, and any
+// other "<" is text. The content of script, style, title and textarea is
+// text up to their end tag, as a browser reads it. A tag's name ends at
+// ASCII whitespace, "/" or ">"; names are compared, and given, with ASCII
 // letters in lower case and every other character as it is. A quoted
 // attribute value may hold ">" and runs to its closing quote. Text and
 // attribute values are given as written, character references and all.
@@ -41,6 +42,7 @@ private:
     void skipPast(QChar c);
     void skipDeclaration();
     void skipComment();
+    QString tagName();
     QString word();
     void readAttributes(Token &token);
 

@@ -458,9 +458,11 @@ TEST(OutsideHTML, TheWrittenPageKeepsWithinItsLength)
 }
 
 // Script, style, title and textarea hold text up to their end tag (its
-// name in ASCII letters of any case: a long s is no "s"); the head ends
-// where the body starts; empty comments end at once, any other at "-->" or
-// "--!>".
+// name in ASCII letters of any case: a long s is no "s"; then ASCII
+// whitespace, "/" or ">", not a vertical tab, a no-break space, an
+// ideographic space or a line separator); a tag's name ends at ASCII
+// whitespace, "/" or ">"; the head ends where the body starts; empty
+// comments end at once, any other at "-->" or "--!>".
 TEST(OutsideHTML, RawTextTheHeadAndCommentsAreReadAsABrowserReadsThem)
 {
     struct Case
@@ -487,6 +489,44 @@ TEST(OutsideHTML, RawTextTheHeadAndCommentsAreReadAsABrowserReadsThem)
         {"<title>A</TITLE\tx>B", "<p>B</p>"},
         {"a<!-- b --!> c<!-- d -->e", "<p>a ce</p>"},
         {"a<!-- b --!-- c ---!>d", "<p>ad</p>"},
+        {"<script>A</script/x><h2>Notice</h2><p>Read this.</p><ul><li>one<li>two</ul>",
+         "<h2>Notice</h2><p>Read this.</p><ul><li>one</li><li>two</li></ul>"},
+        {"<script>A</script/ >B", "<p>B</p>"},
+        {"<style>A</STYLE/x>B<title>C</title\f>D<textarea>E</textarea\r>", "<p>BD</p><p>E</p>"},
+        {"<script/x>A<p>B</p></script>C", "<p>C</p>"},
+        {"<style/x>p{}</style>C", "<p>C</p>"},
+        {"<title/x>T<p>U</title>C", "<p>C</p>"},
+        {"<script>A</script\x0B><p>B</p></script>C", "<p>C</p>"},
+        {"<script>A</script\xC2\xA0><p>B</p></script>C", "<p>C</p>"},
+        {"<script>A</script\xE3\x80\x80><p>B</p></script>C", "<p>C</p>"},
+        {"<script>A</script\xE2\x80\xA8><p>B</p></script>C", "<p>C</p>"},
+        {"<script\xC2\xA0>A</script>B", "<p>AB</p>"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(OutsideHTML::Rewritten(QString::fromUtf8(c.html)), QString::fromUtf8(c.written)) << c.html;
+}
+
+// Names and unquoted values end at ASCII whitespace only, as a browser ends
+// them: a tag "p" followed by a no-break space, or by "=" or "<", is another
+// element; a value holds an ideographic space; an attribute's name begins at
+// a no-break space. A "<" opens a tag only before an ASCII letter.
+TEST(OutsideHTML, TagsAreCutIntoNamesAndValuesAsABrowserCutsThem)
+{
+    struct Case
+    {
+        const char *html;
+        const char *written;
+    };
+    const Case cases[] = {
+        {"a<h2\xC2\xA0>b", "<p>ab</p>"},
+        {"a<h2=x>b<h2<b>c", "<p>abc</p>"},
+        {"<img alt=a\xE3\x80\x80"
+         "b>",
+         "<p>a\xE3\x80\x80"
+         "b</p>"},
+        {"<a\xC2\xA0href=https://e.org/>x</a>", "<p>x</p>"},
+        {"<h2\tclass=x\n>a</h2\f>b", "<h2>a</h2><p>b</p>"},
+        {"1<\xCF\x80 r>2 a<\xC3\xA9>b</\xC3\xA9>c", "<p>1&lt;\xCF\x80 r&gt;2 a&lt;\xC3\xA9&gt;bc</p>"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(OutsideHTML::Rewritten(QString::fromUtf8(c.html)), QString::fromUtf8(c.written)) << c.html;
