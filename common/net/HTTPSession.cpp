@@ -21,7 +21,8 @@ int endPreconnection(void *multi, curl_off_t, curl_off_t, curl_off_t, curl_off_t
 
 HTTPSession::HTTPSession(QObject *receiver, Deliver deliver) : m_receiver(receiver), m_deliver(std::move(deliver)) {}
 
-// Anywhere once the network thread is done with it: its connections were closed there before.
+// Anywhere once the network thread is done with it: its connections were
+// closed there before, or went with the thread's end (its CurlMulti).
 HTTPSession::~HTTPSession()
 {
     closeConnections();
