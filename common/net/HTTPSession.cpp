@@ -64,8 +64,7 @@ void HTTPSession::askAgain(quint64 attempt, quint64 newAttempt, const QByteArray
 void HTTPSession::preconnect(const QByteArray &url, const QByteArray &proxy, const QByteArray &destination)
 {
     dropPreconnection();
-    m_preconnection.emplace();
-    m_preconnection->destination = destination;
+    m_preconnection = Preconnection{.destination = destination};
     CURL *easy = m_preconnection->easy = CurlMulti::newEasy();
     HTTPTransfer::setCommonOptions(easy, url, proxy);
     curl_easy_setopt(easy, CURLOPT_CONNECT_ONLY, 1L);
