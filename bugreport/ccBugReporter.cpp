@@ -206,8 +206,9 @@ void ccBugReporter::buildControls()
          {std::pair{"cvsAppIcon", "picReportABug"}, std::pair{"cvsSmile", "picSmile128"}}) {
         CanvasQVR *canvas = child<CanvasQVR>(this, name);
         canvas->setFocusPolicy(Qt::NoFocus);
-        connect(canvas, &CanvasQVR::Open, canvas,
-                [canvas, picture] { canvas->setBackdropQVR(BundlePictures::pair(QString::fromLatin1(picture))); });
+        connect(canvas, &CanvasQVR::Open, canvas, [canvas, picture = QString::fromLatin1(picture)] {
+            canvas->setBackdropQVR(BundlePictures::pair(picture));
+        });
     }
 
     QWidget *order[] = {txtName(),          txtEMail(),        txtReproducing(),      txtNameOfFeature(),

@@ -21,7 +21,8 @@ int endPreconnection(void *multi, curl_off_t, curl_off_t, curl_off_t, curl_off_t
 
 HTTPSession::HTTPSession(QObject *receiver, Deliver deliver) : m_receiver(receiver), m_deliver(std::move(deliver)) {}
 
-// Anywhere once the network thread is done with it: its connections were closed there before.
+// Anywhere once the network thread is done with it: its connections were
+// closed there before, or went with the thread's end (its CurlMulti).
 HTTPSession::~HTTPSession()
 {
     closeConnections();
@@ -63,8 +64,7 @@ void HTTPSession::askAgain(quint64 attempt, quint64 newAttempt, const QByteArray
 void HTTPSession::preconnect(const QByteArray &url, const QByteArray &proxy, const QByteArray &destination)
 {
     dropPreconnection();
-    m_preconnection.emplace();
-    m_preconnection->destination = destination;
+    m_preconnection = Preconnection{.destination = destination};
     CURL *easy = m_preconnection->easy = CurlMulti::newEasy();
     HTTPTransfer::setCommonOptions(easy, url, proxy);
     curl_easy_setopt(easy, CURLOPT_CONNECT_ONLY, 1L);

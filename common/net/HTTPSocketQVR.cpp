@@ -87,8 +87,12 @@ HTTPSocketQVR::HTTPSocketQVR(QObject *parent) : QObject(parent)
 {
     // Sockets may outlive the event loop, and the application object: a
     // request under way ends with the loop, so nothing of it runs after.
-    if (const QCoreApplication *application = QCoreApplication::instance())
+    // The network thread stops at the quit before any socket's turn, so that
+    // nothing a socket asks for from then on starts it again.
+    if (const QCoreApplication *application = QCoreApplication::instance()) {
+        NetworkThread::StopAtQuit();
         connect(application, &QCoreApplication::aboutToQuit, this, &HTTPSocketQVR::endRequests);
+    }
 }
 
 HTTPSocketQVR::~HTTPSocketQVR()
@@ -243,8 +247,9 @@ void HTTPSocketQVR::releaseSession()
     m_session->forgetReceiver();
     std::shared_ptr<HTTPSession> session = std::move(m_session);
     // Its connections closed on the network thread (closeConnections, posted
-    // before); it goes wherever it is dropped last, once the thread is done
-    // with it. One still in use by a thread that did not end at quit is left to it.
+    // before), or went with the thread's end at the quit; it goes wherever it
+    // is dropped last, once the thread is done with it. One still in use by a
+    // thread that did not end at the quit is left to it.
     if (!NetworkThread::Post([session] {}) && !NetworkThread::Ended())
         new std::shared_ptr<HTTPSession>(std::move(session));
 }

@@ -41,19 +41,17 @@ public:
     QObject *home() const { return m_home; }
     bool stopping() const { return m_stopping.load(std::memory_order_relaxed); }
 
+    // For good: nothing is posted after it, so the thread is never started again.
     void stopAndWait()
     {
         {
             QMutexLocker locker(&m_lock);
+            m_stopping = true;
             if (m_home == nullptr)
                 return;
-            m_stopping = true;
         }
         quit();
-        if (!wait(QDeadlineTimer(kStopWait)))
-            return;
-        QMutexLocker locker(&m_lock);
-        m_stopping = false;
+        wait(QDeadlineTimer(kStopWait));
     }
 
     bool ended() const
@@ -105,6 +103,11 @@ namespace NetworkThread {
 bool Post(std::function<void()> work)
 {
     return network().post(work);
+}
+
+void StopAtQuit()
+{
+    network();
 }
 
 QObject *Home()

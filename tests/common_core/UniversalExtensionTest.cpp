@@ -147,7 +147,7 @@ TEST(UniversalExtension, ArrayValueOfAnyList)
     const QVariantList converted = ArrayValueQVR(nested);
     ASSERT_EQ(converted.size(), 4);
     EXPECT_EQ(converted[1].typeId(), QMetaType::QVariantList);
-    EXPECT_EQ(converted[1].toList(), QVariantList({0.5}));
+    EXPECT_EQ(converted[1].toList(), QVariantList{0.5});
     EXPECT_EQ(converted[2].toList().at(0).typeId(), QMetaType::QVariantList) << "nested to any depth";
     EXPECT_EQ(converted[3].toMap(), dictionary);
 }

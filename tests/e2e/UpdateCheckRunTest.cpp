@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 // Preferences in which the first-run assistant was finished before; their file.
@@ -29,9 +31,9 @@ QString completedSetup(const TempSystem &system)
 // Starts the staged program offscreen on the server, taking a picture of
 // the main window once start-up has ended; the event loop runs meanwhile, so
 // the server answers.
-void runPictureOfMain(QProcess &program, const QTcpServer &server, const QTemporaryDir &pictures)
+void runPictureOfMain(QProcess &program, const QTcpServer &server, const QTemporaryDir &pictures,
+                      QProcessEnvironment environment = QProcessEnvironment::systemEnvironment())
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("FERROLIN_SERVER_URL"),
                        QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort()));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -45,6 +47,22 @@ QByteArray answer(const QByteArray &body)
 {
     return "HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" +
            body;
+}
+
+// Answers each request at once with the body that reply gives for it, and
+// notes the path it asked for.
+void answerEachRequest(QTcpServer &server, QStringList &paths, std::function<QByteArray(const QByteArray &)> reply)
+{
+    QObject::connect(&server, &QTcpServer::newConnection, &server, [&server, &paths, reply] {
+        while (QTcpSocket *socket = server.nextPendingConnection()) {
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [&paths, reply, socket] {
+                const QByteArray request = socket->readAll();
+                paths.append(QString::fromLatin1(request.split(' ').value(1)));
+                socket->write(answer(reply(request)));
+                socket->disconnectFromHost();
+            });
+        }
+    });
 }
 
 } // namespace
@@ -116,15 +134,8 @@ TEST(UpdateCheckRun, DeeplyNestedPagesAtStartUpDoNotStopTheProgram)
         QStringList paths;
         QTcpServer server;
         ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
-        QObject::connect(&server, &QTcpServer::newConnection, &server, [&] {
-            while (QTcpSocket *socket = server.nextPendingConnection()) {
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [&, socket] {
-                    const QByteArray request = socket->readAll();
-                    paths.append(QString::fromLatin1(request.split(' ').value(1)));
-                    socket->write(answer(request.startsWith("GET /webnotices.php") ? notice : versions));
-                    socket->disconnectFromHost();
-                });
-            }
+        answerEachRequest(server, paths, [&](const QByteArray &request) {
+            return request.startsWith("GET /webnotices.php") ? notice : versions;
         });
 
         QTemporaryDir pictures;
@@ -138,4 +149,36 @@ TEST(UpdateCheckRun, DeeplyNestedPagesAtStartUpDoNotStopTheProgram)
         EXPECT_EQ(paths.filter(QStringLiteral("/versions.php")).size(), 1)
             << paths.join(QLatin1Char(' ')).toStdString();
     }
+}
+
+// The staged program quits once its start-up requests were answered: the
+// network thread they ran on stays stopped to the end, also while the
+// sockets that made them go with the process after main, and the process
+// ends through exit, with its clean-up, not through _Exit.
+TEST(UpdateCheckRun, AfterItsLoopTheProgramStartsNoThreadAndEndsThroughExit)
+{
+    TempSystem system;
+    completedSetup(system);
+    QStringList paths;
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    answerEachRequest(server, paths, [](const QByteArray &request) -> QByteArray {
+        if (request.startsWith("GET /webnotices.php"))
+            return "<webnotices></webnotices>";
+        return "<versions><ferrolin><version>2.0.0</version></ferrolin></versions>";
+    });
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(FERROLIN_EXIT_WATCH));
+    QTemporaryDir pictures;
+    QProcess program;
+    runPictureOfMain(program, server, pictures, environment);
+    ASSERT_EQ(program.state(), QProcess::NotRunning);
+    const QString errors = QString::fromUtf8(program.readAllStandardError());
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0) << errors.toStdString();
+    EXPECT_EQ(paths.size(), 2) << paths.join(QLatin1Char(' ')).toStdString();
+    EXPECT_FALSE(errors.contains(QLatin1String("exit-watch: a thread started after the event loop")))
+        << errors.toStdString();
+    EXPECT_TRUE(errors.contains(QLatin1String("exit-watch: the process ended through exit"))) << errors.toStdString();
 }

@@ -34,6 +34,8 @@
 #include <cerrno>
 #include <functional>
 #include <iostream>
+#include <memory>
+#include <vector>
 
 #include <time.h>
 #include <unistd.h>
@@ -1547,6 +1549,66 @@ TEST(HTTPSocketQVRDeathTest, AQuitInEveryStateEndsCleanly)
             std::_Exit(NetworkThread::Ended() ? 0 : 5);
         };
         EXPECT_EXIT(quitInTheState(), testing::ExitedWithCode(0), "") << c.name;
+    }
+}
+
+// Once the loop has ended the network thread stays stopped, whatever asks
+// for it then: a socket that connected to the quit after the thread's start,
+// a request started inside aboutToQuit, the sockets destroyed after the loop.
+// Nothing holds the thread then, so a program's main would return rather than
+// end through _Exit.
+TEST(HTTPSocketQVRDeathTest, AfterTheQuitNothingStartsTheNetworkThreadAgain)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    using Sockets = std::vector<std::unique_ptr<RecordingSocket>>;
+    struct Case
+    {
+        const char *name;
+        // Makes the sockets and their requests before the loop ends.
+        std::function<void(Sockets &, const QString &url)> before;
+    };
+    const auto answered = [](Sockets &sockets, const QString &url) {
+        RecordingSocket &socket = *sockets.emplace_back(std::make_unique<RecordingSocket>());
+        socket.Get(url);
+        if (!socket.waitForEnd())
+            std::_Exit(3);
+    };
+    const auto getAtQuit = [](RecordingSocket &socket, const QString &url) {
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, &socket, [&socket, url] { socket.Get(url); });
+    };
+    const Case cases[] = {
+        {"a socket made after the first request",
+         [answered](Sockets &sockets, const QString &url) {
+             answered(sockets, url);
+             answered(sockets, url);
+         }},
+        {"a request started inside aboutToQuit",
+         [answered, getAtQuit](Sockets &sockets, const QString &url) {
+             answered(sockets, url);
+             getAtQuit(*sockets.front(), url);
+         }},
+        {"the first request, started inside aboutToQuit",
+         [getAtQuit](Sockets &sockets, const QString &url) {
+             getAtQuit(*sockets.emplace_back(std::make_unique<RecordingSocket>()), url);
+         }},
+        {"sockets destroyed after the loop", answered},
+    };
+    for (const Case &c : cases) {
+        const auto quitAndDestroy = [&c] {
+            TempSystem system;
+            CorePreferences::Unload();
+            CorePreferences::Load();
+            ScriptedServer server(ScriptedServer::Mode::Answer, ScriptedServer::reply(200, "OK", "page"));
+            Sockets sockets;
+            c.before(sockets, server.url(QStringLiteral("/page")));
+            QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+            QCoreApplication::exec();
+            if (!NetworkThread::Ended()) // running as the loop ended
+                std::_Exit(5);
+            sockets.clear();
+            std::_Exit(NetworkThread::Ended() ? 0 : 6); // started by the sockets' end
+        };
+        EXPECT_EXIT(quitAndDestroy(), testing::ExitedWithCode(0), "") << c.name;
     }
 }
 

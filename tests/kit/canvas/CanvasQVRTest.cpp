@@ -71,8 +71,8 @@ TEST_F(CanvasQVRTest, EnterLeaveActivationAndOpenReachTheOwner)
                                     {&CanvasQVR::Activate, "activate"},
                                     {&CanvasQVR::Deactivate, "deactivate"},
                                     {&CanvasQVR::Open, "open"}})
-            QObject::connect(canvas, signal, [this, prefix, name] {
-                events << QString::fromLatin1(prefix) + QString::fromLatin1(name);
+            QObject::connect(canvas, signal, [this, prefix, name = QString::fromLatin1(name)] {
+                events << QString::fromLatin1(prefix) + name;
             });
         return canvas;
     };
