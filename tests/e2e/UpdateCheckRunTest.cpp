@@ -169,7 +169,11 @@ TEST(UpdateCheckRun, AfterItsLoopTheProgramStartsNoThreadAndEndsThroughExit)
     });
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(FERROLIN_EXIT_WATCH));
+    // Beside what is preloaded already (fakeroot's library, when not root).
+    const QString preloaded = environment.value(QStringLiteral("LD_PRELOAD"));
+    environment.insert(QStringLiteral("LD_PRELOAD"),
+                       QStringLiteral(FERROLIN_EXIT_WATCH) +
+                           (preloaded.isEmpty() ? QString() : QLatin1Char(':') + preloaded));
     QTemporaryDir pictures;
     QProcess program;
     runPictureOfMain(program, server, pictures, environment);
