@@ -39,6 +39,10 @@ void HTTPSession::start(quint64 attempt, HTTPRequest request)
     dropTransfer();
     if (wanted.load() != attempt) // given up before it started
         return;
+    // A connection Connect opened that this thread has yet to hear of is
+    // taken in now, so that the request uses it.
+    if (m_preconnection && m_preconnection->easy)
+        curl().catchUp();
     m_transfer = std::make_unique<HTTPTransfer>(attempt, std::move(request), wanted);
     if (m_preconnection && m_preconnection->socket >= 0 && m_preconnection->destination == m_transfer->destination())
         m_transfer->usePreconnected(std::exchange(m_preconnection->socket, -1));

@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
@@ -256,7 +257,9 @@ private:
     ServerThread m_thread;
 };
 
-// The longest the event loop went without a turn while this watched it.
+// The longest the event loop went without a turn while this watched it, to
+// within its tick of 10 ms: a finer one would cost the thread a turn a
+// millisecond, a time that grows with what the machine does besides.
 class TurnWatch
 {
 public:
@@ -269,7 +272,7 @@ public:
             m_lastMs = now;
         });
         m_clock.start();
-        m_timer.start(1);
+        m_timer.start(10);
     }
 
     qint64 longestMs() const { return m_longestMs; }
@@ -382,6 +385,22 @@ public:
     bool waitForEnd(int ms = 30000)
     {
         return QTest::qWaitFor([this] { return ended(); }, ms);
+    }
+    // The same in an event loop that sleeps while nothing happens: qWaitFor's
+    // keeps turning while a timer is due, so a loaded machine, slow to turn
+    // it, makes it spin.
+    bool waitForEndAsleep(int ms)
+    {
+        QEventLoop loop;
+        QTimer check;
+        QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+            if (ended())
+                loop.quit();
+        });
+        check.start(100);
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+        return ended();
     }
     QByteArray header(const QByteArray &name) const
     {
@@ -1467,7 +1486,7 @@ TEST(HTTPSocketQVR, AnExpensiveTLSPeerNeverHoldsTheSocketsThread)
         const qint64 networkBefore = networkThreadProcessorMs();
         TurnWatch turns;
         socket.Get(server.url(QStringLiteral("/notice")));
-        ASSERT_TRUE(socket.waitForEnd(600000)) << c.name;
+        ASSERT_TRUE(socket.waitForEndAsleep(600000)) << c.name;
         const qint64 own = threadProcessorMs() - ownBefore;
         const qint64 network = networkThreadProcessorMs() - std::max<qint64>(networkBefore, 0);
         std::cout << c.name << ": the longest event-loop turn took " << turns.longestMs() << " ms; processor time "
