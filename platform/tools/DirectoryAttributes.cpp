@@ -57,6 +57,11 @@ QString valueText(const PlistValue &value)
     return CoreFoundationExtension::ToStringQVR(value, {}, false, false);
 }
 
+bool sameName(const QString &a, const char *b)
+{
+    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
+}
+
 bool validName(const QString &name)
 {
     if (name.isEmpty() || name.toUtf8().size() > 255)
@@ -93,11 +98,11 @@ QString nativeKey(const QString &given, QString *error)
         return {};
     }
     for (const char *derived : Derived) {
-        if (key.compare(QLatin1String(derived), Qt::CaseInsensitive) == 0)
+        if (sameName(key, derived))
             return QLatin1String(derived);
     }
     for (const Mapping &mapping : Mappings) {
-        if (key.compare(QLatin1String(mapping.standard), Qt::CaseInsensitive) == 0)
+        if (sameName(key, mapping.standard))
             return QLatin1String(mapping.native);
     }
     if (standard) {
@@ -120,10 +125,19 @@ QString displayKey(const QString &nativeKey)
     return QLatin1String(NativePrefix) + nativeKey;
 }
 
+QString standardNativeKey(const QString &key)
+{
+    for (const Mapping &mapping : Mappings) {
+        if (sameName(key, mapping.native))
+            return QLatin1String(mapping.native);
+    }
+    return {};
+}
+
 bool isSecret(const QString &nativeKey)
 {
     for (const char *secret : Secrets) {
-        if (nativeKey.compare(QLatin1String(secret), Qt::CaseInsensitive) == 0)
+        if (sameName(nativeKey, secret))
             return true;
     }
     return false;
@@ -131,16 +145,16 @@ bool isSecret(const QString &nativeKey)
 
 bool isProtected(const QString &nativeKey, QString *reason)
 {
-    if (nativeKey == QLatin1String("passwd") || isSecret(nativeKey)) {
+    if (sameName(nativeKey, "passwd") || isSecret(nativeKey)) {
         *reason = QStringLiteral("passwords and password data cannot be changed with this tool");
         return true;
     }
-    if (nativeKey == QLatin1String("name")) {
+    if (sameName(nativeKey, "name")) {
         *reason = QStringLiteral("record names cannot be changed");
         return true;
     }
     for (const char *derived : Derived) {
-        if (nativeKey == QLatin1String(derived)) {
+        if (sameName(nativeKey, derived)) {
             *reason = QStringLiteral("%1 is set by the directory itself").arg(nativeKey);
             return true;
         }
@@ -154,7 +168,7 @@ QStringList printedValues(const QString &nativeKey, const PlistValue &values)
         values.kind() == PlistValue::Kind::Array ? values.items() : QList<PlistValue>{values};
     QStringList texts;
     for (const PlistValue &item : items)
-        texts.append(nativeKey == QLatin1String("passwd") ? QStringLiteral("********") : valueText(item));
+        texts.append(sameName(nativeKey, "passwd") ? QStringLiteral("********") : valueText(item));
     return texts;
 }
 

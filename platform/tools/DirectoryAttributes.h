@@ -23,15 +23,21 @@ QString nativeKey(const QString &given, QString *error);
 // The name under which a native key is shown.
 QString displayKey(const QString &nativeKey);
 
+// The native key of the standard attribute that key spells in any letter
+// case ("SMB_RID" gives "smb_rid"); empty when it spells none.
+QString standardNativeKey(const QString &key);
+
 // Attributes kept out of every output (password hashes and keys).
 bool isSecret(const QString &nativeKey);
 
-// Attributes that a command may not change: the password (never stored in
-// the clear here), the secrets, and the record's names.
+// Attributes that a command may not change, in any letter case: the
+// password (never stored in the clear here), the secrets, the record's names
+// and what the directory derives.
 bool isProtected(const QString &nativeKey, QString *reason);
 
 // The values of an attribute as the directory prints them: every value as
-// text, data as hexadecimal words, and the password as "********".
+// text, data as hexadecimal words, and the password (in any letter case) as
+// "********".
 QStringList printedValues(const QString &nativeKey, const PlistValue &values);
 
 } // namespace DirectoryAttributes

@@ -4,6 +4,7 @@
 // the record's file held it, whatever the neighbours look like on the
 // screen (twins that differ only in their line end, several values behind
 // one field, line ends the editor does not show, a value of only a CR).
+#include "platform/core/PlistValue.h"
 #include "tests/panes/PrintedSavesFixture.h"
 
 #include <QApplication>
@@ -194,4 +195,44 @@ TEST_F(UserSaves, AnAuthorityOfOnlyACRIsKeptAndABlankRowAddedIsDropped)
     EXPECT_EQ(recorder.shown, QStringList{});
     expectStored(LeePath, {{QStringLiteral("AuthenticationAuthority"), held}});
     expectFileKept(before, fileAttributes(recordFile()), {QStringLiteral("_defaultLanguage")});
+}
+
+// Another program left the RID under two spellings, "SMB_RID" before
+// "smb_rid": the editor shows the one dscl prints as the RID, a save writes
+// that one, whether the RID was set or left, and the other spelling keeps
+// its bytes.
+TEST_F(UserSaves, TheRIDIsSavedToTheKeyShownAndAnotherSpellingIsKept)
+{
+    struct Case
+    {
+        const char *what;
+        QString typed; // null: the RID is left as shown
+        QStringList after;
+    };
+    const QList<Case> cases = {
+        {"set", QStringLiteral("1010"), {QStringLiteral("1010")}},
+        {"left", QString(), {QStringLiteral("1004")}},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.what);
+        PlistValue record = PlistValue::readFile(recordFile());
+        record.insert(QStringLiteral("SMB_RID"), PlistValue::array({PlistValue::fromString(QStringLiteral("9999\r"))}));
+        record.insert(QStringLiteral("smb_rid"), PlistValue::array({PlistValue::fromString(QStringLiteral("1004"))}));
+        QFile file(recordFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(record.toXml());
+        file.close();
+        showLee({});
+        ASSERT_EQ(editor()->cmbSMBRID()->currentText(), QStringLiteral("1004"));
+        const QMap<QString, QString> before = fileAttributes(recordFile());
+
+        if (!test.typed.isNull())
+            retype(editor()->cmbSMBRID()->lineEdit(), test.typed);
+        saveWithLanguage();
+        EXPECT_EQ(recorder.shown, QStringList{});
+        expectStored(LeePath, {{QStringLiteral("SMBRID"), test.after}});
+        EXPECT_EQ(editor()->cmbSMBRID()->currentText(), test.after.constFirst());
+        expectFileKept(before, fileAttributes(recordFile()),
+                       {QStringLiteral("smb_rid"), QStringLiteral("_defaultLanguage")});
+    }
 }

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 const QString SharePoints = QStringLiteral("/Local/Default/SharePoints");
@@ -228,6 +230,8 @@ TEST(Dscl, CommandSemanticsTheBatchesRelyOn)
         {"-delete", Users + "/nobody-here", "RealName"},
         {"-create", Users + "/jmorgan", "Password", "secret"},
         {"-create", Users + "/jmorgan", "RecordName", "other"},
+        {"-create", Users + "/jmorgan", "NAME", "other"},
+        {"-create", Users + "/jmorgan", "dsAttrTypeNative:PASSWD", "secret"},
         {"-create", Users + "/jmorgan", "dsAttrTypeStandard:NoSuchThing", "x"},
         {"-read", "/Local/Default/Computers/x"},
         {"-frobnicate", Users + "/jmorgan"},
@@ -255,6 +259,7 @@ TEST(Dscl, SecretsAreNeverPrintedAndBinaryRecordsAreRead)
     record.insert("name", text("mac"));
     record.insert("uid", text("503"));
     record.insert("passwd", text("plain-secret"));
+    record.insert("PASSWD", text("upper-secret"));
     record.insert("ShadowHashData", PlistValue::array({PlistValue::fromData("secret-hash-bytes")}));
     record.insert("jpegphoto", PlistValue::array({PlistValue::fromData(QByteArray::fromHex("ffd8ffe000104a46"))}));
     writeFile(recordFile(system, "users", "mac"), record.toBinary()); // a real Mac writes binary
@@ -262,6 +267,7 @@ TEST(Dscl, SecretsAreNeverPrintedAndBinaryRecordsAreRead)
     const ToolRun all = ToolRun::run("dscl", {"-plist", "localhost", "-readall", Users});
     ASSERT_EQ(all.status, 0) << all.err.toStdString();
     EXPECT_FALSE(all.out.contains("plain-secret"));
+    EXPECT_FALSE(all.out.contains("upper-secret"));
     EXPECT_FALSE(all.out.contains("ShadowHashData"));
     EXPECT_FALSE(all.out.contains(QByteArray("secret-hash-bytes").toHex()));
     const PlistValue mac = readAll(Users).value("mac");
@@ -380,4 +386,96 @@ TEST(Dscl, RefusesCommandsAMacsDsclDoesNotHave)
         EXPECT_TRUE(run.err.contains("unknown command \"" + command.first().toUtf8() + "\"")) << run.err.toStdString();
     }
     EXPECT_EQ(snapshot(system.path(QStringLiteral("/var/db/dslocal"))), files);
+}
+
+// Another program, or a hand edit, can leave an attribute spelt in two
+// letter cases. Each command acts on the one key that dscl prints for the
+// name it is given; every other spelling stays as it was.
+TEST(Dscl, EveryCommandActsOnTheKeyItPrints)
+{
+    using Keys = QList<QPair<QString, QStringList>>;
+    struct Case
+    {
+        const char *what;
+        Keys stored; // besides the record's name, in the file's order
+        QStringList command;
+        Keys expected;       // the same keys afterwards (absent: no values)
+        QStringList printed; // what -read prints for the name afterwards
+    };
+    const Keys both = {{"SMB_RID", {"9999\r"}}, {"smb_rid", {"1004"}}};
+    const Keys other = {{"SMB_RID", {"1004"}}};
+    const Keys twoOthers = {{"SMB_RID", {"1"}}, {"Smb_Rid", {"2"}}};
+    const Keys guests = {{"_GUEST", {"0\r\n"}}, {"_guest", {"1"}}};
+    const QString smbRid = QStringLiteral("SMBRID");
+    const QList<Case> cases = {
+        {"create beside another spelling",
+         both,
+         {"-create", smbRid, "1010"},
+         {{"SMB_RID", {"9999\r"}}, {"smb_rid", {"1010"}}},
+         {"1010"}},
+        {"append beside another spelling",
+         both,
+         {"-append", smbRid, "1011"},
+         {{"SMB_RID", {"9999\r"}}, {"smb_rid", {"1004", "1011"}}},
+         {"1004", "1011"}},
+        // Once the exact key is gone, the other spelling is the one left.
+        {"delete beside another spelling",
+         both,
+         {"-delete", smbRid},
+         {{"SMB_RID", {"9999\r"}}, {"smb_rid", {}}},
+         {"9999\r"}},
+        {"delete a value beside another spelling", both, {"-delete", smbRid, "9999\r"}, both, {"1004"}},
+        {"create in the only other spelling", other, {"-create", smbRid, "1010"}, {{"SMB_RID", {"1010"}}}, {"1010"}},
+        {"append to the only other spelling",
+         other,
+         {"-append", smbRid, "1011"},
+         {{"SMB_RID", {"1004", "1011"}}},
+         {"1004", "1011"}},
+        {"delete the only other spelling", other, {"-delete", smbRid}, {{"SMB_RID", {}}}, {}},
+        {"create beside two other spellings",
+         twoOthers,
+         {"-create", smbRid, "1010"},
+         twoOthers + Keys{{"smb_rid", {"1010"}}},
+         {"1010"}},
+        {"delete beside two other spellings", twoOthers, {"-delete", smbRid}, twoOthers, {}},
+        {"create a native name beside another spelling",
+         guests,
+         {"-create", "dsAttrTypeNative:_guest", "0"},
+         {{"_GUEST", {"0\r\n"}}, {"_guest", {"0"}}},
+         {}},
+        {"create a native spelling of its own",
+         guests,
+         {"-create", "dsAttrTypeNative:_GUEST", "1"},
+         {{"_GUEST", {"1"}}, {"_guest", {"1"}}},
+         {}},
+    };
+    const auto array = [](const QStringList &texts) {
+        PlistValue values = PlistValue::array();
+        for (const QString &text : texts)
+            values.append(PlistValue::fromString(text));
+        return values;
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.what);
+        TempSystem system;
+        PlistValue record = PlistValue::dictionary();
+        record.insert("name", array({"lchen"}));
+        for (const auto &[key, texts] : test.stored)
+            record.insert(key, array(texts));
+        const QString file = recordFile(system, "users", "lchen");
+        writeFile(file, record.toXml());
+        const QString path = Users + QStringLiteral("/lchen");
+
+        const ToolRun run = dscl(QStringList{test.command.at(0), path} + test.command.mid(1));
+        ASSERT_EQ(run.status, 0) << run.err.toStdString();
+        const PlistValue after = PlistValue::readFile(file);
+        for (const auto &[key, texts] : test.expected)
+            EXPECT_EQ(after.value(key), texts.isEmpty() ? PlistValue() : array(texts)) << key.toStdString();
+        const auto held = std::count_if(test.expected.begin(), test.expected.end(),
+                                        [](const auto &key) { return !key.second.isEmpty(); });
+        EXPECT_EQ(after.count(), 1 + held) << "no other key is made";
+        if (test.command.at(1) == smbRid) {
+            EXPECT_EQ(values(readAll(Users).value("lchen"), "dsAttrTypeStandard:SMBRID"), test.printed);
+        }
+    }
 }

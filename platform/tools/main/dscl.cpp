@@ -70,14 +70,43 @@ QString nativeKey(const Invocation &call, const QString &attribute)
     return key;
 }
 
+// The one key of a record that a name reads and writes: the native key
+// where the record holds it, else the only key that spells it in another
+// letter case, else the native key (a new attribute). Other spellings beside
+// it are another program's and stay as they are.
+QString storedKey(const PlistValue &attributes, const QString &key)
+{
+    if (attributes.contains(key))
+        return key;
+    QString found;
+    for (const QString &existing : attributes.keys()) {
+        if (existing.compare(key, Qt::CaseInsensitive) != 0)
+            continue;
+        if (!found.isEmpty())
+            return key;
+        found = existing;
+    }
+    return found.isEmpty() ? key : found;
+}
+
+// The native key under which a stored key is shown: the standard
+// attribute's when it is the record's one key for it, else its own.
+QString shownKey(const PlistValue &attributes, const QString &key)
+{
+    const QString native = DirectoryAttributes::standardNativeKey(key);
+    return !native.isEmpty() && storedKey(attributes, native) == key ? native : key;
+}
+
 Attributes shown(const DirectoryNode &node, const DirectoryNode::Record &record, const Invocation &call,
                  const QStringList &wanted)
 {
     Attributes result;
     for (const QString &key : record.attributes.keys()) {
-        if (!DirectoryAttributes::isSecret(key))
-            result[DirectoryAttributes::displayKey(key)] +=
-                DirectoryAttributes::printedValues(key, record.attributes.value(key));
+        if (DirectoryAttributes::isSecret(key))
+            continue;
+        const QString native = shownKey(record.attributes, key);
+        result[DirectoryAttributes::displayKey(native)] +=
+            DirectoryAttributes::printedValues(native, record.attributes.value(key));
     }
     const QString standard = QLatin1String(DirectoryAttributes::StandardPrefix);
     result[standard + QStringLiteral("RecordName")] = record.names();
@@ -188,16 +217,6 @@ QByteArray list(const Invocation &call)
                 QLatin1Char('\n');
     }
     return text.toUtf8();
-}
-
-// The attribute's key as the record already spells it, else as given.
-QString storedKey(const PlistValue &attributes, const QString &key)
-{
-    for (const QString &existing : attributes.keys()) {
-        if (existing.compare(key, Qt::CaseInsensitive) == 0)
-            return existing;
-    }
-    return key;
 }
 
 QList<PlistValue> itemsOf(const PlistValue &value)
