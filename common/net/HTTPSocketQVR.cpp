@@ -87,12 +87,11 @@ HTTPSocketQVR::HTTPSocketQVR(QObject *parent) : QObject(parent)
 {
     // Sockets may outlive the event loop, and the application object: a
     // request under way ends with the loop, so nothing of it runs after.
-    // The network thread stops at the quit before any socket's turn, so that
-    // nothing a socket asks for from then on starts it again.
-    if (const QCoreApplication *application = QCoreApplication::instance()) {
-        NetworkThread::StopAtQuit();
+    // The network thread has stopped by then (hooked to the quit as the
+    // application object was made), so nothing a socket asks for from then
+    // on starts it again.
+    if (const QCoreApplication *application = QCoreApplication::instance())
         connect(application, &QCoreApplication::aboutToQuit, this, &HTTPSocketQVR::endRequests);
-    }
 }
 
 HTTPSocketQVR::~HTTPSocketQVR()

@@ -88,13 +88,19 @@ Network &network()
     static Network *const thread = [] {
         auto *made = new Network;
         made->setObjectName(QStringLiteral("Network"));
-        if (const QCoreApplication *application = QCoreApplication::instance())
-            QObject::connect(application, &QCoreApplication::aboutToQuit, made, &NetworkThread::Stop,
-                             Qt::DirectConnection);
         return made;
     }();
     return *thread;
 }
+
+// Runs as the application object is made, before its own constructor or
+// any other object can connect to aboutToQuit: the thread's stop comes first.
+void stopAtQuit()
+{
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &network(), &NetworkThread::Stop,
+                     Qt::DirectConnection);
+}
+Q_COREAPP_STARTUP_FUNCTION(stopAtQuit)
 
 } // namespace
 
@@ -103,11 +109,6 @@ namespace NetworkThread {
 bool Post(std::function<void()> work)
 {
     return network().post(work);
-}
-
-void StopAtQuit()
-{
-    network();
 }
 
 QObject *Home()

@@ -9,12 +9,14 @@
 // own, so that nothing a peer sends and no TLS computation holds the thread
 // that owns a socket. Started at the first Post.
 //
-// At aboutToQuit it stops for good: every transfer ends at the next pass of
-// its callbacks (Stopping), the objects made on the thread go with it, and
-// the quit waits for that at most 2 s; nothing starts it again. A call into a
-// library that has not returned by then leaves the thread running (Ended is
-// false), and the program then ends without running what could still be in
-// its use.
+// At aboutToQuit it stops for good, hooked to it as the application object
+// is made, before anything else can connect to it: a quit that asks anything
+// of the thread, a socket made inside aboutToQuit too, finds it stopped.
+// Every transfer ends at the next pass of its callbacks (Stopping), the
+// objects made on the thread go with it, and the quit waits for that at most
+// 2 s; nothing starts it again. A call into a library that has not returned
+// by then leaves the thread running (Ended is false), and the program then
+// ends without running what could still be in its use.
 namespace NetworkThread {
 
 // Runs work on the network thread, in the order posted; work that has not
@@ -23,11 +25,6 @@ namespace NetworkThread {
 // happens to), so it must hold nothing that only the network thread may end.
 // From Stop on nothing is posted and false is returned. Thread-safe.
 bool Post(std::function<void()> work);
-
-// Has Stop run at aboutToQuit before the slots connected to it after this
-// call: a quit that asks anything of the thread then finds it stopped. The
-// first Post does it too. Thread-safe.
-void StopAtQuit();
 
 // The parent of the objects made on the thread: they go when it ends.
 // Network thread only.

@@ -1573,7 +1573,8 @@ TEST(HTTPSocketQVRDeathTest, AQuitInEveryStateEndsCleanly)
 
 // Once the loop has ended the network thread stays stopped, whatever asks
 // for it then: a socket that connected to the quit after the thread's start,
-// a request started inside aboutToQuit, the sockets destroyed after the loop.
+// a request started inside aboutToQuit, the sockets destroyed after the loop,
+// a first socket made while aboutToQuit is being emitted.
 // Nothing holds the thread then, so a program's main would return rather than
 // end through _Exit.
 TEST(HTTPSocketQVRDeathTest, AfterTheQuitNothingStartsTheNetworkThreadAgain)
@@ -1611,6 +1612,11 @@ TEST(HTTPSocketQVRDeathTest, AfterTheQuitNothingStartsTheNetworkThreadAgain)
              getAtQuit(*sockets.emplace_back(std::make_unique<RecordingSocket>()), url);
          }},
         {"sockets destroyed after the loop", answered},
+        {"the first socket, made inside aboutToQuit",
+         [](Sockets &sockets, const QString &url) {
+             QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp,
+                              [&sockets, url] { sockets.emplace_back(std::make_unique<RecordingSocket>())->Get(url); });
+         }},
     };
     for (const Case &c : cases) {
         const auto quitAndDestroy = [&c] {
