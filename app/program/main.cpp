@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "app/QuitSignals.h"
 #include "app/Screenshot.h"
 #include "app/StartupServices.h"
 #include "common/net/NetworkThread.h"
@@ -23,6 +24,7 @@ const char Usage[] = "Usage: Ferrolin [--non-interactive] [--screenshot WINDOW[/
                      "                      setup (the first-run assistant, setup/2 its page 2)\n"
                      "                      (a pane by its toolbar name: main/users, preferences/debug)\n"
                      "                      and quits (implies --non-interactive)\n"
+                     "  --say-first-paint   says \"first-paint\" once the main window has painted\n"
                      "  --quit-at-first-paint  says \"first-paint\" once the main window has painted, quits\n";
 
 void writeMessagesToStandardError()
@@ -36,11 +38,11 @@ void writeMessagesToStandardError()
 }
 
 // Writes "first-paint" to standard output once the main window has painted,
-// then quits through the quit path (the start-up benchmark).
-class FirstPaintQuit : public QObject
+// then, when asked to, quits through the quit path (the start-up benchmark).
+class FirstPaintLine : public QObject
 {
 public:
-    using QObject::QObject;
+    FirstPaintLine(QObject *parent, bool quit) : QObject(parent), m_quit(quit) {}
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -48,12 +50,14 @@ protected:
         if (event->type() == QEvent::Paint && !m_seen) {
             m_seen = true;
             QTextStream(stdout) << "first-paint" << Qt::endl;
-            QTimer::singleShot(0, App::Instance(), [] { App::Instance()->Quit(0); });
+            if (m_quit)
+                QTimer::singleShot(0, App::Instance(), [] { App::Instance()->Quit(0); });
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    const bool m_quit;
     bool m_seen = false;
 };
 
@@ -83,14 +87,17 @@ int main(int argc, char *argv[])
     QStringList arguments = App::arguments().mid(1);
     QTextStream err(stderr);
     bool interactive = true;
+    bool sayFirstPaint = false;
     bool quitAtFirstPaint = false;
     QString shotTarget, shotFile;
     while (!arguments.isEmpty()) {
         const QString argument = arguments.takeFirst();
         if (argument == QLatin1String("--non-interactive")) {
             interactive = false;
+        } else if (argument == QLatin1String("--say-first-paint")) {
+            sayFirstPaint = true;
         } else if (argument == QLatin1String("--quit-at-first-paint")) {
-            quitAtFirstPaint = true;
+            sayFirstPaint = quitAtFirstPaint = true;
         } else if (argument == QLatin1String("--screenshot") && arguments.size() >= 2) {
             shotTarget = arguments.takeFirst();
             shotFile = arguments.takeFirst();
@@ -109,10 +116,14 @@ int main(int argc, char *argv[])
         writeMessagesToStandardError();
     if (!shotTarget.isEmpty())
         Screenshot::Arrange(app, shotTarget, shotFile);
-    if (quitAtFirstPaint) {
-        QObject::connect(&app, &App::mainWindowShown, &app,
-                         [&app](QWidget *window) { window->installEventFilter(new FirstPaintQuit(&app)); });
+    if (sayFirstPaint) {
+        QObject::connect(&app, &App::mainWindowShown, &app, [&app, quitAtFirstPaint](QWidget *window) {
+            window->installEventFilter(new FirstPaintLine(&app, quitAtFirstPaint));
+        });
     }
+    // The system's request to end (a logout, a shutdown) takes the quit path
+    // as the menu's Quit does: the windows' state and the preferences are kept.
+    QuitSignals::Install(&app, [&app] { app.Quit(0); });
     StartupServices::RunSetupAssistant = InitialSetup::RunAssistant;
     app.Launch();
     const int status = App::exec();

@@ -1,6 +1,7 @@
 #include "platform/core/Bundle.h"
 #include "platform/core/PlistValue.h"
 #include "tests/support/TempSystem.h"
+#include "tests/support/TestPrinters.h"
 #include "tests/support/XvfbRun.h"
 
 #include <QCoreApplication>
@@ -9,8 +10,11 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 namespace {
 
@@ -53,6 +57,16 @@ protected:
         run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
         run.errors = QString::fromUtf8(process.readAllStandardError());
         return run;
+    }
+
+    // The program offscreen, as its own process (no xvfb-run between).
+    void StartOffscreen(QProcess &process, const QStringList &arguments) const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("FERROLIN_SERVER_URL"), QStringLiteral("http://127.0.0.1:9"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        process.setProcessEnvironment(environment);
+        process.start(Bundle::path(QStringLiteral("Ferrolin")), arguments);
     }
 
     Run Screenshot(const QString &target, const QString &file)
@@ -208,5 +222,46 @@ TEST_F(ProgramRunTest, ARunEndedByItsArgumentsQuitsCleanly)
             ASSERT_EQ(process.exitStatus(), QProcess::NormalExit) << "run " << run;
             ASSERT_EQ(process.exitCode(), c.status) << "run " << run;
         }
+    }
+}
+
+// The system ends the program with a signal (SIGTERM at a logout or a
+// shutdown, SIGHUP, SIGINT) once its main window shows: it quits through its
+// quit path, as File > Quit does, and keeps the same preferences, the main
+// window's state among them.
+TEST_F(ProgramRunTest, ASignalToEndQuitsAsTheMenuDoesAndKeepsWhatItKeeps)
+{
+    MarkSetupCompleted();
+    QProcess menuQuit;
+    StartOffscreen(menuQuit, {QStringLiteral("--quit-at-first-paint")});
+    ASSERT_TRUE(menuQuit.waitForFinished(120000));
+    ASSERT_EQ(menuQuit.exitCode(), 0) << menuQuit.readAllStandardError().toStdString();
+    const PlistValue kept = Preferences();
+    ASSERT_TRUE(kept.contains(QStringLiteral("WindowMain")));
+    QStringList keptKeys = kept.keys();
+    keptKeys.sort();
+
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(signal);
+        MarkSetupCompleted();
+        QProcess program;
+        StartOffscreen(program, {QStringLiteral("--say-first-paint")});
+        QByteArray said;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                said += program.readAllStandardOutput();
+                return said.contains("first-paint") || program.state() == QProcess::NotRunning;
+            },
+            120000));
+        ASSERT_TRUE(said.contains("first-paint")) << program.readAllStandardError().toStdString();
+        ASSERT_EQ(::kill(pid_t(program.processId()), signal), 0);
+        ASSERT_TRUE(program.waitForFinished(120000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+        const PlistValue after = Preferences();
+        QStringList keys = after.keys();
+        keys.sort();
+        EXPECT_EQ(keys, keptKeys);
+        EXPECT_EQ(after.value(QStringLiteral("WindowMain")), kept.value(QStringLiteral("WindowMain")));
     }
 }

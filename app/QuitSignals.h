@@ -1,0 +1,18 @@
+#pragma once
+
+#include <functional>
+
+class QObject;
+
+// The signals with which the system asks a program to end: SIGTERM (a
+// logout, a shutdown), SIGHUP (its terminal went away) and SIGINT (Ctrl+C).
+// The first of them runs quit from the event loop, as a quit from the menu
+// does; from then on they are the system's again, so a second one ends the
+// process at once. A signal the program was started with ignored (nohup)
+// stays ignored.
+namespace QuitSignals {
+
+// Once, on the main thread; quit runs with context.
+void Install(QObject *context, std::function<void()> quit);
+
+} // namespace QuitSignals
