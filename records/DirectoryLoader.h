@@ -3,6 +3,7 @@
 #include "common/core/RecordDigest.h"
 #include "common/prefs/GlobalMethodsDebugging.h"
 #include "platform/core/PlistValue.h"
+#include "records/DirectoryLoadWatch.h"
 #include "records/DirectoryReadAhead.h"
 #include "records/EventLoopYield.h"
 #include "records/PackedAttributes.h"
@@ -325,6 +326,8 @@ template <class R>
 bool load(QList<R> &records, const DirectoryNode &node, const DirectoryAttributeTable<R> &table, bool emptyFirst,
           const std::function<qint32(QByteArray *output)> &run)
 {
+    DirectoryLoadWatch &watch = DirectoryLoadWatch::current();
+    watch.loadStarted();
     beginReading();
     // The records of an earlier load are let go aside too: thousands of
     // them take a while.
@@ -344,7 +347,7 @@ bool load(QList<R> &records, const DirectoryNode &node, const DirectoryAttribute
         earlier.clear();
         sink.records.swap(earlier);
         status = run(&output);
-        parsed = status == 0 && parseRecords(output, node, sink);
+        parsed = status == 0 && watch.parse(output, node, sink);
     });
     if (status != 0)
         showFailure(node, status, output);
@@ -352,6 +355,7 @@ bool load(QList<R> &records, const DirectoryNode &node, const DirectoryAttribute
         records = std::move(sink.records);
     else if (parsed)
         records.append(std::move(sink.records));
+    watch.loadEnded();
     return parsed;
 }
 

@@ -2,25 +2,26 @@
 // pane of the main window (offscreen) and reports, in one run: the longest
 // time the event loop went without a turn while the pane loaded and while
 // its list scrolled page by page to its end; the pane's own work (the main
-// thread's processor time in the load less that in its two loader calls
-// alone) against the loaders' own work on the same dscl output; the heap in
-// use per loaded record; and the longest gaps of the
-// groups pane loading the same store and showing a group of 8 entries.
+// thread's processor time in the load less that in its two loader calls)
+// against the loaders' own work (their parse of the dscl output), both timed
+// within the same load; the heap in use per loaded record; and the longest
+// gaps of the groups pane loading the same store and showing a group of 8
+// entries.
 #include "app/windows/wndMain.h"
 #include "common/prefs/CorePreferences.h"
 #include "kit/sidebar/SidebarListbox.h"
 #include "panes/user_editor/ccUserDetails.h"
-#include "records/DirectoryLoader.h"
+#include "records/DirectoryLoadWatch.h"
 #include "records/bench/BenchClock.h"
 #include "records/bench/GeneratedStore.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QScrollBar>
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <functional>
 #include <malloc.h>
 
@@ -29,7 +30,7 @@ using namespace GeneratedStore;
 
 namespace {
 
-constexpr int kRounds = 3; // the work ratio takes the best of this many runs
+constexpr int kRounds = 3; // the work ratio is judged on the load of these in which the pane's work was least
 constexpr double kGapTarget = 50;
 
 double heapInUse()
@@ -55,72 +56,85 @@ double scrollGap(SidebarListbox *list)
     return longest;
 }
 
-// The loaders' own work on the dscl output of both nodes, best of the rounds.
-double loadersOwnWork()
+// One load of the pane timed in its parts, in milliseconds.
+struct PaneLoad
 {
-    QByteArray users, groups;
-    DirectoryLoader::readNode(QStringLiteral("/Local/Default/Users"), &users, false);
-    DirectoryLoader::readNode(QStringLiteral("/Local/Default/Groups"), &groups, false);
-    double best = 1e12;
-    for (int round = 0; round < kRounds; ++round) {
-        QList<UserQVR> userRecords;
-        QList<GroupQVR> groupRecords;
-        best = std::min(best, timed([&] {
-                            UserQVR::LoadUserArrayQVR(userRecords, 0, users);
-                            GroupQVR::LoadGroupArrayQVR(groupRecords, 0, groups);
-                        }));
-    }
-    return best;
-}
+    double wall = 0;
+    double mainThread = 0;  // processor time of the whole load
+    double loaderCalls = 0; // the part of it in the loader calls
+    double loadersThread = 0, loadersWall = 0;
+    int parses = 0;
 
-// The main thread's processor time of one run, in milliseconds: the work
-// done on it, without the time it waited (for dscl, for the loaders'
-// thread) or was kept off the processor by other programs.
-double mainThreadTime(const std::function<void()> &work)
-{
-    const auto now = [] {
-        timespec clock{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &clock);
-        return clock.tv_sec * 1e3 + clock.tv_nsec / 1e6;
-    };
-    const double start = now();
-    work();
-    return now() - start;
-}
-
-// A run's wall-clock time and its main thread's processor time.
-struct Cost
-{
-    double wall = 1e12;
-    double mainThread = 1e12;
-
-    void keepBest(const std::function<void()> &work)
-    {
-        double thread = 0;
-        wall = std::min(wall, timed([&] { thread = mainThreadTime(work); }));
-        mainThread = std::min(mainThread, thread);
-    }
+    double paneWork() const { return mainThread - loaderCalls; }
 };
 
-// The pane's whole load and the two loader calls alone, best of the rounds.
-std::pair<Cost, Cost> paneAndLoaders(ccUsers *pane)
+// Times the loader calls of a pane load within it: the main thread's
+// processor time from the start to the end of each call, and the parse of
+// each output on the loader's thread (processor time and wall clock).
+class LoaderWatch : public DirectoryLoadWatch
 {
-    Cost whole, loaders;
-    for (int round = 0; round < kRounds; ++round) {
-        whole.keepBest([&] { pane->LoadUserList(QString()); });
-        QList<UserQVR> users;
-        QList<GroupQVR> groups;
-        loaders.keepBest([&] {
-            UserQVR::LoadUserArrayQVR(users);
-            GroupQVR::LoadGroupArrayQVR(groups);
-        });
+public:
+    explicit LoaderWatch(PaneLoad &load) : m_load(load) {}
+
+    void loadStarted() override { m_callStarted = threadTime(); }
+    void loadEnded() override { m_load.loaderCalls += threadTime() - m_callStarted; }
+    bool parse(const QByteArray &output, const DirectoryNode &node, DirectoryLoader::RecordSink &sink) override
+    {
+        const double started = threadTime();
+        QElapsedTimer clock;
+        clock.start();
+        const bool parsed = DirectoryLoadWatch::parse(output, node, sink);
+        m_load.loadersWall += clock.nsecsElapsed() / 1e6;
+        m_load.loadersThread += threadTime() - started;
+        ++m_load.parses;
+        return parsed;
     }
-    return {whole, loaders};
+
+private:
+    PaneLoad &m_load;
+    double m_callStarted = 0;
+};
+
+PaneLoad timePaneLoad(ccUsers *pane)
+{
+    PaneLoad load;
+    LoaderWatch watch(load);
+    DirectoryLoadWatch::set(&watch);
+    load.wall = timed([&] {
+        const double started = threadTime();
+        pane->LoadUserList(QString());
+        load.mainThread = threadTime() - started;
+    });
+    DirectoryLoadWatch::set(nullptr);
+    return load;
 }
 
 const char *verdict(bool met)
 {
     return met ? "met" : "NOT met";
+}
+
+// Each load's work, and the target judged on the load in which the pane's
+// own work was least, if both its loaders were seen parsing.
+void printWorkRatio(const QList<PaneLoad> &loads)
+{
+    std::printf("  work of each load, ms:  %10s %12s %14s %11s %14s %11s %14s\n", "load", "main thread", "loader calls",
+                "pane's own", "loaders' own", "(wall)", "pane / loaders");
+    const PaneLoad *least = nullptr;
+    for (const PaneLoad &load : loads) {
+        std::printf("  %22s %10.1f %12.1f %14.1f %11.1f %14.1f %11.1f %14.2f\n", "", load.wall, load.mainThread,
+                    load.loaderCalls, load.paneWork(), load.loadersThread, load.loadersWall,
+                    load.paneWork() / load.loadersThread);
+        if (load.parses == 2 && (!least || load.paneWork() < least->paneWork()))
+            least = &load;
+    }
+    if (!least) {
+        std::printf("  pane / loaders: not judged (no load had both its loaders parse)\n");
+        return;
+    }
+    const double ratio = least->paneWork() / least->loadersThread;
+    std::printf("  pane / loaders = %.2f in the load with the least own work of the pane (target <= 0.5: %s)\n", ratio,
+                verdict(ratio <= 0.5));
 }
 
 } // namespace
@@ -160,12 +174,9 @@ int main(int argc, char *argv[])
     QApplication::processEvents();
     const double scroll = scrollGap(users->lstUsers());
 
-    const auto [whole, loaders] = paneAndLoaders(users);
-    const double own = loadersOwnWork();
-    // The pane's own work is all the main thread does in its load but for
-    // what it does in the loader calls alone. The difference of the two
-    // wall-clock times is shown too; it is dominated by the dscl runs' spread.
-    const double paneWork = whole.mainThread - loaders.mainThread;
+    QList<PaneLoad> loads;
+    for (int round = 0; round < kRounds; ++round)
+        loads.append(timePaneLoad(users));
 
     ccGroups *groups = window.ccGroupSettings1();
     const double groupSwitchGap = longestGap([&] { window.ChangeTitle(2, false, true); });
@@ -180,12 +191,7 @@ int main(int argc, char *argv[])
                 loadGap, kGapTarget, verdict(loadGap <= kGapTarget), switchGap, reloadGap);
     std::printf("  longest gap, page scrolling: %8.1f ms  (target <= %.0f: %s)\n", scroll, kGapTarget,
                 verdict(scroll <= kGapTarget));
-    std::printf("  whole load %.1f ms, its two loader calls %.1f ms (wall clock; difference %.1f ms)\n", whole.wall,
-                loaders.wall, whole.wall - loaders.wall);
-    std::printf("  main thread's work: whole load %.1f ms, loader calls %.1f ms, pane's own work %.1f ms\n",
-                whole.mainThread, loaders.mainThread, paneWork);
-    std::printf("  loaders' own work on the same output: %.1f ms; pane / loaders = %.2f (target <= 0.5: %s)\n", own,
-                paneWork / own, verdict(paneWork / own <= 0.5));
+    printWorkRatio(loads);
     std::printf("  heap in use: %.0f KiB for %d records = %.2f KiB a record (target <= 4: %s)\n",
                 (heapAfter - heapBefore) / 1024, records, kibPerRecord, verdict(kibPerRecord <= 4));
     std::printf("\nGroups pane: %d groups\n", int(groupList->ListCount()));
@@ -193,10 +199,10 @@ int main(int argc, char *argv[])
                 groupLoadGap, kGapTarget, verdict(groupLoadGap <= kGapTarget), groupSwitchGap, groupReloadGap);
     std::printf("  longest gap, showing a group:%8.1f ms  (target <= %.0f: %s)\n", groupShowGap, kGapTarget,
                 verdict(groupShowGap <= kGapTarget));
-    std::printf("\ngap = the longest the event loop waited for a turn (dscl runs included); whole load and\n"
-                "loader calls: best of %d runs, the pane's own work in main-thread processor time; loaders' own\n"
-                "work: parse and build on the dscl output, wall clock, best of %d.\n",
-                kRounds, kRounds);
+    std::printf("\ngap = the longest the event loop waited for a turn (dscl runs included). Work: measured within\n"
+                "each load: the pane's own work = the main thread's processor time in the load less that in its\n"
+                "two loader calls; the loaders' own work = the processor time of their threads parsing the dscl\n"
+                "output into records (wall clock in brackets).\n");
     const bool ok = users->xUsers.size() == kUsers && users->xGroups.size() == kGroups;
     if (!ok)
         std::printf("A load gave the wrong number of records.\n");

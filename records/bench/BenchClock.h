@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <ctime>
 #include <functional>
 
 // The clocks of the benchmarks.
@@ -17,6 +18,15 @@ inline double timed(const std::function<void()> &work)
     timer.start();
     work();
     return timer.nsecsElapsed() / 1e6;
+}
+
+// The processor time the calling thread has used, in milliseconds: its
+// work, without the time it waited or was kept off the processor.
+inline double threadTime()
+{
+    timespec clock{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &clock);
+    return clock.tv_sec * 1e3 + clock.tv_nsec / 1e6;
 }
 
 // The longest gap, in milliseconds, between turns of the event loop while

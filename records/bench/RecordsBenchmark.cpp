@@ -1,11 +1,13 @@
 // Loads a generated directory of 10,000 users, 10,000 groups and 1,000 share
 // points and reports, per node, the time of the dscl -readall run, of the
-// loader's parsing and record building, and of a raw libplist parse of the
-// same output, also with a CR LF pasted into one value of one record and of
-// every record; the longest time the event loop went without a turn during a
-// whole load; and the time of 10,000 account name lookups in the store.
+// loader's own work on its output and of a raw libplist parse of the same
+// output, also with a CR LF pasted into one value of one record and of every
+// record, and that work's parts, parse and build, timed within one load; the
+// longest time the event loop went without a turn during a whole load; and
+// the time of 10,000 account name lookups in the store.
 #include "platform/core/AccountNames.h"
 #include "platform/core/PlistValue.h"
+#include "records/DirectoryLoadWatch.h"
 #include "records/DirectoryLoader.h"
 #include "records/GroupQVR.h"
 #include "records/SharePointQVR.h"
@@ -15,6 +17,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <cstdio>
@@ -26,16 +29,86 @@ using namespace GeneratedStore;
 
 namespace {
 
-constexpr int kRounds = 7; // the parse and load times are the best of this many runs
+constexpr int kRounds = 7; // the times are the best of this many runs
 
-// Takes the records of a parse but none of their attributes: the parse
-// alone.
-class NoFields : public DirectoryLoader::RecordSink
+// Passes every call on to the loader's sink, adding up the time of those that
+// build the records.
+class TimedSink : public DirectoryLoader::RecordSink
 {
 public:
-    void beginRecord() override {}
-    qsizetype row(const QByteArray &) const override { return -1; }
-    void setField(qsizetype, const QList<PlistValue> &) override {}
+    explicit TimedSink(RecordSink &sink) : m_sink(sink) { m_clock.start(); }
+
+    qint64 buildingNs() const { return m_buildingNs; }
+
+    void expect(qsizetype count) override
+    {
+        building([&] { m_sink.expect(count); });
+    }
+    void beginRecord() override
+    {
+        building([&] { m_sink.beginRecord(); });
+    }
+    qsizetype row(const QByteArray &lowerKey) const override
+    {
+        qsizetype found = -1;
+        building([&] { found = m_sink.row(lowerKey); });
+        return found;
+    }
+    void setField(qsizetype row, const QList<PlistValue> &values) override
+    {
+        building([&] { m_sink.setField(row, values); });
+    }
+    void setTexts(qsizetype row, const QStringList &printed, const QStringList &shown) override
+    {
+        building([&] { m_sink.setTexts(row, printed, shown); });
+    }
+    void addPrinted(const QString &key, const QStringList &texts) override
+    {
+        building([&] { m_sink.addPrinted(key, texts); });
+    }
+    bool takesPrinted() const override { return m_sink.takesPrinted(); }
+    void addRecordText(QByteArrayView text) override
+    {
+        building([&] { m_sink.addRecordText(text); });
+    }
+    bool keepsRecordText() const override { return m_sink.keepsRecordText(); }
+    void discard() override
+    {
+        building([&] { m_sink.discard(); });
+    }
+
+private:
+    template <class Call> void building(const Call &call) const
+    {
+        const qint64 start = m_clock.nsecsElapsed();
+        call();
+        m_buildingNs += m_clock.nsecsElapsed() - start;
+    }
+
+    RecordSink &m_sink;
+    QElapsedTimer m_clock;
+    mutable qint64 m_buildingNs = 0;
+};
+
+// Times the parse of a load within it: the loader's parse of the output with
+// the time its record sink took taken out.
+class ParseWatch : public DirectoryLoadWatch
+{
+public:
+    bool parse(const QByteArray &output, const DirectoryNode &node, DirectoryLoader::RecordSink &sink) override
+    {
+        TimedSink timedSink(sink);
+        QElapsedTimer clock;
+        clock.start();
+        const bool parsed = DirectoryLoadWatch::parse(output, node, timedSink);
+        m_parseNs = clock.nsecsElapsed() - timedSink.buildingNs();
+        return parsed;
+    }
+
+    qint64 parseNs() const { return m_parseNs; }
+
+private:
+    qint64 m_parseNs = 0;
 };
 
 struct Node
@@ -70,18 +143,40 @@ QByteArray withLineEnds(const QByteArray &output, bool everyRecord)
     return changed.append(output.sliced(at));
 }
 
-// Times of one output: libplist's raw parse, the loader's parse alone and
-// its whole work, each the best of kRounds runs taken in turn, so that a
-// busy machine slows them alike.
+// The parts of one load, in milliseconds: parse, the reading of the output
+// (every value read as text); build, the rest of the load: the calls into its
+// record sink, each timed, and its steps around the parse (its thread, the
+// release of the records it replaces).
+struct Split
+{
+    double whole = 1e12, parse = 0;
+    double build() const { return whole - parse; }
+};
+
+// One load timed in its parts.
+Split split(const Node &node, const QByteArray &output, bool &ok)
+{
+    ParseWatch watch;
+    DirectoryLoadWatch::set(&watch);
+    Split parts;
+    parts.whole = timed([&] { ok = node.loadOutput(0, output) && ok; });
+    DirectoryLoadWatch::set(nullptr);
+    parts.parse = watch.parseNs() / 1e6;
+    return parts;
+}
+
+// Times of one output: libplist's raw parse and the loader's own work, each
+// the best of kRounds runs taken in turn, so that a busy machine slows them
+// alike, and the load timed in its parts (a third run each round) that took
+// least.
 struct Times
 {
-    double raw = 1e12, parse = 1e12, own = 1e12;
+    double raw = 1e12, own = 1e12;
+    Split parts;
 };
 
 Times timesOf(const Node &node, const QByteArray &output, bool &ok)
 {
-    const DirectoryNode parseOnly{node.path, QString(), {}, false};
-    NoFields noFields;
     Times times;
     for (int round = 0; round < kRounds; ++round) {
         plist_t plist = nullptr;
@@ -90,8 +185,9 @@ Times timesOf(const Node &node, const QByteArray &output, bool &ok)
         ok = plist != nullptr && ok;
         plist_free(plist);
         times.own = std::min(times.own, timed([&] { ok = node.loadOutput(0, output) && ok; }));
-        times.parse = std::min(times.parse,
-                               timed([&] { ok = DirectoryLoader::parseRecords(output, parseOnly, noFields) && ok; }));
+        const Split parts = split(node, output, ok);
+        if (parts.whole < times.parts.whole)
+            times.parts = parts;
     }
     return times;
 }
@@ -128,8 +224,8 @@ int main(int argc, char *argv[])
     QFile loadAverage(QStringLiteral("/proc/loadavg"));
     if (loadAverage.open(QIODevice::ReadOnly))
         std::printf("Load average before the runs: %s", loadAverage.readLine().constData());
-    std::printf("\n%-15s %8s %10s %10s %10s %10s %10s %8s %10s\n", "node", "records", "dscl ms", "raw ms", "parse ms",
-                "build ms", "own ms", "own/raw", "gap ms");
+    std::printf("\n%-15s %8s %10s %10s %10s %8s %10s %10s %10s %10s\n", "node", "records", "dscl ms", "raw ms",
+                "own ms", "own/raw", "gap ms", "parse ms", "build ms", "timed ms");
     bool ok = true;
     for (const Node &node : nodes) {
         QByteArray output;
@@ -140,12 +236,11 @@ int main(int argc, char *argv[])
         for (const auto &[suffix, bytes] : cases) {
             const Times t = timesOf(node, bytes, ok);
             const QByteArray name = QByteArray(node.name) + suffix;
-            if (*suffix)
-                std::printf("%-15s %8d %10s %10.1f %10.1f %10.1f %10.1f %8.2f %10s\n", name.constData(), node.records,
-                            "", t.raw, t.parse, t.own - t.parse, t.own, t.own / t.raw, "");
-            else
-                std::printf("%-15s %8d %10.1f %10.1f %10.1f %10.1f %10.1f %8.2f %10.1f\n", name.constData(),
-                            node.records, dscl, t.raw, t.parse, t.own - t.parse, t.own, t.own / t.raw, gap);
+            const QByteArray dsclText = *suffix ? QByteArray() : QByteArray::number(dscl, 'f', 1);
+            const QByteArray gapText = *suffix ? QByteArray() : QByteArray::number(gap, 'f', 1);
+            std::printf("%-15s %8d %10s %10.1f %10.1f %8.2f %10s %10.1f %10.1f %10.1f\n", name.constData(),
+                        node.records, dsclText.constData(), t.raw, t.own, t.own / t.raw, gapText.constData(),
+                        t.parts.parse, t.parts.build(), t.parts.whole);
         }
     }
     ok = ok && users.size() == kUsers && groups.size() == kGroups && shares.size() == kShares;
@@ -167,11 +262,14 @@ int main(int argc, char *argv[])
                 "(the index)\n",
                 kUsers, lookups, firstLookup);
     ok = ok && namesOk;
-    std::printf("\nown = the loader's own work on the dscl output: parse (the reading of the output, every field\n"
-                "passed over) + build (the records); raw = libplist's parse of the same output alone, its release\n"
-                "not counted; gap = the longest the event loop waited for a turn during a whole load (dscl run\n"
-                "included). dscl and gap: one run; the others: best of %d runs, raw, own and parse in turn.\n"
-                "CR1: the output with a CR LF ending the first value of the middle record; CR*: of every record.\n",
+    std::printf("\nown = the loader's own work on the dscl output; raw = libplist's parse of the same output alone,\n"
+                "its release not counted; gap = the longest the event loop waited for a turn during a whole load\n"
+                "(dscl run included). dscl and gap: one run; raw and own: best of %d runs, raw, own and a timed\n"
+                "load in turn. parse and build: the parts of the timed load that took least (timed ms), measured\n"
+                "within it: parse = the reading of the output (every value read as text), build = the rest of\n"
+                "that load (the calls into its record sink, each timed, and the steps around the parse); timing\n"
+                "each call makes that load longer than own. CR1: the output with a CR LF ending the first value\n"
+                "of the middle record; CR*: of every record.\n",
                 kRounds);
     if (!ok)
         std::printf("A load failed or gave the wrong number of records.\n");
