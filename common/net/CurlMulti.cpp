@@ -3,8 +3,6 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
-#include <poll.h>
-
 #include <algorithm>
 #include <limits>
 
@@ -70,28 +68,6 @@ void CurlMulti::remove(CURL *easy)
 {
     if (m_added.remove(easy))
         curl_multi_remove_handle(m_multi, easy);
-}
-
-void CurlMulti::catchUp()
-{
-    const QList<curl_socket_t> sockets = m_watches.keys();
-    for (const curl_socket_t socket : sockets) {
-        // A watch that an earlier act here changed is read anew.
-        const auto watch = m_watches.constFind(socket);
-        if (watch == m_watches.cend())
-            continue;
-        pollfd ready{socket, short((watch->read ? POLLIN : 0) | (watch->write ? POLLOUT : 0)), 0};
-        if (::poll(&ready, 1, 0) <= 0)
-            continue;
-        const bool error = ready.revents & (POLLERR | POLLHUP | POLLNVAL);
-        act(socket, (ready.revents & POLLIN ? CURL_CSELECT_IN : 0) | (ready.revents & POLLOUT ? CURL_CSELECT_OUT : 0) |
-                        (error ? CURL_CSELECT_ERR : 0));
-    }
-    // What libcurl asked to go on with at once.
-    if (m_timer->isActive() && m_timer->remainingTime() == 0) {
-        m_timer->stop();
-        act(CURL_SOCKET_TIMEOUT, 0);
-    }
 }
 
 bool CurlMulti::callFloods()

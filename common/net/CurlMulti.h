@@ -39,9 +39,6 @@ public:
     void add(CURL *easy);
     // Ends a transfer at once: libcurl closes its connection unless it ended whole.
     void remove(CURL *easy);
-    // Runs libcurl on each watched connection that can be read or written now,
-    // and on its timer when it is due, as the loop's next turn would.
-    void catchUp();
     // For the transfers' progress callbacks, which libcurl calls at each pass
     // of its loops: true once the call into libcurl under way has passed
     // them more often than any ordinary reply makes it (a proxy's answer to

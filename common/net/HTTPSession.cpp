@@ -39,16 +39,25 @@ void HTTPSession::start(quint64 attempt, HTTPRequest request)
     dropTransfer();
     if (wanted.load() != attempt) // given up before it started
         return;
-    // A connection Connect opened that this thread has yet to hear of is
-    // taken in now, so that the request uses it.
-    if (m_preconnection && m_preconnection->easy)
-        curl().catchUp();
     m_transfer = std::make_unique<HTTPTransfer>(attempt, std::move(request), wanted);
+    // While Connect's connection to the same place is being opened, the
+    // request waits for libcurl to report it open or failed (onFinished).
+    if (m_preconnection && m_preconnection->easy && m_preconnection->destination == m_transfer->destination()) {
+        m_preconnection->awaited = true;
+        return;
+    }
+    startTransfer();
+    report();
+}
+
+// Starts the request on the connection Connect opened to its place, if it
+// is open; one to another place goes.
+void HTTPSession::startTransfer()
+{
     if (m_preconnection && m_preconnection->socket >= 0 && m_preconnection->destination == m_transfer->destination())
         m_transfer->usePreconnected(std::exchange(m_preconnection->socket, -1));
     dropPreconnection();
     m_transfer->start(curl());
-    report();
 }
 
 void HTTPSession::end(quint64 attempt)
@@ -65,13 +74,21 @@ void HTTPSession::askAgain(quint64 attempt, quint64 newAttempt, const QByteArray
     report();
 }
 
-void HTTPSession::preconnect(const QByteArray &url, const QByteArray &proxy, const QByteArray &destination)
+void HTTPSession::preconnect(const QByteArray &url, const QByteArray &proxy, const QByteArray &destination,
+                             qint32 connectSeconds)
 {
+    // A request that waits for the connection Connect opened before goes on without it.
+    if (m_preconnection && m_preconnection->awaited) {
+        startTransfer();
+        report();
+    }
     dropPreconnection();
     m_preconnection = Preconnection{.destination = destination};
     CURL *easy = m_preconnection->easy = CurlMulti::newEasy();
     HTTPTransfer::setCommonOptions(easy, url, proxy);
     curl_easy_setopt(easy, CURLOPT_CONNECT_ONLY, 1L);
+    if (connectSeconds > 0)
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, long(connectSeconds));
     curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &endPreconnection);
     curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &curl());
@@ -104,6 +121,8 @@ void HTTPSession::onFinished(CURL *easy, CURLcode result)
         curl().remove(easy);
         curl_easy_cleanup(easy);
         m_preconnection->easy = nullptr;
+        if (m_preconnection->awaited)
+            startTransfer();
         return;
     }
     if (m_transfer && easy == m_transfer->easy())
@@ -145,6 +164,8 @@ void HTTPSession::dropTransfer()
     if (m_transfer && m_curl)
         m_transfer->abandon(*m_curl);
     m_transfer.reset();
+    if (m_preconnection)
+        m_preconnection->awaited = false;
 }
 
 void HTTPSession::dropPreconnection()

@@ -41,7 +41,10 @@ public:
     void start(quint64 attempt, HTTPRequest request);
     void end(quint64 attempt);
     void askAgain(quint64 attempt, quint64 newAttempt, const QByteArray &userName, const QByteArray &password);
-    void preconnect(const QByteArray &url, const QByteArray &proxy, const QByteArray &destination);
+    // Opens a connection for the next request to destination, given up after
+    // connectSeconds without one (0: libcurl's own bound).
+    void preconnect(const QByteArray &url, const QByteArray &proxy, const QByteArray &destination,
+                    qint32 connectSeconds);
     void closeConnections();
 
 private:
@@ -51,9 +54,13 @@ private:
         CURL *easy = nullptr; // while it is being opened
         int socket = -1;
         QByteArray destination;
+        // The request waits for it: it starts once libcurl has opened the
+        // connection or given it up.
+        bool awaited = false;
     };
 
     CurlMulti &curl();
+    void startTransfer();
     void onFinished(CURL *easy, CURLcode result);
     void report();
     void send(const HTTPReport &report);

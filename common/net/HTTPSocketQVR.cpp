@@ -116,9 +116,8 @@ void HTTPSocketQVR::Connect()
     url.setHost(Address);
     url.setPort(qBound(0, Port, 65535));
     post([url = url.toEncoded(), proxy = proxyUrl(m_proxyAddress, m_proxyPort),
-          to = destination(url, m_proxyAddress, m_proxyPort)](HTTPSession &session) {
-        session.preconnect(url, proxy, to);
-    });
+          to = destination(url, m_proxyAddress, m_proxyPort),
+          seconds = TimeoutSeconds](HTTPSession &session) { session.preconnect(url, proxy, to, seconds); });
 }
 
 void HTTPSocketQVR::Get(const QString &url)

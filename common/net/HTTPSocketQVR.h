@@ -63,7 +63,10 @@ public:
     // Address and Port name the host that Connect opens a connection to.
     QString Address;
     qint32 Port = 80;
-    // Opens the connection that a following request to Address uses.
+    // Opens the connection that a following request to Address uses. A
+    // request started while it is being opened waits for it, and goes on a
+    // connection of its own if it fails; it is given up after TimeoutSeconds
+    // (read now) without a connection.
     void Connect();
 
     // Asynchronous requests: the reply arrives in PageReceived, or in
@@ -75,7 +78,8 @@ public:
     void Post(const QString &url, const FolderItem &file);
     // Seconds an asynchronous request waits for a connection, and then for
     // bytes of the request or of the answer's body to move, before it ends
-    // with Error(ETIMEDOUT); 0 waits for ever. Read when a request starts.
+    // with Error(ETIMEDOUT); 0 waits for ever. Read when a request starts;
+    // its time runs from then, a wait for Connect's connection included.
     qint32 TimeoutSeconds = 60;
     // Seconds an asynchronous request may take in all, however steadily its
     // answer trickles in, before it ends with Error(ETIME); 0 waits for

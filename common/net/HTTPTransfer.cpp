@@ -98,6 +98,8 @@ HTTPTransfer::HTTPTransfer(quint64 attempt, HTTPRequest request, const std::atom
     : m_attempt(attempt), m_request(std::move(request)), m_wanted(wanted), m_easy(CurlMulti::newEasy())
 {
     configure();
+    // The request's time runs from here, also while it waits for the connection Connect opens.
+    m_clock.start();
 }
 
 HTTPTransfer::~HTTPTransfer()
@@ -112,6 +114,8 @@ HTTPTransfer::~HTTPTransfer()
 void HTTPTransfer::usePreconnected(int socket)
 {
     m_preconnected = socket;
+    // Not a connection that libcurl keeps from the socket's last request.
+    curl_easy_setopt(m_easy, CURLOPT_FRESH_CONNECT, 1L);
     curl_easy_setopt(m_easy, CURLOPT_OPENSOCKETFUNCTION, &HTTPTransfer::onOpenSocket);
     curl_easy_setopt(m_easy, CURLOPT_OPENSOCKETDATA, this);
 }
@@ -124,7 +128,6 @@ void HTTPTransfer::start(CurlMulti &multi)
         finished(CURLE_OK);
         return;
     }
-    m_clock.start();
     multi.add(m_easy);
 }
 
@@ -150,6 +153,7 @@ void HTTPTransfer::askAgain(quint64 attempt, const QByteArray &userName, const Q
     m_password = password;
     m_sendsCredentials = true;
     configure();
+    m_clock.start();
     dropOutput();
     start(*m_multi);
 }

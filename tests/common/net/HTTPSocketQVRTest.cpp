@@ -79,6 +79,9 @@ public:
     // Each request as received: request line, headers and body.
     QList<QByteArray> requests;
     int connections = 0;
+    // The requests each connection carried, in the order they came, and the connections closed since.
+    QList<int> carried;
+    int closed = 0;
     // Ends each connection after its answer (a reply without a length).
     bool closeAfterAnswer = false;
     // Answers by request number (from 0) when set; otherwise the fixed reply.
@@ -96,7 +99,10 @@ private:
     void serve(QTcpSocket *socket)
     {
         ++connections;
+        const qsizetype index = carried.size();
+        carried.append(0);
         socket->setParent(this);
+        QObject::connect(socket, &QTcpSocket::disconnected, this, [this] { ++closed; });
         if (m_mode == Mode::CloseAtOnce) {
             // Read what arrives first, so the client has sent its request.
             QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
@@ -106,13 +112,14 @@ private:
             return;
         }
         auto buffer = std::make_shared<QByteArray>();
-        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer, index] {
             *buffer += socket->readAll();
             const std::optional<QByteArray> taken = takeHttpRequest(*buffer);
             if (!taken)
                 return;
             const QByteArray request = *taken;
             requests.append(request);
+            ++carried[index];
             if (m_mode == Mode::NeverAnswer)
                 return;
             socket->write(answer ? answer(int(requests.size()) - 1, request) : m_reply);
@@ -602,19 +609,94 @@ TEST(HTTPSocketQVR, ARequestThatEndsStopsSending)
     }
 }
 
+// Connect to port on 127.0.0.1.
+void connectTo(HTTPSocketQVR &socket, quint16 port)
+{
+    socket.Address = QStringLiteral("127.0.0.1");
+    socket.Port = port;
+    socket.Connect();
+}
+
 TEST(HTTPSocketQVR, ConnectOpensTheConnectionTheNextRequestUses)
 {
     ScriptedServer server(ScriptedServer::Mode::Answer, ScriptedServer::reply(200, "OK", "ok"));
     RecordingSocket socket;
-    socket.Address = QStringLiteral("127.0.0.1");
-    socket.Port = server.port();
-    socket.Connect();
+    connectTo(socket, server.port());
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.connections == 1; }, 30000));
     EXPECT_TRUE(server.requests.isEmpty());
     socket.Get(server.url(QStringLiteral("/after-connect")));
     ASSERT_TRUE(socket.waitForEnd());
     EXPECT_EQ(server.connections, 1);
     EXPECT_EQ(server.requests.size(), 1);
+}
+
+// A request made right after Connect goes over the connection Connect
+// opens, however far libcurl has got with it, also when libcurl keeps the
+// connection of the socket's last request: no connection is opened and
+// closed without a request.
+TEST(HTTPSocketQVR, ARequestRightAfterConnectUsesItsConnection)
+{
+    struct Case
+    {
+        const char *name;
+        int sockets;
+        int rounds;
+    };
+    for (const Case &c : {Case{"one socket", 1, 20}, Case{"fifty sockets at once", 50, 3}}) {
+        ScriptedServer server(ScriptedServer::Mode::Answer, ScriptedServer::reply(200, "OK", "ok"));
+        const QString url = server.url(QStringLiteral("/right-after-connect"));
+        std::vector<std::unique_ptr<RecordingSocket>> sockets;
+        for (int index = 0; index < c.sockets; ++index)
+            sockets.push_back(std::make_unique<RecordingSocket>());
+        for (int round = 0; round < c.rounds; ++round) {
+            for (const auto &socket : sockets) {
+                socket->events.clear();
+                connectTo(*socket, server.port());
+                socket->Get(url);
+            }
+            for (const auto &socket : sockets) {
+                ASSERT_TRUE(socket->waitForEnd()) << c.name;
+                EXPECT_EQ(socket->events.last(), QStringLiteral("Page 200 ") + url) << c.name;
+            }
+        }
+        sockets.clear();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server.closed == server.connections; }, 30000)) << c.name;
+        EXPECT_EQ(server.requests.size(), c.sockets * c.rounds) << c.name;
+        EXPECT_EQ(server.carried.count(0), 0) << c.name << ": of " << server.connections << " connections";
+    }
+}
+
+// A Connect made while a request waits for the connection the last one
+// is opening lets the request go on, on a connection of its own.
+TEST(HTTPSocketQVR, AConnectWhileARequestWaitsLetsItGoOn)
+{
+    ScriptedServer server(ScriptedServer::Mode::Answer, ScriptedServer::reply(200, "OK", "ok"));
+    RecordingSocket socket;
+    connectTo(socket, server.port());
+    socket.Get(server.url(QStringLiteral("/between")));
+    socket.Connect();
+    ASSERT_TRUE(socket.waitForEnd());
+    EXPECT_EQ(socket.events.last(), QStringLiteral("Page 200 ") + server.url(QStringLiteral("/between")));
+}
+
+// A request waits for the connection Connect is opening no longer than that
+// takes: to a server whose queue is full, which never lets a connection
+// open, it ends at its time-out.
+TEST(HTTPSocketQVR, ARequestWaitingForConnectsConnectionEndsAtItsTimeOut)
+{
+    QTcpServer full;
+    full.setListenBacklogSize(0);
+    ASSERT_TRUE(full.listen(QHostAddress::LocalHost));
+    full.pauseAccepting();
+    QTcpSocket queued; // the one connection its queue holds
+    queued.connectToHost(QHostAddress::LocalHost, full.serverPort());
+    ASSERT_TRUE(queued.waitForConnected(30000));
+    RecordingSocket socket;
+    socket.TimeoutSeconds = 1;
+    connectTo(socket, full.serverPort());
+    socket.Get(serverUrl(full, QStringLiteral("/never")));
+    ASSERT_TRUE(socket.waitForEnd());
+    EXPECT_EQ(socket.events, QStringList({QStringLiteral("Error %1").arg(ETIMEDOUT)}));
 }
 
 TEST(HTTPSocketQVR, AnHTTPErrorStatusStillDeliversItsBody)
