@@ -460,11 +460,12 @@ TEST(OutsideHTML, TheWrittenPageKeepsWithinItsLength)
 // Script, style, title, textarea, xmp, iframe, noembed and noframes hold
 // text up to their end tag (its name in ASCII letters of any case: a long s
 // is no "s"; then ASCII whitespace, "/" or ">", not a vertical tab, a
-// no-break space, an ideographic space or a line separator), a script's
-// inside "<!--" only outside a "<script>" there; plaintext holds the rest of
-// the page; xmp and plaintext show their markup; a tag's name ends at ASCII
-// whitespace, "/" or ">"; the head ends where the body starts; empty
-// comments end at once, any other at "-->" or "--!>".
+// no-break space, an ideographic space or a line separator); in a script, a
+// "</script>" after "<!--" and a "<script>" ends that inner script, unless
+// a "-->" came between; plaintext holds the rest of the page; xmp and
+// plaintext show their markup; a tag's name ends at ASCII whitespace, "/"
+// or ">"; the head ends where the body starts; empty comments end at once,
+// any other at "-->" or "--!>".
 TEST(OutsideHTML, RawTextTheHeadAndCommentsAreReadAsABrowserReadsThem)
 {
     struct Case
