@@ -1,5 +1,8 @@
 #include "kit/text/HTMLTokenizer.h"
 
+#include <algorithm>
+#include <utility>
+
 QString HTMLTokenizer::Token::attribute(QLatin1String name) const
 {
     for (const auto &attribute : attributes) {
@@ -11,19 +14,24 @@ QString HTMLTokenizer::Token::attribute(QLatin1String name) const
 
 namespace {
 
+bool isAsciiUpper(QChar c)
+{
+    return c >= QLatin1Char('A') && c <= QLatin1Char('Z');
+}
+
 // Names as a browser compares them: ASCII letters in lower case, every
 // other character as it is (a long s is no "s", a Kelvin sign no "k").
 QString asciiLower(QString name)
 {
     for (QChar &c : name) {
-        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+        if (isAsciiUpper(c))
             c = QChar(c.unicode() + ('a' - 'A'));
     }
     return name;
 }
 
 // Whether text at at spells name (in lower case) in ASCII letters of any case.
-bool spellsAt(const QString &text, qsizetype at, const QString &name)
+bool spellsAt(const QString &text, qsizetype at, QStringView name)
 {
     if (text.size() - at < name.size())
         return false;
@@ -44,82 +52,90 @@ bool isSpace(QChar c)
     return u == ' ' || u == '\t' || u == '\n' || u == '\f' || u == '\r';
 }
 
+bool isAsciiLetter(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z');
+}
+
 // Whether c ends a tag's name.
 bool endsTagName(QChar c)
 {
     return isSpace(c) || c == QLatin1Char('/') || c == QLatin1Char('>');
 }
 
-// Whether a "<" followed by c opens a tag: a letter of ASCII only, as a
-// browser reads it ("<é" is text).
-bool opensTag(QChar c)
+// Whether c ends an attribute's name.
+bool endsAttributeName(QChar c)
 {
-    const char16_t u = c.unicode();
-    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u == '/' || u == '!' || u == '?';
+    return endsTagName(c) || c == QLatin1Char('=');
 }
 
-// Elements whose content is text up to their end tag, as a browser reads it.
-bool isRawText(const QString &name)
+// Whether text at at spells name (in ASCII letters of any case) ended as
+// a tag's name is.
+bool namesAt(const QString &text, qsizetype at, QStringView name)
 {
-    return name == QLatin1String("script") || name == QLatin1String("style") || name == QLatin1String("title") ||
-           name == QLatin1String("textarea");
+    const qsizetype after = at + name.size();
+    return spellsAt(text, at, name) && after < text.size() && endsTagName(text.at(after));
+}
+
+// Whether the "<" at at opens the end tag of the element so named.
+bool endTagAt(const QString &text, qsizetype at, QStringView name)
+{
+    return at + 1 < text.size() && text.at(at + 1) == QLatin1Char('/') && namesAt(text, at + 2, name);
 }
 
 } // namespace
 
+// What the content of an element so named is, as a browser reads it. The
+// elements whose content is not markup, by the length of their names: most
+// tags' names are shorter than the first.
+HTMLTokenizer::Content HTMLTokenizer::contentOf(const QString &name)
+{
+    static constexpr std::pair<QStringView, Content> elements[] = {{u"xmp", Content::RawText},
+                                                                   {u"style", Content::RawText},
+                                                                   {u"title", Content::EscapableRawText},
+                                                                   {u"script", Content::Script},
+                                                                   {u"iframe", Content::RawText},
+                                                                   {u"noembed", Content::RawText},
+                                                                   {u"noframes", Content::RawText},
+                                                                   {u"textarea", Content::EscapableRawText},
+                                                                   {u"plaintext", Content::PlainText}};
+    for (const auto &[element, content] : elements) {
+        if (element.size() > name.size())
+            break;
+        if (QStringView(name) == element)
+            return content;
+    }
+    return Content::Markup;
+}
+
+// Whether the "<" read next opens a tag (or a comment or a declaration):
+// before an ASCII letter, "!", "?", or "/" and anything.
+inline bool HTMLTokenizer::opensTag() const
+{
+    const QChar c = at(1);
+    return at(0) == QLatin1Char('<') && (isAsciiLetter(c) || c == QLatin1Char('!') || c == QLatin1Char('?') ||
+                                         (c == QLatin1Char('/') && m_pos + 2 < m_text.size()));
+}
+
 bool HTMLTokenizer::next(Token &token)
 {
     token = Token();
-    if (!m_rawUntil.isEmpty() && rawText(token))
+    if (m_content != Content::Markup && rawText(token))
         return true;
     if (m_pos >= m_text.size())
         return false;
-    if (at(0) != QLatin1Char('<') || !opensTag(at(1))) {
+    if (!opensTag()) {
         text(token);
         return true;
     }
     ++m_pos;
-    if (at(0) == QLatin1Char('!') || at(0) == QLatin1Char('?')) {
+    if (at(0) == QLatin1Char('!') || at(0) == QLatin1Char('?'))
         skipDeclaration();
-    } else if (at(0) == QLatin1Char('/')) {
-        ++m_pos;
-        token.kind = Token::EndTag;
-        token.name = tagName();
-        skipPast(QLatin1Char('>'));
-    } else {
-        token.kind = Token::StartTag;
-        token.name = tagName();
-        readAttributes(token);
-        for (; m_pos < m_text.size() && at(0) != QLatin1Char('>'); ++m_pos)
-            token.closed = token.closed || at(0) == QLatin1Char('/');
-        ++m_pos;
-        if (isRawText(token.name))
-            m_rawUntil = token.name;
-    }
-    return true;
-}
-
-// The content of a raw text element, up to its end tag ("</" and its name,
-// in ASCII letters of any case, then what ends a tag's name) or the end of
-// the page; false when it is empty.
-bool HTMLTokenizer::rawText(Token &token)
-{
-    const QString name = m_rawUntil;
-    m_rawUntil.clear();
-    const auto endsHere = [this, &name](qsizetype at) {
-        const qsizetype after = at + 2 + name.size();
-        const QChar c = after < m_text.size() ? m_text.at(after) : QChar();
-        return spellsAt(m_text, at + 2, name) && endsTagName(c);
-    };
-    qsizetype found = m_text.indexOf(QLatin1String("</"), m_pos);
-    while (found >= 0 && !endsHere(found))
-        found = m_text.indexOf(QLatin1String("</"), found + 1);
-    const qsizetype start = m_pos;
-    m_pos = found < 0 ? m_text.size() : found;
-    if (m_pos == start)
-        return false;
-    token.kind = Token::Text;
-    token.name = m_text.mid(start, m_pos - start);
+    else if (at(0) == QLatin1Char('/'))
+        endTag(token);
+    else
+        startTag(token);
     return true;
 }
 
@@ -129,13 +145,135 @@ void HTMLTokenizer::text(Token &token)
     const qsizetype start = m_pos;
     for (m_pos = m_text.indexOf(QLatin1Char('<'), m_pos + 1); m_pos >= 0;
          m_pos = m_text.indexOf(QLatin1Char('<'), m_pos + 1)) {
-        if (opensTag(at(1)))
+        if (opensTag())
             break;
     }
     if (m_pos < 0)
         m_pos = m_text.size();
     token.kind = Token::Text;
     token.name = m_text.mid(start, m_pos - start);
+}
+
+// The content of the element whose start tag was read last, when it is not
+// markup: text up to its end tag or the end of the page; false when it is
+// empty.
+bool HTMLTokenizer::rawText(Token &token)
+{
+    const Content content = std::exchange(m_content, Content::Markup);
+    const qsizetype start = m_pos;
+    m_pos = content == Content::PlainText ? m_text.size() : content == Content::Script ? scriptEnd() : rawTextEnd();
+    if (m_pos == start)
+        return false;
+    token.kind = content == Content::EscapableRawText ? Token::Text : Token::RawText;
+    token.name = m_text.mid(start, m_pos - start);
+    return true;
+}
+
+// Where the end tag of the raw text element read last is ("</" and its
+// name, in ASCII letters of any case, then what ends a tag's name), or the
+// end of the page.
+qsizetype HTMLTokenizer::rawTextEnd() const
+{
+    qsizetype found = m_text.indexOf(QLatin1String("</"), m_pos);
+    while (found >= 0 && !endTagAt(m_text, found, m_element))
+        found = m_text.indexOf(QLatin1String("</"), found + 1);
+    return found < 0 ? m_text.size() : found;
+}
+
+// Where a script's end tag is, or the end of the page. After "<!--" a
+// "<script>" opens what a browser reads as a script inside the comment, in
+// which "</script>" ends that inner one, not the script; "-->" ends both.
+qsizetype HTMLTokenizer::scriptEnd() const
+{
+    const QStringView script(u"script");
+    enum class State { Script, InComment, InnerScript } state = State::Script;
+    int dashes = 0; // read just before
+    for (qsizetype at = m_pos; at < m_text.size(); ++at) {
+        const QChar c = m_text.at(at);
+        if (c == QLatin1Char('-')) {
+            ++dashes;
+            continue;
+        }
+        if (c == QLatin1Char('>') && dashes >= 2)
+            state = State::Script;
+        dashes = 0;
+        if (c != QLatin1Char('<'))
+            continue;
+        if (endTagAt(m_text, at, script)) {
+            if (state != State::InnerScript)
+                return at;
+            state = State::InComment;
+        } else if (state == State::Script && spellsAt(m_text, at + 1, u"!--")) {
+            state = State::InComment;
+            at += 3;
+            dashes = 2;
+        } else if (state == State::InComment && namesAt(m_text, at + 1, script)) {
+            state = State::InnerScript;
+        }
+    }
+    return m_text.size();
+}
+
+void HTMLTokenizer::startTag(Token &token)
+{
+    if (!tag(token))
+        return;
+    token.kind = Token::StartTag;
+    m_content = contentOf(token.name);
+    if (m_content != Content::Markup)
+        m_element = token.name;
+}
+
+// After "</": an end tag before an ASCII letter, its attributes read as a
+// start tag's and dropped; else what runs to ">", which a browser skips.
+void HTMLTokenizer::endTag(Token &token)
+{
+    ++m_pos;
+    if (!isAsciiLetter(at(0))) {
+        skipPast(QLatin1Char('>'));
+        return;
+    }
+    if (!tag(token))
+        return;
+    token.kind = Token::EndTag;
+    token.attributes.clear();
+    token.closed = false;
+}
+
+// A name from the character read next, which it holds whatever it is, up
+// to a character that ends it, as names are compared.
+template <typename Ends> QString HTMLTokenizer::name(Ends ends)
+{
+    const qsizetype start = m_pos;
+    bool upper = false;
+    do {
+        upper = upper || isAsciiUpper(m_text.at(m_pos));
+    } while (++m_pos < m_text.size() && !ends(m_text.at(m_pos)));
+    QString name = m_text.mid(start, m_pos - start);
+    return upper ? asciiLower(std::move(name)) : name;
+}
+
+// A tag from its name on, up to and past its ">"; false, and no tag, when
+// the page ends inside it, as a browser drops it.
+bool HTMLTokenizer::tag(Token &token)
+{
+    token.name = name([](QChar c) { return endsTagName(c); });
+    bool solidus = false; // the character before was a "/" between attributes
+    while (m_pos < m_text.size()) {
+        const QChar c = at(0);
+        if (c == QLatin1Char('>')) {
+            ++m_pos;
+            token.closed = solidus;
+            return true;
+        }
+        solidus = c == QLatin1Char('/');
+        if (solidus || isSpace(c))
+            ++m_pos;
+        else
+            attribute(token);
+    }
+    token = Token();
+    return false;
 }
 
 void HTMLTokenizer::eatSpace()
@@ -180,55 +318,35 @@ void HTMLTokenizer::skipComment()
     m_pos = m_text.size();
 }
 
-// A tag's name, up to ASCII whitespace, "/" or ">", as names are compared.
-QString HTMLTokenizer::tagName()
+// An attribute: its name (a "=" may begin it) and, after a "=", its value.
+void HTMLTokenizer::attribute(Token &token)
 {
-    const qsizetype start = m_pos;
-    while (m_pos < m_text.size() && !endsTagName(at(0)))
+    QString name = this->name([](QChar c) { return endsAttributeName(c); });
+    eatSpace();
+    QString value;
+    if (at(0) == QLatin1Char('=')) {
         ++m_pos;
-    return asciiLower(m_text.mid(start, m_pos - start));
+        eatSpace();
+        value = this->value();
+    }
+    token.attributes.append({std::move(name), std::move(value)});
 }
 
-QString HTMLTokenizer::word()
+// An attribute's value: a quoted one up to its closing quote, else up to
+// ASCII whitespace or ">" (none when ">" comes first).
+QString HTMLTokenizer::value()
 {
     const QChar quote = at(0);
-    if (quote == QLatin1Char('"') || quote == QLatin1Char('\'')) {
-        const qsizetype start = m_pos + 1;
-        m_pos = start;
-        skipPast(quote);
-        return m_text.mid(start, m_pos - start - 1);
+    const bool quoted = quote == QLatin1Char('"') || quote == QLatin1Char('\'');
+    const qsizetype start = m_pos + (quoted ? 1 : 0);
+    qsizetype end = start;
+    if (quoted) {
+        end = m_text.indexOf(quote, start);
+        end = end < 0 ? m_text.size() : end;
+    } else {
+        while (end < m_text.size() && !isSpace(m_text.at(end)) && m_text.at(end) != QLatin1Char('>'))
+            ++end;
     }
-    const qsizetype start = m_pos;
-    for (; m_pos < m_text.size(); ++m_pos) {
-        const QChar c = at(0);
-        if (c == QLatin1Char('>') || c == QLatin1Char('<') || c == QLatin1Char('=') || isSpace(c) ||
-            (c == QLatin1Char('/') && at(1) == QLatin1Char('>')))
-            break;
-    }
-    return m_text.mid(start, m_pos - start);
-}
-
-void HTMLTokenizer::readAttributes(Token &token)
-{
-    while (m_pos < m_text.size()) {
-        eatSpace();
-        if (at(0) == QLatin1Char('/') && at(1) != QLatin1Char('>'))
-            ++m_pos;
-        if (at(0) == QLatin1Char('>') || at(0) == QLatin1Char('<') || at(0) == QLatin1Char('/') ||
-            m_pos >= m_text.size())
-            return;
-        const QString name = asciiLower(word());
-        if (name.isEmpty()) {
-            ++m_pos; // a "=" with no name before it
-            continue;
-        }
-        eatSpace();
-        QString value;
-        if (at(0) == QLatin1Char('=')) {
-            ++m_pos;
-            eatSpace();
-            value = word();
-        }
-        token.attributes.append({name, value});
-    }
+    m_pos = quoted ? std::min(end + 1, m_text.size()) : end;
+    return m_text.mid(start, end - start);
 }

@@ -4,28 +4,40 @@
 #include <QPair>
 #include <QString>
 
-// Cuts HTML into text runs and tags, in one pass over the text, every
-// character read a bounded number of times: a "<" followed by an ASCII
-// letter opens a start tag, "</" an end tag, "<!-- ... -->" (or "--!>";
-// "<!-->" and "<!--->" too), "<! ... >" and "<? ... >" are skipped, and any
-// other "<" is text. The content of script, style, title and textarea is
-// text up to their end tag, as a browser reads it. A tag's name ends at
-// ASCII whitespace, "/" or ">"; names are compared, and given, with ASCII
-// letters in lower case and every other character as it is. A quoted
-// attribute value may hold ">" and runs to its closing quote. Text and
-// attribute values are given as written, character references and all.
+// Cuts HTML into text runs and tags as a browser's tokenizer does, in one
+// pass over the text, every character read a bounded number of times: a
+// "<" followed by an ASCII letter opens a start tag, "</" and one an end
+// tag (its attributes read as a start tag's and dropped); "<!-- ... -->"
+// (or "--!>"; "<!-->" and "<!--->" too), "<! ... >", "<? ... >" and
+// "</ ... >" without a letter after "</" are skipped; any other "<" is text,
+// as is "</" at the end. A tag's name ends at ASCII whitespace, "/" or ">";
+// an attribute's name at these and "=" (a "=" may begin one), its unquoted
+// value at ASCII whitespace and ">" only (quotes, "<", "=" and "/" are part
+// of it); a quoted value runs to its closing quote; a "/" between
+// attributes parts them; of attributes of one name the first counts. Names
+// are compared, and given, with ASCII letters in lower case and every other
+// character as it is. A tag the text ends inside is dropped. The content of
+// script, style, xmp, iframe, noembed, noframes, title and textarea is text
+// up to their end tag (in a script, a "</script>" ends instead a "<script>"
+// written after a "<!--", unless a "-->" came between), that of plaintext
+// the rest of the text. Text and attribute values are given as written,
+// character references and all.
 class HTMLTokenizer
 {
 public:
     struct Token
     {
-        enum Kind { Text, StartTag, EndTag, Other };
+        // Text holds character references for its reader to decode; RawText,
+        // the content of a raw text element other than title and textarea,
+        // none: its characters are all as written.
+        enum Kind { Text, RawText, StartTag, EndTag, Other };
         Kind kind = Other;
-        QString name;                              // the tag's name, ASCII in lower case; for Text the text itself
+        QString name;                              // the tag's name, ASCII in lower case; for text the text itself
         QList<QPair<QString, QString>> attributes; // a start tag's, names as tags', in their order
         bool closed = false;                       // a start tag written "<name ... />"
 
-        // The value of the attribute called name, or a null string.
+        // The value of the first attribute called name (a browser drops the
+        // others), or a null string.
         QString attribute(QLatin1String name) const;
     };
 
@@ -35,18 +47,29 @@ public:
     bool next(Token &token);
 
 private:
+    // What the content of the element whose start tag was read last is.
+    enum class Content { Markup, RawText, EscapableRawText, Script, PlainText };
+
+    static Content contentOf(const QString &name);
     QChar at(qsizetype offset) const { return m_pos + offset < m_text.size() ? m_text.at(m_pos + offset) : QChar(); }
+    bool opensTag() const;
     void text(Token &token);
     bool rawText(Token &token);
+    qsizetype rawTextEnd() const;
+    qsizetype scriptEnd() const;
+    void startTag(Token &token);
+    void endTag(Token &token);
+    bool tag(Token &token);
     void eatSpace();
     void skipPast(QChar c);
     void skipDeclaration();
     void skipComment();
-    QString tagName();
-    QString word();
-    void readAttributes(Token &token);
+    template <typename Ends> QString name(Ends ends);
+    void attribute(Token &token);
+    QString value();
 
     const QString &m_text;
     qsizetype m_pos = 0;
-    QString m_rawUntil; // the raw text element whose content comes next
+    Content m_content = Content::Markup;
+    QString m_element; // the element whose content comes next, when it is not markup
 };

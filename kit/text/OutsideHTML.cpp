@@ -12,6 +12,7 @@
 #include <array>
 #include <initializer_list>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -52,7 +53,7 @@ Role roleOf(const QString &name)
             for (const char *one : names)
                 table.insert(QLatin1String(one), role);
         };
-        add(Role::Hidden, {"script", "style", "title"});
+        add(Role::Hidden, {"script", "style", "title", "iframe", "noembed", "noframes"});
         add(Role::Paragraph, {"p", "div"});
         add(Role::Heading, {"h1", "h2", "h3", "h4", "h5", "h6"});
         add(Role::Pre, {"pre"});
@@ -69,10 +70,10 @@ Role roleOf(const QString &name)
         add(Role::Image, {"img"});
         // Elements whose text only is kept, on a line of its own, as a browser shows it.
         add(Role::Line,
-            {"address",  "article",    "aside",  "body",   "caption", "center",  "details", "dialog",  "dir",
-             "fieldset", "figcaption", "figure", "footer", "form",    "header",  "hgroup",  "html",    "legend",
-             "main",     "menu",       "nav",    "option", "section", "summary", "tbody",   "tfoot",   "thead",
-             "textarea", "select",     "iframe", "object", "video",   "audio",   "canvas",  "noscript"});
+            {"address",  "article",    "aside",  "body",   "caption", "center",  "details",  "dialog", "dir",
+             "fieldset", "figcaption", "figure", "footer", "form",    "header",  "hgroup",   "html",   "legend",
+             "main",     "menu",       "nav",    "option", "section", "summary", "tbody",    "tfoot",  "thead",
+             "textarea", "select",     "object", "video",  "audio",   "canvas",  "noscript", "xmp",    "plaintext"});
         return table;
     }();
     return roles.value(name, Role::Other);
@@ -108,10 +109,14 @@ void makePlain(QString &text, qsizetype from)
     std::transform(start, text.end(), start, plain);
 }
 
+// How a text holds character references: as text or an attribute's value
+// does; none (raw text, all characters as written) when not given.
+using References = std::optional<Context>;
+
 // The text with the character references it holds replaced by what they
 // stand for (those unknown stay as written), and structure characters as
 // spaces.
-QString decoded(QStringView text, Context context = Context::Text)
+QString decoded(QStringView text, References references = Context::Text)
 {
     QString out;
     out.reserve(text.size());
@@ -123,8 +128,8 @@ QString decoded(QStringView text, Context context = Context::Text)
             at = end;
             continue;
         }
-        if (text.at(at) == QLatin1Char('&')) {
-            if (const qsizetype taken = HTMLCharacterReferences::Read(text.sliced(at), context, out)) {
+        if (text.at(at) == QLatin1Char('&') && references) {
+            if (const qsizetype taken = HTMLCharacterReferences::Read(text.sliced(at), *references, out)) {
                 makePlain(out, from);
                 at += taken;
                 continue;
@@ -392,8 +397,8 @@ private:
     void startLink(const Token &token);
     void endTag(const QString &name);
     void endDegraded(const QString &name);
-    void text(const QString &raw);
-    void textPiece(QStringView raw);
+    void text(const QString &raw, References references = Context::Text);
+    void textPiece(QStringView raw, References references);
     void preText(const QString &text);
     void writeCut(QStringView text);
 
@@ -456,6 +461,8 @@ QString Writer::write(const QString &html)
         }
         if (token.kind == Token::Text)
             text(token.name);
+        else if (token.kind == Token::RawText)
+            text(token.name, std::nullopt);
         else if (token.kind == Token::StartTag)
             startTag(token);
         else if (token.kind == Token::EndTag)
@@ -778,19 +785,19 @@ void Writer::endDegraded(const QString &name)
 
 // Text is read in pieces of at most this many characters, so that the
 // text past the page's weight is not read.
-void Writer::text(const QString &raw)
+void Writer::text(const QString &raw, References references)
 {
     constexpr qsizetype PieceSize = 65536;
     for (QStringView rest(raw); !rest.isEmpty() && !m_full;) {
         const qsizetype end = pieceEnd(rest, PieceSize);
-        textPiece(rest.first(end));
+        textPiece(rest.first(end), references);
         rest = rest.sliced(end);
     }
 }
 
-void Writer::textPiece(QStringView raw)
+void Writer::textPiece(QStringView raw, References references)
 {
-    const QString text = decoded(raw);
+    const QString text = decoded(raw, references);
     if (const qsizetype holder = holderAt(); holder >= 0 && m_open.at(holder).kind == Kind::Pre) {
         preText(text);
         return;

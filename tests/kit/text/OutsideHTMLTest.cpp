@@ -457,12 +457,15 @@ TEST(OutsideHTML, TheWrittenPageKeepsWithinItsLength)
     }
 }
 
-// Script, style, title and textarea hold text up to their end tag (its
-// name in ASCII letters of any case: a long s is no "s"; then ASCII
-// whitespace, "/" or ">", not a vertical tab, a no-break space, an
-// ideographic space or a line separator); a tag's name ends at ASCII
-// whitespace, "/" or ">"; the head ends where the body starts; empty
-// comments end at once, any other at "-->" or "--!>".
+// Script, style, title, textarea, xmp, iframe, noembed and noframes hold
+// text up to their end tag (its name in ASCII letters of any case: a long s
+// is no "s"; then ASCII whitespace, "/" or ">", not a vertical tab, a
+// no-break space, an ideographic space or a line separator); in a script, a
+// "</script>" after "<!--" and a "<script>" ends that inner script, unless
+// a "-->" came between; plaintext holds the rest of the page; xmp and
+// plaintext show their markup; a tag's name ends at ASCII whitespace, "/"
+// or ">"; the head ends where the body starts; empty comments end at once,
+// any other at "-->" or "--!>".
 TEST(OutsideHTML, RawTextTheHeadAndCommentsAreReadAsABrowserReadsThem)
 {
     struct Case
@@ -501,15 +504,39 @@ TEST(OutsideHTML, RawTextTheHeadAndCommentsAreReadAsABrowserReadsThem)
         {"<script>A</script\xE3\x80\x80><p>B</p></script>C", "<p>C</p>"},
         {"<script>A</script\xE2\x80\xA8><p>B</p></script>C", "<p>C</p>"},
         {"<script\xC2\xA0>A</script>B", "<p>AB</p>"},
+        // Raw text elements: xmp shows its markup and references as written,
+        // iframe, noembed and noframes nothing; plaintext holds the rest of
+        // the page, end tags and all.
+        {"<xmp><b>x</b> &amp; y</xmp>z", "<p>&lt;b&gt;x&lt;/b&gt; &amp;amp; y</p><p>z</p>"},
+        {"a<iframe><p>b</p></iframe>c", "<p>ac</p>"},
+        {"a<noembed><b>b</b></noembed>c", "<p>ac</p>"},
+        {"a<noframes><p>b</p></noframes>c", "<p>ac</p>"},
+        {"a<plaintext><b>b</b></plaintext> &amp;", "<p>a</p><p>&lt;b&gt;b&lt;/b&gt;&lt;/plaintext&gt; &amp;amp;</p>"},
+        {"<style><!--<style></style>x--></style>y", "<p>x--&gt;y</p>"},
+        // A script's "<!--": a "<script>" after it holds the script's end tag
+        // up to "</script>" or "-->".
+        {"<script><!--<script></script>x--></script>y", "<p>y</p>"},
+        {"<script><!--<script>x</script>y</script>z", "<p>z</p>"},
+        {"<script><!--<SCRIPT\t>--></script>x", "<p>x</p>"},
+        {"<script><!--</script>x-->y", "<p>x--&gt;y</p>"},
+        {"<script><!--<scripts></script>x", "<p>x</p>"},
+        {"<script><!--><script></script>x", "<p>x</p>"},
+        // An end tag's attributes are read as a start tag's.
+        {"<script>a</script x=\">\">y", "<p>y</p>"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(OutsideHTML::Rewritten(QString::fromUtf8(c.html)), QString::fromUtf8(c.written)) << c.html;
 }
 
-// Names and unquoted values end at ASCII whitespace only, as a browser ends
-// them: a tag "p" followed by a no-break space, or by "=" or "<", is another
-// element; a value holds an ideographic space; an attribute's name begins at
-// a no-break space. A "<" opens a tag only before an ASCII letter.
+// Tags are read in the states a browser reads them in. Names and unquoted
+// values end at ASCII whitespace only: a tag "p" followed by a no-break
+// space, or by "=" or "<", is another element; a value holds an ideographic
+// space; an attribute's name begins at a no-break space. An unquoted value
+// ends at ">" too and holds quotes, "<", "=" and "/"; a name ends at "=" and
+// "/" too, but begins with a "="; the first of two attributes of a name
+// counts. An end tag's attributes are read and dropped; a tag the page ends
+// inside is dropped. A "<" opens a tag only before an ASCII letter, "/" (and
+// something after it), "!" or "?".
 TEST(OutsideHTML, TagsAreCutIntoNamesAndValuesAsABrowserCutsThem)
 {
     struct Case
@@ -527,6 +554,26 @@ TEST(OutsideHTML, TagsAreCutIntoNamesAndValuesAsABrowserCutsThem)
         {"<a\xC2\xA0href=https://e.org/>x</a>", "<p>x</p>"},
         {"<h2\tclass=x\n>a</h2\f>b", "<h2>a</h2><p>b</p>"},
         {"1<\xCF\x80 r>2 a<\xC3\xA9>b</\xC3\xA9>c", "<p>1&lt;\xCF\x80 r&gt;2 a&lt;\xC3\xA9&gt;bc</p>"},
+        // Unquoted values.
+        {"<p>Service notice</p><a href=https://status.example/?day=\"fri>Friday</a>"
+         "<ul><li>Mail is back.</ul><p>Thanks.</p>",
+         "<p>Service notice</p><p><a href=\"https://status.example/?day=&quot;fri\">Friday</a></p>"
+         "<ul><li>Mail is back.</li></ul><p>Thanks.</p>"},
+        {"<a href=https://status.example/x/>x</a>", "<p><a href=\"https://status.example/x/\">x</a></p>"},
+        {"<a href=https://e.org/?a=b=c>x</a>", "<p><a href=\"https://e.org/?a=b=c\">x</a></p>"},
+        {"<a href=https://e.org/?q='a'<b`c>x</a>", "<p><a href=\"https://e.org/?q='a'&lt;b`c\">x</a></p>"},
+        // Names, and what comes between attributes.
+        {"<a//href=https://e.org/>x</a>", "<p><a href=\"https://e.org/\">x</a></p>"},
+        {"<a x/href=https://e.org/>x</a>", "<p><a href=\"https://e.org/\">x</a></p>"},
+        {"<a =href=https://e.org/>x</a>", "<p>x</p>"},
+        {"<a title=\"t\"href = 'https://e.org/'>x</a>", "<p><a href=\"https://e.org/\">x</a></p>"},
+        {"<a href=https://a.example/ HREF=https://b.example/>x</a>", "<p><a href=\"https://a.example/\">x</a></p>"},
+        // End tags, and tags the page ends inside.
+        {"<b>a</b x=\">\">c", "<p><b>a</b>c</p>"},
+        {"a</ b=\">\">c", "<p>a\"&gt;c</p>"},
+        {"a</>b</", "<p>ab&lt;/</p>"},
+        {"<p>Hello<img alt=\"World", "<p>Hello</p>"},
+        {"<p>Hello<img alt=World", "<p>Hello</p>"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(OutsideHTML::Rewritten(QString::fromUtf8(c.html)), QString::fromUtf8(c.written)) << c.html;
