@@ -257,16 +257,28 @@ void App::PerformAlmostQuit()
 
 void App::Quit(int status)
 {
+    RunQuit(status, false);
+}
+
+void App::QuitUnattended(int status)
+{
+    RunQuit(status, true);
+}
+
+void App::RunQuit(int status, bool unattended)
+{
     if (m_quitting)
         return;
     // Asked for while a handler below has turned the event loop (a batch,
     // a load), the quit waits until that handler has ended.
     if (EventLoopYield::turning()) {
-        EventLoopYield::afterHandler(this, [this, status] { Quit(status); });
+        EventLoopYield::afterHandler(this, [this, status, unattended] { RunQuit(status, unattended); });
         return;
     }
     m_quitting = true;
+    WindowQVR::SetQuitUnattended(unattended);
     PerformAlmostQuit();
+    WindowQVR::SetQuitUnattended(false);
     if (m_exit)
         m_exit(status);
     else

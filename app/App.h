@@ -48,6 +48,10 @@ public:
     // while a handler runs a batch or a load, it waits until that handler
     // has ended.
     void Quit(int status);
+    // The quit path as the system asks for it (SIGTERM, SIGHUP, SIGINT): as
+    // Quit, but no one is there to answer, so no window asks a question:
+    // each closes as its answer that runs nothing does.
+    void QuitUnattended(int status);
     bool IsQuitting() const { return m_quitting; }
 
     // Reports an exception no handler caught to the crash reporter, then
@@ -68,6 +72,7 @@ signals:
 
 private:
     void RegisterMenuHandlers();
+    void RunQuit(int status, bool unattended);
     void OperatingSystemCheck(bool &goOn);
 
     Exit m_exit;

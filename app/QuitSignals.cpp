@@ -28,14 +28,14 @@ void setHandler(int signal, void (*handler)(int))
     ::sigaction(signal, &action, nullptr);
 }
 
-// Async-signal-safe: gives the signals back to the system and wakes the
-// event loop.
+// Async-signal-safe: gives SIGTERM and SIGINT back to the system, ignores
+// SIGHUP from now on, and wakes the event loop.
 void onQuitSignal(int)
 {
     const int saved = errno;
     for (int index = 0; index < kSignalCount; ++index) {
         if (handled[index])
-            setHandler(kQuitSignals[index], SIG_DFL);
+            setHandler(kQuitSignals[index], kQuitSignals[index] == SIGHUP ? SIG_IGN : SIG_DFL);
     }
     const char byte = 0;
     [[maybe_unused]] const ssize_t written = ::write(wakeUp, &byte, 1);

@@ -559,7 +559,9 @@ bool wndInitialSetup::CancelClose(bool appQuitting)
         CorePreferences::SetPrefsValue(PreferenceKeys::CompletedInitialSetup, true, false);
         return false;
     }
-    if (!AskQuit())
+    // At a quit the system asked for no one is there to answer: the
+    // assistant ends as Quit does.
+    if (!QuitUnattended() && !AskQuit())
         return true;
     CorePreferences::SetPrefsValue(PreferenceKeys::CompletedInitialSetup, false, false);
     return false;

@@ -18,8 +18,9 @@ class TextAreaUndo;
 // Notes, 2 License Agreement, 3 Additional) with a side bar of one marker
 // and caption per page. Leaving it through Continue on the last page stores
 // CompletedInitialSetup as true; every other way out asks whether to quit
-// (stores false and closes) or to resume setup. Start-up makes it, calls
-// ConfigureControls and shows it application-modal.
+// (stores false and closes) or to resume setup, except a quit the system
+// asked for, which no one is there to answer: it ends as Quit does.
+// Start-up makes it, calls ConfigureControls and shows it application-modal.
 //
 // The page panel panMain holds pages 0, 2 and 3 (panel values 0, 1, 2);
 // the release notes viewer htmlPage lies above everything and is moved over

@@ -5,6 +5,7 @@
 #include "common/net/NetworkThread.h"
 #include "platform/core/SystemRoot.h"
 #include "setup/InitialSetup.h"
+#include "setup/wndInitialSetup.h"
 #include "shell/CoreApplicationMsgBox.h"
 
 #include <QEvent>
@@ -25,6 +26,7 @@ const char Usage[] = "Usage: Ferrolin [--non-interactive] [--screenshot WINDOW[/
                      "                      (a pane by its toolbar name: main/users, preferences/debug)\n"
                      "                      and quits (implies --non-interactive)\n"
                      "  --say-first-paint   says \"first-paint\" once the main window has painted\n"
+                     "                      (\"setup-paint\" once the first-run assistant has)\n"
                      "  --quit-at-first-paint  says \"first-paint\" once the main window has painted, quits\n";
 
 void writeMessagesToStandardError()
@@ -59,6 +61,24 @@ protected:
 private:
     const bool m_quit;
     bool m_seen = false;
+};
+
+// Writes "setup-paint" to standard output once the first-run assistant has
+// painted.
+class SetupPaintLine : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && qobject_cast<wndInitialSetup *>(watched)) {
+            QTextStream(stdout) << "setup-paint" << Qt::endl;
+            QCoreApplication::instance()->removeEventFilter(this);
+        }
+        return QObject::eventFilter(watched, event);
+    }
 };
 
 // A picture of a window or page that does not exist ends the run before the
@@ -120,10 +140,12 @@ int main(int argc, char *argv[])
         QObject::connect(&app, &App::mainWindowShown, &app, [&app, quitAtFirstPaint](QWidget *window) {
             window->installEventFilter(new FirstPaintLine(&app, quitAtFirstPaint));
         });
+        app.installEventFilter(new SetupPaintLine(&app));
     }
     // The system's request to end (a logout, a shutdown) takes the quit path
-    // as the menu's Quit does: the windows' state and the preferences are kept.
-    QuitSignals::Install(&app, [&app] { app.Quit(0); });
+    // as the menu's Quit does: the windows' state and the preferences are
+    // kept; no window asks, as no one is there to answer.
+    QuitSignals::Install(&app, [&app] { app.QuitUnattended(0); });
     StartupServices::RunSetupAssistant = InitialSetup::RunAssistant;
     app.Launch();
     const int status = App::exec();

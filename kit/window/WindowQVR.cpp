@@ -45,6 +45,7 @@ using UniversalExtension::WindowDimensionsQVR;
 namespace {
 
 bool applicationQuitting = false;
+bool quitUnattended = false;
 
 // The system version from which windows have an animation behaviour.
 constexpr qint32 Lion = 0x1070;
@@ -89,6 +90,16 @@ WindowQVR::~WindowQVR() = default;
 void WindowQVR::SetApplicationQuitting(bool quitting)
 {
     applicationQuitting = quitting;
+}
+
+void WindowQVR::SetQuitUnattended(bool unattended)
+{
+    quitUnattended = unattended;
+}
+
+bool WindowQVR::QuitUnattended()
+{
+    return quitUnattended;
 }
 
 // ---- opening and the window's notifications

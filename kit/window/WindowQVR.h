@@ -148,6 +148,11 @@ public:
     // Set by the quit sequence while it closes the windows; CancelClose
     // receives it.
     static void SetApplicationQuitting(bool quitting);
+    // Set while a quit the system asked for (a logout, a signal) closes the
+    // windows: no one is there to answer, so a window that would ask at its
+    // close closes as its answer that runs nothing does.
+    static void SetQuitUnattended(bool unattended);
+    static bool QuitUnattended();
 
     // Control size checks of the opening window and pane: a debug-log line
     // for each control whose height is not the standard height of its kind,

@@ -1,6 +1,7 @@
 // The system's requests to end the program (SIGTERM at a logout or shutdown,
-// SIGHUP, SIGINT) ask for its quit once, from the event loop; a second one
-// ends the process as it would without the program's handling.
+// SIGHUP, SIGINT) ask for its quit once, from the event loop; after it a
+// SIGTERM or SIGINT ends the process as it would without the program's
+// handling, and SIGHUP (a logout's second signal) is ignored.
 #include "app/QuitSignals.h"
 
 #include <QCoreApplication>
@@ -28,38 +29,44 @@ void raiseAndWaitForTheQuit(int signal)
 
 } // namespace
 
-TEST(QuitSignalsDeathTest, TheFirstSignalQuitsOnceThroughTheLoopAndASecondEndsTheProcess)
+TEST(QuitSignalsDeathTest, AfterTheFirstSignalSIGTERMOrSIGINTEndsTheProcessAndSIGHUPIsIgnored)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
-        SCOPED_TRACE(signal);
-        const auto twice = [signal] {
-            raiseAndWaitForTheQuit(signal);
-            std::raise(signal);
-            std::_Exit(4);
+    for (const int first : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(first);
+        for (const int then : {SIGTERM, SIGINT}) {
+            SCOPED_TRACE(then);
+            const auto twice = [first, then] {
+                raiseAndWaitForTheQuit(first);
+                std::raise(then);
+                std::_Exit(4);
+            };
+            EXPECT_EXIT(twice(), testing::KilledBySignal(then), "");
+        }
+        const auto hangUp = [first] {
+            raiseAndWaitForTheQuit(first);
+            std::raise(SIGHUP);
+            std::raise(SIGHUP);
+            std::_Exit(0);
         };
-        EXPECT_EXIT(twice(), testing::KilledBySignal(signal), "");
-        // Another of the three, after the first, ends the process too.
-        const auto another = [signal] {
-            raiseAndWaitForTheQuit(signal);
-            std::raise(signal == SIGTERM ? SIGINT : SIGTERM);
-            std::_Exit(4);
-        };
-        EXPECT_EXIT(another(), testing::KilledBySignal(signal == SIGTERM ? SIGINT : SIGTERM), "");
+        EXPECT_EXIT(hangUp(), testing::ExitedWithCode(0), "");
     }
 }
 
 TEST(QuitSignalsDeathTest, ASignalIgnoredAtTheStartStaysIgnored)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const auto ignoredHangUp = [] {
-        std::signal(SIGHUP, SIG_IGN);
-        // Handled, the first would have given SIGHUP back to the system and
-        // the second would end the process.
-        raiseAndWaitForTheQuit(SIGTERM);
-        std::raise(SIGHUP);
-        std::raise(SIGHUP);
-        std::_Exit(0);
-    };
-    EXPECT_EXIT(ignoredHangUp(), testing::ExitedWithCode(0), "");
+    // nohup ignores SIGHUP; a shell ignores SIGINT in a job it starts in the
+    // background.
+    for (const int ignored : {SIGHUP, SIGINT}) {
+        SCOPED_TRACE(ignored);
+        const auto ignoredAtStart = [ignored] {
+            std::signal(ignored, SIG_IGN);
+            raiseAndWaitForTheQuit(SIGTERM);
+            std::raise(ignored);
+            std::raise(ignored);
+            std::_Exit(0);
+        };
+        EXPECT_EXIT(ignoredAtStart(), testing::ExitedWithCode(0), "");
+    }
 }

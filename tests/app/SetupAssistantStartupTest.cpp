@@ -6,6 +6,7 @@
 
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -78,6 +79,52 @@ TEST_F(SetupAssistantStartup, AFinishedAssistantOpensTheMainWindowAndNeverComesA
     RunStartup();
     EXPECT_EQ(assistantRuns, 1);
     EXPECT_NE(MainWindow(), nullptr);
+}
+
+// A quit the system asks for (a logout, a signal) while the assistant is
+// shown asks nothing, as no one is there to answer: the assistant ends as
+// its Quit does, and start-up with it. A question already on screen is
+// closed as Quit too.
+TEST_F(SetupAssistantStartup, TheSystemsQuitEndsTheAssistantAsItsQuitDoesWithoutAsking)
+{
+    for (const bool questionShown : {false, true}) {
+        SCOPED_TRACE(questionShown);
+        exits.clear();
+        App::Instance()->SetExit([this](int status) { exits.append(status); });
+        // A question on screen meets the system's quit when the person asked
+        // for it, and is answered Quit otherwise, so that nothing waits.
+        int questions = 0;
+        QTimer questionWatch;
+        questionWatch.setInterval(5);
+        QObject::connect(&questionWatch, &QTimer::timeout, [&questions, questionShown] {
+            for (QWidget *window : QApplication::topLevelWidgets()) {
+                auto *box = qobject_cast<QMessageBox *>(window);
+                if (!box || !box->isVisible())
+                    continue;
+                ++questions;
+                if (questionShown)
+                    App::Instance()->QuitUnattended(0);
+                else
+                    box->close();
+                return;
+            }
+        });
+        questionWatch.start();
+        WhenShown<wndInitialSetup>([questionShown](wndInitialSetup *assistant) {
+            if (questionShown)
+                assistant->close();
+            else
+                App::Instance()->QuitUnattended(0);
+        });
+        RunStartup();
+        EXPECT_EQ(questions, questionShown ? 1 : 0);
+        EXPECT_TRUE(messages.isEmpty());
+        EXPECT_EQ(exits, QList<int>{0});
+        EXPECT_EQ(MainWindow(), nullptr);
+        ASSERT_TRUE(StoredPreference("CompletedInitialSetup").has_value());
+        EXPECT_FALSE(StoredPreference("CompletedInitialSetup")->boolean());
+        EXPECT_TRUE(StoredPreference("LastVersion").has_value());
+    }
 }
 
 TEST_F(SetupAssistantStartup, NoAssistantWhileFirstTimeSetupIsNotAllowed)

@@ -5,6 +5,7 @@
 #include "tests/support/XvfbRun.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -14,9 +15,33 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <thread>
 
 namespace {
+
+// The signals a process catches, from its status in /proc ("SigCgt", a mask
+// of bit signal - 1); empty once it has ended.
+QList<int> CaughtSignals(pid_t pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray key = "SigCgt:";
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (!line.startsWith(key))
+            continue;
+        const qulonglong mask = line.mid(key.size()).trimmed().toULongLong(nullptr, 16);
+        QList<int> caught;
+        for (int signal = 1; signal <= 64; ++signal) {
+            if (mask & (1ULL << (signal - 1)))
+                caught.append(signal);
+        }
+        return caught;
+    }
+    return {};
+}
 
 // The staged program as a process: under Xvfb on a display of its own when
 // xvfb-run exists, else offscreen; on a fresh system root and preferences
@@ -67,6 +92,57 @@ protected:
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         process.setProcessEnvironment(environment);
         process.start(Bundle::path(QStringLiteral("Ferrolin")), arguments);
+    }
+
+    // Starts the program offscreen and waits until it says word on its
+    // standard output (the wait only bounds a hang); false when it ended
+    // before.
+    bool StartUntilSaid(QProcess &process, const QStringList &arguments, const QByteArray &word) const
+    {
+        StartOffscreen(process, arguments);
+        QByteArray said;
+        QTest::qWaitFor(
+            [&] {
+                said += process.readAllStandardOutput();
+                return said.contains(word) || process.state() == QProcess::NotRunning;
+            },
+            120000);
+        return said.contains(word);
+    }
+
+    // The main window's first paint, as the program says it.
+    bool StartUntilTheMainWindowShows(QProcess &process) const
+    {
+        return StartUntilSaid(process, {QStringLiteral("--say-first-paint")}, "first-paint");
+    }
+
+    // The preferences a quit from the menu keeps, once the main window shows.
+    PlistValue MenuQuitKeeps()
+    {
+        MarkSetupCompleted();
+        QProcess menuQuit;
+        StartOffscreen(menuQuit, {QStringLiteral("--quit-at-first-paint")});
+        EXPECT_TRUE(menuQuit.waitForFinished(120000));
+        EXPECT_EQ(menuQuit.exitCode(), 0) << menuQuit.readAllStandardError().toStdString();
+        const PlistValue kept = Preferences();
+        EXPECT_TRUE(kept.contains(QStringLiteral("WindowMain")));
+        return kept;
+    }
+
+    // Ended by itself with status 0 (the wait only bounds a hang), keeping
+    // the keys and the main window's state that kept holds.
+    void ExpectEndedKeeping(QProcess &program, const PlistValue &kept) const
+    {
+        ASSERT_TRUE(program.waitForFinished(120000)) << "still running";
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+        const PlistValue after = Preferences();
+        QStringList keys = after.keys();
+        keys.sort();
+        QStringList keptKeys = kept.keys();
+        keptKeys.sort();
+        EXPECT_EQ(keys, keptKeys);
+        EXPECT_EQ(after.value(QStringLiteral("WindowMain")), kept.value(QStringLiteral("WindowMain")));
     }
 
     Run Screenshot(const QString &target, const QString &file)
@@ -231,37 +307,84 @@ TEST_F(ProgramRunTest, ARunEndedByItsArgumentsQuitsCleanly)
 // window's state among them.
 TEST_F(ProgramRunTest, ASignalToEndQuitsAsTheMenuDoesAndKeepsWhatItKeeps)
 {
-    MarkSetupCompleted();
-    QProcess menuQuit;
-    StartOffscreen(menuQuit, {QStringLiteral("--quit-at-first-paint")});
-    ASSERT_TRUE(menuQuit.waitForFinished(120000));
-    ASSERT_EQ(menuQuit.exitCode(), 0) << menuQuit.readAllStandardError().toStdString();
-    const PlistValue kept = Preferences();
-    ASSERT_TRUE(kept.contains(QStringLiteral("WindowMain")));
-    QStringList keptKeys = kept.keys();
-    keptKeys.sort();
-
+    const PlistValue kept = MenuQuitKeeps();
     for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
         SCOPED_TRACE(signal);
         MarkSetupCompleted();
         QProcess program;
-        StartOffscreen(program, {QStringLiteral("--say-first-paint")});
-        QByteArray said;
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                said += program.readAllStandardOutput();
-                return said.contains("first-paint") || program.state() == QProcess::NotRunning;
-            },
-            120000));
-        ASSERT_TRUE(said.contains("first-paint")) << program.readAllStandardError().toStdString();
+        ASSERT_TRUE(StartUntilTheMainWindowShows(program)) << program.readAllStandardError().toStdString();
         ASSERT_EQ(::kill(pid_t(program.processId()), signal), 0);
-        ASSERT_TRUE(program.waitForFinished(120000));
+        ExpectEndedKeeping(program, kept);
+    }
+}
+
+// At a logout or a shutdown the session sends SIGHUP a few milliseconds
+// after SIGTERM: the quit that SIGTERM started ends all the same.
+TEST_F(ProgramRunTest, ALogoutsHangUpJustAfterItsTerminateLeavesTheQuitToEnd)
+{
+    const PlistValue kept = MenuQuitKeeps();
+    for (const int apart : {1, 5}) {
+        SCOPED_TRACE(apart);
+        MarkSetupCompleted();
+        QProcess program;
+        ASSERT_TRUE(StartUntilTheMainWindowShows(program)) << program.readAllStandardError().toStdString();
+        const auto pid = pid_t(program.processId());
+        ASSERT_EQ(::kill(pid, SIGTERM), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(apart));
+        // Its quit may have ended already.
+        ::kill(pid, SIGHUP);
+        ExpectEndedKeeping(program, kept);
+    }
+}
+
+// Nobody is there to answer the first-run assistant's question at a quit the
+// system asks for: the assistant ends as its Quit does and so does the
+// program, with status 0.
+TEST_F(ProgramRunTest, ASignalWhileTheSetupAssistantIsShownEndsTheProgramAsItsQuitDoes)
+{
+    const QString stored = system.preferences() + QStringLiteral("/com.vorleksw.Ferrolin.plist");
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(signal);
+        QFile::remove(stored);
+        QProcess program;
+        ASSERT_TRUE(StartUntilSaid(program, {QStringLiteral("--say-first-paint")}, "setup-paint"))
+            << program.readAllStandardError().toStdString();
+        ASSERT_EQ(::kill(pid_t(program.processId()), signal), 0);
+        ASSERT_TRUE(program.waitForFinished(120000)) << "still running";
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
         const PlistValue after = Preferences();
-        QStringList keys = after.keys();
-        keys.sort();
-        EXPECT_EQ(keys, keptKeys);
-        EXPECT_EQ(after.value(QStringLiteral("WindowMain")), kept.value(QStringLiteral("WindowMain")));
+        ASSERT_TRUE(after.contains(QStringLiteral("CompletedInitialSetup")));
+        EXPECT_FALSE(after.value(QStringLiteral("CompletedInitialSetup")).boolean());
+        EXPECT_EQ(after.value(QStringLiteral("LastVersion")).string(), QStringLiteral("2.0.0"));
+        EXPECT_FALSE(after.contains(QStringLiteral("WindowMain")));
     }
+}
+
+// Ctrl+C twice: a second SIGINT while the quit of the first runs ends the
+// program at once. Its handler has run once SIGINT is no longer caught; a
+// quit that ended before the second signal came is tried again.
+TEST_F(ProgramRunTest, ASecondInterruptDuringTheQuitEndsTheProgramAtOnce)
+{
+    bool caughtInTheQuit = false;
+    for (int attempt = 0; attempt < 10 && !caughtInTheQuit; ++attempt) {
+        MarkSetupCompleted();
+        QProcess program;
+        ASSERT_TRUE(StartUntilTheMainWindowShows(program)) << program.readAllStandardError().toStdString();
+        const auto pid = pid_t(program.processId());
+        ASSERT_TRUE(CaughtSignals(pid).contains(SIGINT));
+        ASSERT_EQ(::kill(pid, SIGINT), 0);
+        QElapsedTimer waited;
+        waited.start();
+        while (CaughtSignals(pid).contains(SIGINT) && !waited.hasExpired(120000))
+            std::this_thread::yield();
+        ::kill(pid, SIGINT);
+        ASSERT_TRUE(program.waitForFinished(120000)) << "still running";
+        caughtInTheQuit = program.exitStatus() == QProcess::CrashExit;
+        if (caughtInTheQuit)
+            EXPECT_EQ(program.exitCode(), SIGINT);
+        else
+            EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    }
+    EXPECT_TRUE(caughtInTheQuit);
 }
