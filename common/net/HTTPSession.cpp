@@ -5,8 +5,13 @@
 #include "common/net/HandOff.h"
 #include "common/net/NetworkThread.h"
 
+#include <QTimer>
+
 #include <fcntl.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -44,9 +49,43 @@ void HTTPSession::start(quint64 attempt, HTTPRequest request)
     // request waits for libcurl to report it open or failed (onFinished).
     if (m_preconnection && m_preconnection->easy && m_preconnection->destination == m_transfer->destination()) {
         m_preconnection->awaited = true;
+        watchWait();
         return;
     }
     startTransfer();
+    report();
+}
+
+void HTTPSession::watchWait()
+{
+    const qint64 left = m_transfer->waitLeft();
+    if (left < 0) {
+        if (m_waitTimer)
+            m_waitTimer->stop();
+        return;
+    }
+    if (!m_waitTimer) {
+        // Goes with the CurlMulti, on the network thread.
+        m_waitTimer = new QTimer(&curl());
+        m_waitTimer->setSingleShot(true);
+        m_waitTimer->setTimerType(Qt::PreciseTimer);
+        QObject::connect(m_waitTimer, &QTimer::timeout, m_waitTimer, [this] { onWaitTimer(); });
+    }
+    // A longer wait is watched again when this one ends.
+    m_waitTimer->start(int(std::min<qint64>(left, std::numeric_limits<int>::max())));
+}
+
+// A request that no longer waits (it started, or another replaced it) is
+// left alone; one whose time is not up yet is watched again.
+void HTTPSession::onWaitTimer()
+{
+    if (!m_transfer || !m_preconnection || !m_preconnection->awaited)
+        return;
+    if (!m_transfer->endIfTimeUp()) {
+        watchWait();
+        return;
+    }
+    m_preconnection->awaited = false;
     report();
 }
 

@@ -14,6 +14,7 @@
 
 class CurlMulti;
 class HTTPTransfer;
+class QTimer;
 
 // The network thread's side of one socket: its libcurl connections, the
 // connection that Connect opened, and its request. The socket posts its
@@ -55,12 +56,16 @@ private:
         int socket = -1;
         QByteArray destination;
         // The request waits for it: it starts once libcurl has opened the
-        // connection or given it up.
+        // connection or given it up, unless its own deadline or idle time
+        // ends it first.
         bool awaited = false;
     };
 
     CurlMulti &curl();
     void startTransfer();
+    // The request's own deadline and idle time hold while it waits.
+    void watchWait();
+    void onWaitTimer();
     void onFinished(CURL *easy, CURLcode result);
     void report();
     void send(const HTTPReport &report);
@@ -70,6 +75,8 @@ private:
     QPointer<CurlMulti> m_curl;
     std::unique_ptr<HTTPTransfer> m_transfer;
     std::optional<Preconnection> m_preconnection;
+    // Ends the request that waits for the preconnection at its own bounds.
+    QPointer<QTimer> m_waitTimer;
     QMutex m_lock;
     QObject *m_receiver;
     Deliver m_deliver;

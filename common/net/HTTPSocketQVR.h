@@ -64,7 +64,8 @@ public:
     QString Address;
     qint32 Port = 80;
     // Opens the connection that a following request to Address uses. A
-    // request started while it is being opened waits for it, and goes on a
+    // request started while it is being opened waits for it, within the
+    // request's own TimeoutSeconds and DeadlineSeconds, and goes on a
     // connection of its own if it fails; it is given up after TimeoutSeconds
     // (read now) without a connection.
     void Connect();

@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
@@ -124,11 +125,30 @@ void HTTPTransfer::start(CurlMulti &multi)
 {
     m_multi = &multi;
     if (!m_request.outputPath.isEmpty() && !openOutput()) {
-        m_stopCode = EACCES;
-        finished(CURLE_OK);
+        end(EACCES);
         return;
     }
     multi.add(m_easy);
+}
+
+qint64 HTTPTransfer::waitLeft() const
+{
+    qint64 left = -1;
+    for (const qint64 seconds : {m_request.deadlineSeconds, m_request.idleSeconds}) {
+        if (seconds <= 0)
+            continue;
+        const qint64 until = std::max<qint64>(seconds * 1000 - m_clock.elapsed(), 0);
+        left = left < 0 ? until : std::min(left, until);
+    }
+    return left;
+}
+
+bool HTTPTransfer::endIfTimeUp()
+{
+    const qint32 code = timeUp();
+    if (code != 0)
+        end(code);
+    return code != 0;
 }
 
 void HTTPTransfer::finished(CURLcode result)
@@ -397,6 +417,13 @@ size_t HTTPTransfer::refuse(qint32 code)
 {
     m_stopCode = code;
     return 0;
+}
+
+// Ends a transfer that libcurl does not run.
+void HTTPTransfer::end(qint32 code)
+{
+    m_stopCode = code;
+    finished(CURLE_OK);
 }
 
 bool HTTPTransfer::openOutput()

@@ -34,6 +34,11 @@ public:
     void usePreconnected(int socket);
     // Adds the transfer to multi; one whose file cannot be written ends at once.
     void start(CurlMulti &multi);
+    // For a transfer not started yet (it waits for Connect's connection):
+    // the milliseconds until its deadline or idle time is up, -1 when neither
+    // bounds it; and ending it once one is, true when it did.
+    qint64 waitLeft() const;
+    bool endIfTimeUp();
     void finished(CURLcode result);
     // Makes the request afresh as attempt, sending the credentials.
     void askAgain(quint64 attempt, const QByteArray &userName, const QByteArray &password);
@@ -82,6 +87,7 @@ private:
     qint32 timeUp();
     bool pastDeadline() const;
     size_t refuse(qint32 code);
+    void end(qint32 code);
     bool openOutput();
     void dropOutput();
     qint32 proxyStatus() const;

@@ -680,23 +680,45 @@ TEST(HTTPSocketQVR, AConnectWhileARequestWaitsLetsItGoOn)
 }
 
 // A request waits for the connection Connect is opening no longer than that
-// takes: to a server whose queue is full, which never lets a connection
-// open, it ends at its time-out.
-TEST(HTTPSocketQVR, ARequestWaitingForConnectsConnectionEndsAtItsTimeOut)
+// takes, nor than its own time-out and deadline allow, counted from its
+// start: to a server whose queue is full, which drops every connection's
+// first packet and so never lets one open, it ends at its own time-out or
+// deadline, whichever comes first, well before Connect's own time-out (or,
+// without one, the system's) would have let it go on.
+TEST(HTTPSocketQVR, ARequestWaitingForConnectsConnectionEndsAtItsOwnBounds)
 {
-    QTcpServer full;
-    full.setListenBacklogSize(0);
-    ASSERT_TRUE(full.listen(QHostAddress::LocalHost));
-    full.pauseAccepting();
-    QTcpSocket queued; // the one connection its queue holds
-    queued.connectToHost(QHostAddress::LocalHost, full.serverPort());
-    ASSERT_TRUE(queued.waitForConnected(30000));
-    RecordingSocket socket;
-    socket.TimeoutSeconds = 1;
-    connectTo(socket, full.serverPort());
-    socket.Get(serverUrl(full, QStringLiteral("/never")));
-    ASSERT_TRUE(socket.waitForEnd());
-    EXPECT_EQ(socket.events, QStringList({QStringLiteral("Error %1").arg(ETIMEDOUT)}));
+    struct Case
+    {
+        const char *name;
+        qint32 connectTimeoutSeconds; // 0: libcurl's own bound and the system's, minutes
+        qint32 timeoutSeconds;
+        qint32 deadlineSeconds;
+        int error;
+    };
+    const Case cases[] = {
+        {"the time-out Connect also has", 1, 1, 300, ETIMEDOUT},
+        {"the deadline before the time-out", 120, 120, 3, ETIME},
+        {"a time-out shorter than Connect's", 120, 3, 300, ETIMEDOUT},
+        {"Connect without a time-out", 0, 3, 300, ETIMEDOUT},
+    };
+    for (const Case &c : cases) {
+        QTcpServer full;
+        full.setListenBacklogSize(0);
+        ASSERT_TRUE(full.listen(QHostAddress::LocalHost));
+        full.pauseAccepting();
+        QTcpSocket queued; // the one connection its queue holds
+        queued.connectToHost(QHostAddress::LocalHost, full.serverPort());
+        ASSERT_TRUE(queued.waitForConnected(30000)) << c.name;
+        RecordingSocket socket;
+        socket.TimeoutSeconds = c.connectTimeoutSeconds;
+        connectTo(socket, full.serverPort());
+        socket.TimeoutSeconds = c.timeoutSeconds;
+        socket.DeadlineSeconds = c.deadlineSeconds;
+        socket.Get(serverUrl(full, QStringLiteral("/never")));
+        // A hang bound: half of Connect's longer time-out, and of the system's two minutes.
+        ASSERT_TRUE(socket.waitForEnd(60000)) << c.name;
+        EXPECT_EQ(socket.events, QStringList({QStringLiteral("Error %1").arg(c.error)})) << c.name;
+    }
 }
 
 TEST(HTTPSocketQVR, AnHTTPErrorStatusStillDeliversItsBody)
