@@ -2,9 +2,10 @@
 // points and reports, per node, the time of the dscl -readall run, of the
 // loader's own work on its output and of a raw libplist parse of the same
 // output, also with a CR LF pasted into one value of one record and of every
-// record, and that work's parts, parse and build, timed within one load; the
-// longest time the event loop went without a turn during a whole load; and
-// the time of 10,000 account name lookups in the store.
+// record, and that work's parts, parse and build, timed within one load with
+// the cost of that timing apart; the longest time the event loop went without
+// a turn during a whole load; and the time of 10,000 account name lookups in
+// the store.
 #include "platform/core/AccountNames.h"
 #include "platform/core/PlistValue.h"
 #include "records/DirectoryLoadWatch.h"
@@ -14,6 +15,7 @@
 #include "records/UserQVR.h"
 #include "records/bench/BenchClock.h"
 #include "records/bench/GeneratedStore.h"
+#include "records/bench/TimedSink.h"
 
 #include <QApplication>
 #include <QDir>
@@ -30,85 +32,43 @@ using namespace GeneratedStore;
 namespace {
 
 constexpr int kRounds = 7; // the times are the best of this many runs
+// The cost of timing a call: the best of this many rounds of this many calls.
+constexpr int kCostCalls = 100000;
+constexpr int kCostRounds = 5;
 
-// Passes every call on to the loader's sink, adding up the time of those that
-// build the records.
-class TimedSink : public DirectoryLoader::RecordSink
+// Nanoseconds of the clock the benchmark's loads are timed with.
+class MonotonicClock
 {
 public:
-    explicit TimedSink(RecordSink &sink) : m_sink(sink) { m_clock.start(); }
-
-    qint64 buildingNs() const { return m_buildingNs; }
-
-    void expect(qsizetype count) override
-    {
-        building([&] { m_sink.expect(count); });
-    }
-    void beginRecord() override
-    {
-        building([&] { m_sink.beginRecord(); });
-    }
-    qsizetype row(const QByteArray &lowerKey) const override
-    {
-        qsizetype found = -1;
-        building([&] { found = m_sink.row(lowerKey); });
-        return found;
-    }
-    void setField(qsizetype row, const QList<PlistValue> &values) override
-    {
-        building([&] { m_sink.setField(row, values); });
-    }
-    void setTexts(qsizetype row, const QStringList &printed, const QStringList &shown) override
-    {
-        building([&] { m_sink.setTexts(row, printed, shown); });
-    }
-    void addPrinted(const QString &key, const QStringList &texts) override
-    {
-        building([&] { m_sink.addPrinted(key, texts); });
-    }
-    bool takesPrinted() const override { return m_sink.takesPrinted(); }
-    void addRecordText(QByteArrayView text) override
-    {
-        building([&] { m_sink.addRecordText(text); });
-    }
-    bool keepsRecordText() const override { return m_sink.keepsRecordText(); }
-    void discard() override
-    {
-        building([&] { m_sink.discard(); });
-    }
+    MonotonicClock() { m_timer.start(); }
+    qint64 operator()() const { return m_timer.nsecsElapsed(); }
 
 private:
-    template <class Call> void building(const Call &call) const
-    {
-        const qint64 start = m_clock.nsecsElapsed();
-        call();
-        m_buildingNs += m_clock.nsecsElapsed() - start;
-    }
-
-    RecordSink &m_sink;
-    QElapsedTimer m_clock;
-    mutable qint64 m_buildingNs = 0;
+    QElapsedTimer m_timer;
 };
 
-// Times the parse of a load within it: the loader's parse of the output with
-// the time its record sink took taken out.
+// Times the parse of a load within it: the loader's parse of the output
+// through a sink that times every call into the loader's sink, with what
+// that timing costs taken out.
 class ParseWatch : public DirectoryLoadWatch
 {
 public:
+    explicit ParseWatch(TimingCost cost) : m_cost(cost) {}
+
     bool parse(const QByteArray &output, const DirectoryNode &node, DirectoryLoader::RecordSink &sink) override
     {
-        TimedSink timedSink(sink);
-        QElapsedTimer clock;
-        clock.start();
+        TimedSink timedSink(sink, m_clock, m_cost);
         const bool parsed = DirectoryLoadWatch::parse(output, node, timedSink);
-        m_parseNs = clock.nsecsElapsed() - timedSink.buildingNs();
+        m_parts = timedSink.finish();
         return parsed;
     }
 
-    qint64 parseNs() const { return m_parseNs; }
+    TimedParse parts() const { return m_parts; }
 
 private:
-    qint64 m_parseNs = 0;
+    MonotonicClock m_clock;
+    TimingCost m_cost;
+    TimedParse m_parts;
 };
 
 struct Node
@@ -144,24 +104,28 @@ QByteArray withLineEnds(const QByteArray &output, bool everyRecord)
 }
 
 // The parts of one load, in milliseconds: parse, the reading of the output
-// (every value read as text); build, the rest of the load: the calls into its
-// record sink, each timed, and its steps around the parse (its thread, the
-// release of the records it replaces).
+// (every value read as text); timing, what timing each call into its record
+// sink cost; build, the rest of the load: the work of those calls and its
+// steps around the parse (its thread, the release of the records it
+// replaces). The cost of a call's timing is measured just before the load.
 struct Split
 {
-    double whole = 1e12, parse = 0;
-    double build() const { return whole - parse; }
+    double whole = 1e12, parse = 0, timing = 0;
+    TimingCost cost;
+    double build() const { return whole - parse - timing; }
 };
 
 // One load timed in its parts.
 Split split(const Node &node, const QByteArray &output, bool &ok)
 {
-    ParseWatch watch;
-    DirectoryLoadWatch::set(&watch);
     Split parts;
+    parts.cost = TimedSink<MonotonicClock>::measureCost(MonotonicClock(), kCostCalls, kCostRounds);
+    ParseWatch watch(parts.cost);
+    DirectoryLoadWatch::set(&watch);
     parts.whole = timed([&] { ok = node.loadOutput(0, output) && ok; });
     DirectoryLoadWatch::set(nullptr);
-    parts.parse = watch.parseNs() / 1e6;
+    parts.parse = watch.parts().parser / 1e6;
+    parts.timing = watch.parts().timing / 1e6;
     return parts;
 }
 
@@ -190,6 +154,13 @@ Times timesOf(const Node &node, const QByteArray &output, bool &ok)
             times.parts = parts;
     }
     return times;
+}
+
+void printLoadAverage(const char *when)
+{
+    QFile loadAverage(QStringLiteral("/proc/loadavg"));
+    if (loadAverage.open(QIODevice::ReadOnly))
+        std::printf("\nLoad average %s the runs: %s", when, loadAverage.readLine().constData());
 }
 
 } // namespace
@@ -221,11 +192,9 @@ int main(int argc, char *argv[])
          }},
     };
 
-    QFile loadAverage(QStringLiteral("/proc/loadavg"));
-    if (loadAverage.open(QIODevice::ReadOnly))
-        std::printf("Load average before the runs: %s", loadAverage.readLine().constData());
-    std::printf("\n%-15s %8s %10s %10s %10s %8s %10s %10s %10s %10s\n", "node", "records", "dscl ms", "raw ms",
-                "own ms", "own/raw", "gap ms", "parse ms", "build ms", "timed ms");
+    printLoadAverage("before");
+    std::printf("\n%-15s %8s %10s %9s %9s %8s %9s %9s %9s %9s %9s %11s\n", "node", "records", "dscl ms", "raw ms",
+                "own ms", "own/raw", "gap ms", "parse ms", "build ms", "timing ms", "timed ms", "a call ns");
     bool ok = true;
     for (const Node &node : nodes) {
         QByteArray output;
@@ -238,9 +207,11 @@ int main(int argc, char *argv[])
             const QByteArray name = QByteArray(node.name) + suffix;
             const QByteArray dsclText = *suffix ? QByteArray() : QByteArray::number(dscl, 'f', 1);
             const QByteArray gapText = *suffix ? QByteArray() : QByteArray::number(gap, 'f', 1);
-            std::printf("%-15s %8d %10s %10.1f %10.1f %8.2f %10s %10.1f %10.1f %10.1f\n", name.constData(),
+            const Split &parts = t.parts;
+            std::printf("%-15s %8d %10s %9.1f %9.1f %8.2f %9s %9.1f %9.1f %9.1f %9.1f %5.1f+%-5.1f\n", name.constData(),
                         node.records, dsclText.constData(), t.raw, t.own, t.own / t.raw, gapText.constData(),
-                        t.parts.parse, t.parts.build(), t.parts.whole);
+                        parts.parse, parts.build(), parts.timing, parts.whole, parts.cost.withinCallPs / 1e3,
+                        parts.cost.aroundCallPs / 1e3);
         }
     }
     ok = ok && users.size() == kUsers && groups.size() == kGroups && shares.size() == kShares;
@@ -262,15 +233,18 @@ int main(int argc, char *argv[])
                 "(the index)\n",
                 kUsers, lookups, firstLookup);
     ok = ok && namesOk;
+    printLoadAverage("after");
     std::printf("\nown = the loader's own work on the dscl output; raw = libplist's parse of the same output alone,\n"
                 "its release not counted; gap = the longest the event loop waited for a turn during a whole load\n"
                 "(dscl run included). dscl and gap: one run; raw and own: best of %d runs, raw, own and a timed\n"
-                "load in turn. parse and build: the parts of the timed load that took least (timed ms), measured\n"
-                "within it: parse = the reading of the output (every value read as text), build = the rest of\n"
-                "that load (the calls into its record sink, each timed, and the steps around the parse); timing\n"
-                "each call makes that load longer than own. CR1: the output with a CR LF ending the first value\n"
-                "of the middle record; CR*: of every record.\n",
-                kRounds);
+                "load in turn. parse, build and timing: the parts of the timed load that took least (timed ms),\n"
+                "measured within it: parse = the reading of the output (every value read as text), build = the\n"
+                "calls into its record sink and the steps around the parse, timing = what timing each of those\n"
+                "calls cost: a call ns = that of one call, within its clock reads + around them, measured just\n"
+                "before the load on %d calls that do nothing, timed and untimed (best of %d), and taken out of\n"
+                "each interval the timing measured at most as long as the interval. CR1: the output with a CR LF\n"
+                "ending the first value of the middle record; CR*: of every record.\n",
+                kRounds, kCostCalls, kCostRounds);
     if (!ok)
         std::printf("A load failed or gave the wrong number of records.\n");
     return ok ? 0 : 1;
