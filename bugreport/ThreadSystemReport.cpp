@@ -2,6 +2,11 @@
 
 #include "bugreport/SystemProfile.h"
 
+ThreadSystemReport::~ThreadSystemReport()
+{
+    StopAndWait();
+}
+
 void ThreadSystemReport::Run()
 {
     RequestGUIUpdate(true);

@@ -11,6 +11,7 @@ class ThreadSystemReport : public ThreadQVR
     Q_OBJECT
 public:
     using ThreadQVR::ThreadQVR;
+    ~ThreadSystemReport() override;
 
     // Set by the form before the thread starts.
     bool ObtainProfile = false;

@@ -13,6 +13,11 @@ ThreadQVR::ThreadQVR(QObject *parent) : QThread(parent) {}
 
 ThreadQVR::~ThreadQVR()
 {
+    StopAndWait();
+}
+
+void ThreadQVR::StopAndWait()
+{
     KillQVR();
     wait();
 }

@@ -32,7 +32,7 @@ public:
     enum ThreadState : qint32 { Running = 0, Suspended = 2, NotRunning = 4 };
 
     explicit ThreadQVR(QObject *parent = nullptr);
-    // Asks a running thread to stop and waits until it has.
+    // Stops the thread and waits for it (StopAndWait).
     ~ThreadQVR() override;
 
     // Status record for a subclass and its window. The main thread reads
@@ -64,6 +64,10 @@ public:
 protected:
     // The work of the thread; runs on the worker thread.
     virtual void Run() {}
+    // Asks a running thread to stop and waits until it has. A subclass whose
+    // Run() uses the subclass's own members calls it in its own destructor:
+    // by the time ~ThreadQVR runs, those members are already destroyed.
+    void StopAndWait();
     // Suspends the calling worker until Resume() or KillQVR().
     void Suspend();
     // A monotonic counter in microseconds that paces RequestGUIUpdate.

@@ -629,14 +629,13 @@ void wndInitialSetup::Paint(QPainter &g)
 
 bool wndInitialSetup::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == lblHelpURL()) {
+    const bool press = event->type() == QEvent::MouseButtonPress;
+    if (watched == lblHelpURL() && (press || event->type() == QEvent::MouseButtonRelease)) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
-        if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
+        if (mouse->button() == Qt::LeftButton) {
             const QPoint at = mouse->position().toPoint();
-            return lblHelpURL_MouseDown(at.x(), at.y());
-        }
-        if (event->type() == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) {
-            const QPoint at = mouse->position().toPoint();
+            if (press)
+                return lblHelpURL_MouseDown(at.x(), at.y());
             lblHelpURL_MouseUp(at.x(), at.y());
             return true;
         }

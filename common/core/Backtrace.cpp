@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 #include <execinfo.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -35,7 +36,11 @@ QStringList Frames(int maxFrames, int skip)
 {
     void *addresses[kMostFrames];
     const int recorded = ::backtrace(addresses, kMostFrames);
-    const int first = std::min(recorded, 1 + std::max(skip, 0)); // Frames itself, then the skipped ones
+    // The caller's frame is the one that Frames returns to. The frames before
+    // it are Frames itself and whatever the platform puts between it and the
+    // capture (a sanitizer's wrapper of backtrace, for one).
+    const int caller = int(std::find(addresses, addresses + recorded, __builtin_return_address(0)) - addresses);
+    const int first = std::min(recorded, caller + std::max(skip, 0));
     int count = recorded - first;
     if (maxFrames > 0)
         count = std::min(count, maxFrames);

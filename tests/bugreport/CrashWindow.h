@@ -26,8 +26,9 @@ class CrashWindowWatcher
 public:
     explicit CrashWindowWatcher(std::function<void(wndBugReporter *)> look)
     {
-        auto poll = std::make_shared<std::function<void()>>();
-        *poll = [look = std::move(look), poll, watching = m_watching] {
+        // The poll holds itself weakly: only the watcher owns it.
+        std::weak_ptr<std::function<void()>> poll = m_poll;
+        *m_poll = [look = std::move(look), poll, watching = m_watching] {
             if (!*watching)
                 return;
             if (wndBugReporter *window = crashWindow()) {
@@ -35,13 +36,14 @@ public:
                 look(window);
                 window->myBugReporter()->btnCloseQuitLeft()->click();
             } else {
-                QTimer::singleShot(10, *poll);
+                QTimer::singleShot(10, *poll.lock());
             }
         };
-        QTimer::singleShot(0, *poll);
+        QTimer::singleShot(0, *m_poll);
     }
     ~CrashWindowWatcher() { *m_watching = false; }
 
 private:
     std::shared_ptr<bool> m_watching = std::make_shared<bool>(true);
+    std::shared_ptr<std::function<void()>> m_poll = std::make_shared<std::function<void()>>();
 };

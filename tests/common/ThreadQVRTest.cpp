@@ -15,6 +15,9 @@ namespace {
 class Worker : public ThreadQVR
 {
 public:
+    // Run() uses body: the thread ends before it goes.
+    ~Worker() override { StopAndWait(); }
+
     std::function<void(Worker &)> body;
     double now = -1; // a scripted microsecond counter when not negative; worker only
 

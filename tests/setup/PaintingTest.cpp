@@ -6,6 +6,7 @@
 #include "kit/text/HTMLViewerQVR.h"
 
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTest>
@@ -135,6 +136,26 @@ protected:
 
     static QColor linkColor(const QLabel *link) { return link->palette().color(QPalette::WindowText); }
 };
+
+TEST_F(HelpLink, OtherEventsOnItNeitherTurnItRedNorOpenThePage)
+{
+    wndInitialSetup *assistant = openAssistant();
+    QLabel *link = assistant->lblHelpURL();
+    const QPoint at(5, 5);
+    QMouseEvent rightPress(QEvent::MouseButtonPress, at, link->mapToGlobal(at), Qt::RightButton, Qt::RightButton,
+                           Qt::NoModifier);
+    QMouseEvent rightRelease(QEvent::MouseButtonRelease, at, link->mapToGlobal(at), Qt::RightButton, Qt::NoButton,
+                             Qt::NoModifier);
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QEnterEvent enter(at, at, link->mapToGlobal(at));
+    QEvent leave(QEvent::Leave);
+    for (QEvent *event : std::initializer_list<QEvent *>{&rightPress, &rightRelease, &key, &enter, &leave}) {
+        QApplication::sendEvent(link, event);
+        EXPECT_EQ(linkColor(link), QColor(0, 0, 255)) << event->type();
+    }
+    EXPECT_TRUE(urls.opened.isEmpty());
+    delete assistant;
+}
 
 TEST_F(HelpLink, PressTurnsItRedAndAReleaseAnywhereOpensTheSupportPageOnce)
 {

@@ -221,7 +221,10 @@ TEST_F(CrossToolbarQVRTest, AMenuButtonPopsUpItsMenuInsteadOfActing)
     toolbar->CreateToolbar(QStringLiteral("T"), false, false, 1, 1, true, {item("Gear", 3)});
     window->show();
     QSignalSpy actions(toolbar, &CrossToolbarQVR::Action);
-    QSignalSpy chosen(toolbar, &CrossToolbarQVR::DropDownMenuAction);
+    // The chosen entry's text, taken while its menu still exists.
+    QStringList chosen;
+    QObject::connect(toolbar, &CrossToolbarQVR::DropDownMenuAction,
+                     [&](const CrossToolbarItemQVR &, QAction *entry) { chosen.append(entry->text()); });
     int menusMade = 0;
     QObject::connect(toolbar, &CrossToolbarQVR::CreateMenuForItem,
                      [&](const CrossToolbarItemQVR &pressed, QMenu *menu) {
@@ -250,8 +253,7 @@ TEST_F(CrossToolbarQVRTest, AMenuButtonPopsUpItsMenuInsteadOfActing)
     });
     toolbar->ButtonPressed(QStringLiteral("gear"));
     EXPECT_EQ(menusMade, 2);
-    ASSERT_EQ(chosen.count(), 1);
-    EXPECT_EQ(chosen.at(0).at(1).value<QAction *>()->text(), QStringLiteral("Second"));
+    EXPECT_EQ(chosen, QStringList({QStringLiteral("Second")}));
     EXPECT_EQ(actions.count(), 0);
 }
 
