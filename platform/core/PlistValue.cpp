@@ -3,6 +3,7 @@
 #include "platform/core/PlistShape.h"
 
 #include <QFile>
+#include <QHash>
 #include <QTimeZone>
 #include <QVariant>
 
@@ -20,8 +21,11 @@ class PlistData : public QSharedData
 public:
     PlistValue::Kind kind = PlistValue::Kind::Nil;
     QVariant scalar;
-    QList<PlistValue> items; // array items, or dictionary values
-    QStringList keys;        // dictionary keys, parallel to items
+    QList<PlistValue> items;         // array items, or dictionary values
+    QStringList keys;                // dictionary keys, parallel to items
+    QHash<QString, qsizetype> index; // each key's place in keys
+
+    qsizetype indexOf(const QString &key) const { return index.value(key, -1); }
 };
 
 PlistValue::PlistValue() : d(new PlistData) {}
@@ -142,12 +146,12 @@ QStringList PlistValue::keys() const
 }
 bool PlistValue::contains(const QString &key) const
 {
-    return d->keys.contains(key);
+    return d->index.contains(key);
 }
 
 PlistValue PlistValue::value(const QString &key) const
 {
-    const qsizetype i = d->keys.indexOf(key);
+    const qsizetype i = d->indexOf(key);
     return i < 0 ? PlistValue() : d->items.at(i);
 }
 
@@ -155,22 +159,26 @@ void PlistValue::insert(const QString &key, const PlistValue &item)
 {
     if (d->kind != Kind::Dictionary)
         return;
-    const qsizetype i = d->keys.indexOf(key);
+    const qsizetype i = d->indexOf(key);
     if (i >= 0) {
         d->items[i] = item;
         return;
     }
+    d->index.insert(key, d->keys.size());
     d->keys.append(key);
     d->items.append(item);
 }
 
 void PlistValue::remove(const QString &key)
 {
-    const qsizetype i = d->keys.indexOf(key);
+    const qsizetype i = d->indexOf(key);
     if (i < 0)
         return;
     d->keys.removeAt(i);
     d->items.removeAt(i);
+    d->index.remove(key);
+    for (qsizetype later = i; later < d->keys.size(); ++later)
+        d->index[d->keys.at(later)] = later;
 }
 
 QString PlistValue::typeDescription() const

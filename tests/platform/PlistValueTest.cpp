@@ -63,6 +63,12 @@ TEST(PlistValue, DictionaryEditsKeepOrderAndReplaceInPlace)
     EXPECT_EQ(dict.value(QStringLiteral("a")).integer(), 2);
     EXPECT_TRUE(dict.value(QStringLiteral("missing")).isNil());
     EXPECT_FALSE(dict.contains(QStringLiteral("A"))) << "keys match exactly";
+    // The keys after a removed one are found at their new places.
+    dict.insert(QStringLiteral("c"), PlistValue::fromInteger(3));
+    dict.insert(QStringLiteral("b"), PlistValue::fromInteger(4));
+    EXPECT_EQ(dict.keys(), QStringList({QStringLiteral("a"), QStringLiteral("c"), QStringLiteral("b")}));
+    EXPECT_EQ(dict.value(QStringLiteral("c")).integer(), 3);
+    EXPECT_EQ(dict.value(QStringLiteral("b")).integer(), 4);
 }
 
 TEST(PlistValue, HostileShapesAreNoPropertyListsAndNeverCrash)
