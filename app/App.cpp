@@ -164,7 +164,8 @@ void App::Event_Open()
     }
     bool goOn = true;
     OperatingSystemCheck(goOn);
-    if (goOn)
+    // A quit while its message was shown ends start-up there.
+    if (goOn && !m_quitting)
         Startup::Finalize();
 }
 

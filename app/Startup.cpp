@@ -110,6 +110,13 @@ bool initialSetupDone()
     return CorePreferences::GetPrefsBoolValue(completed);
 }
 
+// Whether a quit ran while a start-up window waited for an answer (the
+// system's request to end, a quit from the menu): start-up ends there.
+bool quitMeanwhile()
+{
+    return App::Instance()->IsQuitting();
+}
+
 void warnOnUnsupportedSystem()
 {
     if (!CorePreferences::GetPrefsBoolValue(QStringLiteral("ShowUnsupportedWarning")) ||
@@ -189,9 +196,13 @@ bool StandardInitialize()
     if (!initialSetupDone())
         return false;
     warnOnUnsupportedSystem();
+    if (quitMeanwhile())
+        return false;
     SparkleQVR::SetPerformAlmostQuit([] { App::Instance()->PerformAlmostQuit(); });
     CoreApplication::ConfigureUpdater(xStartupOptions.UpdateCheckingAllowed);
     BugReporter::CrashLogCheck();
+    if (quitMeanwhile())
+        return false;
     StandardInitialize_CreateVorlekMenu();
     return true;
 }

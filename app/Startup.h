@@ -6,7 +6,8 @@
 // The body of start-up, in three stages that the application object runs in
 // order: LoadEssentials, StandardInitialize, (its system test), Finalize.
 // A failing step shows its own message (an unfinished first-run assistant
-// excepted) and answers false.
+// excepted) and answers false; so does a quit that ran while a start-up
+// window was shown, silently.
 namespace Startup {
 
 // The options of this run.

@@ -1,5 +1,8 @@
 #include "app/wndSuggestUpgrade.h"
+#include "bugreport/SystemCrashReporter.h"
+#include "bugreport/wndBugReporter.h"
 #include "tests/app/AppFixture.h"
+#include "tests/support/WhenShown.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -70,6 +73,60 @@ private:
 
 class StartupTest : public AppFixture
 {
+};
+
+// The windows start-up shows and waits on.
+enum class StartupWindow { UnsupportedSystemWarning, CrashLogOffer, SystemMessageInDebuggingMode };
+
+// A quit the system asks for (a logout, a signal) while one of them waits
+// for an answer. In debugging mode, so that start-up would otherwise go on
+// to the main window.
+class QuitDuringStartup : public AppFixture, public ::testing::WithParamInterface<StartupWindow>
+{
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        SetPreference("ShowDebugMenu", true);
+        switch (GetParam()) {
+        case StartupWindow::UnsupportedSystemWarning:
+            SetSystemVersion(QStringLiteral("10.5.8"));
+            WhenShown<wndSuggestUpgrade>([this](wndSuggestUpgrade *) { QuitUnattended(); });
+            break;
+        case StartupWindow::CrashLogOffer:
+            // The system message would come next.
+            SetSystemVersion(QStringLiteral("11.0"));
+            WriteCrashReport();
+            WhenShown<wndBugReporter>([this](wndBugReporter *) { QuitUnattended(); });
+            break;
+        case StartupWindow::SystemMessageInDebuggingMode:
+            SetSystemVersion(QStringLiteral("11.0"));
+            CoreApplication::SetMessageSink([this](const QString &header, const QString &) {
+                messages.append(header);
+                QuitUnattended();
+            });
+            break;
+        }
+    }
+
+    void QuitUnattended()
+    {
+        saidBeforeTheQuit = messages;
+        App::Instance()->QuitUnattended(0);
+    }
+
+    // A report of the previous run's crash, as the program writes it.
+    static void WriteCrashReport()
+    {
+        const QString folder = SystemCrashReporter::ReportsFolder();
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QFile report(folder + QStringLiteral("/Ferrolin_2026-12-15-101500_mac-mini.local.crash"));
+        ASSERT_TRUE(report.open(QIODevice::WriteOnly));
+        report.write("Process: Ferrolin\nVersion: " + QCoreApplication::applicationVersion().toUtf8() +
+                     " (1)\nSignal: SIGSEGV\n");
+    }
+
+    std::optional<QStringList> saidBeforeTheQuit;
 };
 
 } // namespace
@@ -263,6 +320,22 @@ TEST_F(StartupTest, OnAnOldSystemContinueStoresTheBoxAndStartUpGoesOnToTheSystem
     EXPECT_EQ(messages, QStringList{OSMessage});
     EXPECT_NE(MainWindow(), nullptr);
 }
+
+// The quit closes the window and runs as the menu's does; start-up ends
+// there: nothing more is said, no main window is made, status 0.
+TEST_P(QuitDuringStartup, EndsStartUpWhereItCame)
+{
+    RunStartup();
+    ASSERT_TRUE(saidBeforeTheQuit.has_value()) << "no quit";
+    EXPECT_EQ(messages, *saidBeforeTheQuit);
+    EXPECT_EQ(exits, QList<int>{0});
+    EXPECT_EQ(MainWindow(), nullptr);
+    EXPECT_TRUE(StoredPreference("ShowDebugMenu").has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, QuitDuringStartup,
+                         ::testing::Values(StartupWindow::UnsupportedSystemWarning, StartupWindow::CrashLogOffer,
+                                           StartupWindow::SystemMessageInDebuggingMode));
 
 TEST_F(StartupTest, WithTheWarningSwitchedOffNoWarningIsShown)
 {
