@@ -93,11 +93,9 @@ bool equalsInAscii(const QString &value, QLatin1String lower)
 
 } // namespace
 
-bool HTMLForeignContent::startTag(const QString &name, const Attributes &attributes, bool closed)
+// A start tag inside svg or math, or one of them.
+bool HTMLForeignContent::readStartTag(const QString &name, const Attributes &attributes, bool closed)
 {
-    const bool svg = name == QLatin1String("svg");
-    if (m_open.empty() && !svg && name != QLatin1String("math"))
-        return true;
     if (!readsAsHtml(name)) {
         if (!leavesForeign(name, attributes)) {
             if (!closed)
@@ -106,9 +104,9 @@ bool HTMLForeignContent::startTag(const QString &name, const Attributes &attribu
         }
         popToHtml();
     }
-    if (svg || name == QLatin1String("math")) {
+    if (opensForeign(name)) {
         if (!closed)
-            push(name, svg ? Space::Svg : Space::MathML, attributes);
+            push(name, name == QLatin1String("svg") ? Space::Svg : Space::MathML, attributes);
         return false;
     }
     if (!m_open.empty())
@@ -116,10 +114,8 @@ bool HTMLForeignContent::startTag(const QString &name, const Attributes &attribu
     return true;
 }
 
-void HTMLForeignContent::endTag(const QString &name)
+void HTMLForeignContent::readEndTag(const QString &name)
 {
-    if (m_open.empty())
-        return;
     if (m_open.back().space == Space::Html) {
         htmlEndTag(name);
     } else if (name == QLatin1String("br") || name == QLatin1String("p")) {

@@ -39,8 +39,15 @@ public:
 
     // Reads a start tag (its name in lower case); true when it makes an
     // element of HTML, false for one of svg or math.
-    bool startTag(const QString &name, const Attributes &attributes, bool closed);
-    void endTag(const QString &name);
+    bool startTag(const QString &name, const Attributes &attributes, bool closed)
+    {
+        return (m_open.empty() && !opensForeign(name)) || readStartTag(name, attributes, closed);
+    }
+    void endTag(const QString &name)
+    {
+        if (!m_open.empty())
+            readEndTag(name);
+    }
     // Whether "<![CDATA[" opens a section of text: where it comes, HTML is
     // not read.
     bool readsCharacterData() const { return !m_open.empty() && m_open.back().space != Space::Html; }
@@ -63,6 +70,12 @@ private:
         unsigned kind = 0; // what its name means to the tags read inside it
     };
 
+    static bool opensForeign(const QString &name)
+    {
+        return name == QLatin1String("svg") || name == QLatin1String("math");
+    }
+    bool readStartTag(const QString &name, const Attributes &attributes, bool closed);
+    void readEndTag(const QString &name);
     bool readsAsHtml(const QString &name) const;
     void push(const QString &name, Space space, const Attributes &attributes);
     void popTo(qsizetype index);

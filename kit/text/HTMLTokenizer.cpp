@@ -120,17 +120,8 @@ inline bool HTMLTokenizer::opensTag() const
 
 bool HTMLTokenizer::next(Token &token)
 {
-    m_foreign.markOpen();
-    if (!read(token))
-        return false;
-    token.open = m_foreign.open();
-    token.leastOpen = m_foreign.leastOpen();
-    return true;
-}
-
-bool HTMLTokenizer::read(Token &token)
-{
     token = Token();
+    m_foreign.markOpen();
     if (m_content != Content::Markup && rawText(token))
         return true;
     if (m_pos >= m_text.size())

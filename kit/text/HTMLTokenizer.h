@@ -40,10 +40,6 @@ public:
         QList<QPair<QString, QString>> attributes; // a start tag's, names as tags', in their order
         bool closed = false;                       // a start tag written "<name ... />"
         bool foreign = false;                      // a start tag of an element of svg or math
-        // The elements open from the outermost svg or math element on, after
-        // the token, and the fewest of them while it was read.
-        qsizetype open = 0;
-        qsizetype leastOpen = 0;
 
         // The value of the first attribute called name (a browser drops the
         // others), or a null string.
@@ -54,13 +50,16 @@ public:
 
     // The next token; false at the end of the text.
     bool next(Token &token);
+    // The elements open from the outermost svg or math element on, and the
+    // fewest of them while the last token was read.
+    qsizetype foreignOpen() const { return m_foreign.open(); }
+    qsizetype leastForeignOpen() const { return m_foreign.leastOpen(); }
 
 private:
     // What the content of the element whose start tag was read last is.
     enum class Content { Markup, RawText, EscapableRawText, Script, PlainText };
 
     static Content contentOf(const QString &name);
-    bool read(Token &token);
     QChar at(qsizetype offset) const { return m_pos + offset < m_text.size() ? m_text.at(m_pos + offset) : QChar(); }
     bool opensTag() const;
     void text(Token &token);

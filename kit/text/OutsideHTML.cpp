@@ -431,6 +431,7 @@ private:
     bool gridHolds(int cells) const { return m_cells + cells <= OutsideHTML::MaximumCells; }
     bool roomForInline() const;
 
+    const HTMLTokenizer *m_tokenizer = nullptr; // reading the page, while write() runs
     std::vector<Open> m_open;
     QString m_page;
     qsizetype m_length = 0; // characters in the block being written
@@ -454,6 +455,7 @@ private:
 QString Writer::write(const QString &html)
 {
     HTMLTokenizer tokenizer(html);
+    m_tokenizer = &tokenizer;
     Token token;
     while (!m_full && tokenizer.next(token)) {
         if (hides(token))
@@ -480,8 +482,8 @@ void Writer::startTag(const Token &token)
     case Role::Hidden:
         if (!token.foreign)
             m_hiddenUntil = name;
-        else if (token.open > token.leastOpen)
-            m_hiddenOpen = token.open;
+        else if (m_tokenizer->foreignOpen() > m_tokenizer->leastForeignOpen()) // it opened one
+            m_hiddenOpen = m_tokenizer->foreignOpen();
         break;
     case Role::Paragraph:
         startBlock(QStringLiteral("p"));
@@ -537,7 +539,7 @@ void Writer::startTag(const Token &token)
 bool Writer::hides(const Token &token)
 {
     if (m_hiddenOpen > 0) {
-        if (token.leastOpen >= m_hiddenOpen)
+        if (m_tokenizer->leastForeignOpen() >= m_hiddenOpen)
             return true;
         m_hiddenOpen = 0;
         return false;
