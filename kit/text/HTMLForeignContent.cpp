@@ -79,6 +79,14 @@ bool leavesForeign(const QString &name, const HTMLForeignContent::Attributes &at
     return kindOf(name) & LeavesForeign;
 }
 
+// Whether two names are one, telling most apart by their length and first
+// character without a call: an end tag may compare its name with every
+// element open.
+bool isSameName(const QString &one, const QString &other)
+{
+    return one.size() == other.size() && (one.isEmpty() || one.front() == other.front()) && one == other;
+}
+
 bool equalsInAscii(const QString &value, QLatin1String lower)
 {
     if (value.size() != lower.size())
@@ -213,7 +221,7 @@ void HTMLForeignContent::closeBefore(const QString &name)
         for (qsizetype index = open() - 1; index >= 0; --index) {
             const Element &element = m_open.at(index);
             const bool html = element.space == Space::Html;
-            if (html && (item ? element.name == name : isOneOf(element.name, {u"dd", u"dt"}))) {
+            if (html && (item ? isSameName(element.name, name) : isOneOf(element.name, {u"dd", u"dt"}))) {
                 popTo(index);
                 return;
             }
@@ -231,7 +239,7 @@ void HTMLForeignContent::closeBefore(const QString &name)
 void HTMLForeignContent::foreignEndTag(const QString &name)
 {
     for (qsizetype index = open() - 1; index >= 0; --index) {
-        if (m_open.at(index).name == name) {
+        if (isSameName(m_open.at(index).name, name)) {
             popTo(index);
             return;
         }
@@ -258,7 +266,7 @@ qsizetype HTMLForeignContent::findInScope(const QString &name, bool scoped) cons
     const bool paragraph = name == QLatin1String("p");
     for (qsizetype index = open() - 1; index >= 0; --index) {
         const Element &element = m_open.at(index);
-        if (element.space == Space::Html && (element.name == name || (heading && (element.kind & Heading))))
+        if (element.space == Space::Html && (isSameName(element.name, name) || (heading && (element.kind & Heading))))
             return index;
         if (scoped ? (element.kind & BoundsScope) || (paragraph && element.name == QLatin1String("button"))
                    : (element.kind & Special))
