@@ -121,6 +121,7 @@ inline bool HTMLTokenizer::opensTag() const
 bool HTMLTokenizer::next(Token &token)
 {
     token = Token();
+    m_foreign.markOpen();
     if (m_content != Content::Markup && rawText(token))
         return true;
     if (m_pos >= m_text.size())
@@ -131,7 +132,7 @@ bool HTMLTokenizer::next(Token &token)
     }
     ++m_pos;
     if (at(0) == QLatin1Char('!') || at(0) == QLatin1Char('?'))
-        skipDeclaration();
+        skipDeclaration(token);
     else if (at(0) == QLatin1Char('/'))
         endTag(token);
     else
@@ -219,6 +220,9 @@ void HTMLTokenizer::startTag(Token &token)
     if (!tag(token))
         return;
     token.kind = Token::StartTag;
+    token.foreign = !m_foreign.startTag(token.name, token.attributes, token.closed);
+    if (token.foreign)
+        return;
     m_content = contentOf(token.name);
     if (m_content != Content::Markup)
         m_element = token.name;
@@ -238,6 +242,7 @@ void HTMLTokenizer::endTag(Token &token)
     token.kind = Token::EndTag;
     token.attributes.clear();
     token.closed = false;
+    m_foreign.endTag(token.name);
 }
 
 // A name from the character read next, which it holds whatever it is, up
@@ -288,8 +293,13 @@ void HTMLTokenizer::skipPast(QChar c)
     m_pos = end < 0 ? m_text.size() : end + 1;
 }
 
-void HTMLTokenizer::skipDeclaration()
+void HTMLTokenizer::skipDeclaration(Token &token)
 {
+    if (at(0) == QLatin1Char('!') && m_foreign.readsCharacterData() &&
+        QStringView(m_text).sliced(m_pos + 1).startsWith(u"[CDATA[")) {
+        characterData(token);
+        return;
+    }
     if (at(1) == QLatin1Char('-') && at(2) == QLatin1Char('-')) {
         // "<!-->" and "<!--->" are empty comments.
         if (at(3) == QLatin1Char('>') || (at(3) == QLatin1Char('-') && at(4) == QLatin1Char('>'))) {
@@ -300,6 +310,20 @@ void HTMLTokenizer::skipDeclaration()
         return;
     }
     skipPast(QLatin1Char('>'));
+}
+
+// After "<![CDATA[" where HTML is not read: text as written up to "]]>" or
+// the end of the page.
+void HTMLTokenizer::characterData(Token &token)
+{
+    const qsizetype start = m_pos + 8;
+    const qsizetype found = m_text.indexOf(QLatin1String("]]>"), start);
+    const qsizetype end = found < 0 ? m_text.size() : found;
+    m_pos = found < 0 ? end : end + 3;
+    if (end == start)
+        return;
+    token.kind = Token::RawText;
+    token.name = m_text.sliced(start, end - start);
 }
 
 // A comment's text, up to "-->" or "--!>", which a browser ends it at too.

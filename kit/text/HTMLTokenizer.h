@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/text/HTMLForeignContent.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -20,21 +22,24 @@
 // script, style, xmp, iframe, noembed, noframes, title and textarea is text
 // up to their end tag (in a script, a "</script>" ends instead a "<script>"
 // written after a "<!--", unless a "-->" came between), that of plaintext
-// the rest of the text. Text and attribute values are given as written,
-// character references and all.
+// the rest of the text; inside svg and math, where a browser reads no raw
+// text, their content is markup (HTMLForeignContent), and "<![CDATA[ ... ]]>"
+// text. Text and attribute values are given as written, character
+// references and all.
 class HTMLTokenizer
 {
 public:
     struct Token
     {
         // Text holds character references for its reader to decode; RawText,
-        // the content of a raw text element other than title and textarea,
-        // none: its characters are all as written.
+        // the content of a raw text element other than title and textarea
+        // or of a CDATA section, none: its characters are all as written.
         enum Kind { Text, RawText, StartTag, EndTag, Other };
         Kind kind = Other;
         QString name;                              // the tag's name, ASCII in lower case; for text the text itself
         QList<QPair<QString, QString>> attributes; // a start tag's, names as tags', in their order
         bool closed = false;                       // a start tag written "<name ... />"
+        bool foreign = false;                      // a start tag of an element of svg or math
 
         // The value of the first attribute called name (a browser drops the
         // others), or a null string.
@@ -45,6 +50,10 @@ public:
 
     // The next token; false at the end of the text.
     bool next(Token &token);
+    // The elements open from the outermost svg or math element on, and the
+    // fewest of them while the last token was read.
+    qsizetype foreignOpen() const { return m_foreign.open(); }
+    qsizetype leastForeignOpen() const { return m_foreign.leastOpen(); }
 
 private:
     // What the content of the element whose start tag was read last is.
@@ -62,7 +71,8 @@ private:
     bool tag(Token &token);
     void eatSpace();
     void skipPast(QChar c);
-    void skipDeclaration();
+    void skipDeclaration(Token &token);
+    void characterData(Token &token);
     void skipComment();
     template <typename Ends> QString name(Ends ends);
     void attribute(Token &token);
@@ -72,4 +82,5 @@ private:
     qsizetype m_pos = 0;
     Content m_content = Content::Markup;
     QString m_element; // the element whose content comes next, when it is not markup
+    HTMLForeignContent m_foreign;
 };

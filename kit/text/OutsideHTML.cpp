@@ -383,6 +383,7 @@ private:
     // The length of the end tag of an element so named ("</name>").
     static qsizetype closingLength(const QString &name) { return name.size() + 3; }
 
+    bool hides(const Token &token);
     void startTag(const Token &token);
     void startBlock(const QString &name);
     void startContainer(Kind kind, const QString &name, int limit);
@@ -430,6 +431,7 @@ private:
     bool gridHolds(int cells) const { return m_cells + cells <= OutsideHTML::MaximumCells; }
     bool roomForInline() const;
 
+    const HTMLTokenizer *m_tokenizer = nullptr; // reading the page, while write() runs
     std::vector<Open> m_open;
     QString m_page;
     qsizetype m_length = 0; // characters in the block being written
@@ -444,6 +446,7 @@ private:
     int m_inlines = 0;
     QHash<QString, int> m_degraded; // elements kept as text whose end tags are still to come
     QString m_hiddenUntil;          // the end tag that ends a script, style or title
+    qsizetype m_hiddenOpen = 0;     // the elements of svg and math open while one of them is hidden
     bool m_preStarts = false;       // a newline right after "<pre>" is not part of it
     SpaceAt m_space;
     bool m_inWord = false; // the block ends in a word that the text after may go on
@@ -452,13 +455,11 @@ private:
 QString Writer::write(const QString &html)
 {
     HTMLTokenizer tokenizer(html);
+    m_tokenizer = &tokenizer;
     Token token;
     while (!m_full && tokenizer.next(token)) {
-        if (!m_hiddenUntil.isEmpty()) {
-            if (token.kind == Token::EndTag && token.name == m_hiddenUntil)
-                m_hiddenUntil.clear();
+        if (hides(token))
             continue;
-        }
         if (token.kind == Token::Text)
             text(token.name);
         else if (token.kind == Token::RawText)
@@ -479,7 +480,10 @@ void Writer::startTag(const Token &token)
     const QString &name = token.name;
     switch (roleOf(name)) {
     case Role::Hidden:
-        m_hiddenUntil = name;
+        if (!token.foreign)
+            m_hiddenUntil = name;
+        else if (m_tokenizer->foreignOpen() > m_tokenizer->leastForeignOpen()) // it opened one
+            m_hiddenOpen = m_tokenizer->foreignOpen();
         break;
     case Role::Paragraph:
         startBlock(QStringLiteral("p"));
@@ -527,6 +531,24 @@ void Writer::startTag(const Token &token)
     case Role::Other:
         break;
     }
+}
+
+// Whether the token is inside a script, style, title, iframe, noembed or
+// noframes: one of HTML up to its end tag, one of svg or math while it is
+// open.
+bool Writer::hides(const Token &token)
+{
+    if (m_hiddenOpen > 0) {
+        if (m_tokenizer->leastForeignOpen() >= m_hiddenOpen)
+            return true;
+        m_hiddenOpen = 0;
+        return false;
+    }
+    if (m_hiddenUntil.isEmpty())
+        return false;
+    if (token.kind == Token::EndTag && token.name == m_hiddenUntil)
+        m_hiddenUntil.clear();
+    return true;
 }
 
 void Writer::startBlock(const QString &name)

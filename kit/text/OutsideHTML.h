@@ -16,10 +16,12 @@
 // dl dt dd, hr, a and plain tables (table tr th td) are kept; every other
 // element gives its text, with a line break where a browser would start a
 // line; script, style, title, iframe, noembed and noframes give nothing
-// (their content is text up to their end tag, as a browser reads it), xmp
-// and plaintext their content as written, markup and all, the head nothing
-// but what starts the body, a picture its "alt" text. Tags are read as a
-// browser's tokenizer reads them (HTMLTokenizer).
+// (their content is text up to their end tag, as a browser reads it;
+// inside svg and math, markup, hidden while they are open), xmp and
+// plaintext their content as written, markup and all (inside svg and math,
+// their text), the head nothing but what starts the body, a picture its
+// "alt" text. Tags are read as a browser's tokenizer reads them
+// (HTMLTokenizer), svg and math as its tree builder does.
 //
 // What the writer writes is bounded whatever it reads: what passes a limit
 // on structure is kept as text; text past the page's weight is left out, and

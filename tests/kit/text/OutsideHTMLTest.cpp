@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -526,6 +527,86 @@ TEST(OutsideHTML, RawTextTheHeadAndCommentsAreReadAsABrowserReadsThem)
     };
     for (const Case &c : cases)
         EXPECT_EQ(OutsideHTML::Rewritten(QString::fromUtf8(c.html)), QString::fromUtf8(c.written)) << c.html;
+}
+
+// Inside svg and math a browser reads no raw text: script, style, title,
+// iframe, noembed, noframes, textarea, xmp and plaintext are elements of
+// theirs, whose content is markup, until the svg or math element ends or a
+// start tag that leaves foreign content (or "</p>", "</br>") closes them; the
+// first six hide what they hold while they are open. HTML is read again in
+// svg's foreignObject, desc and title, math's mi, mo, mn, ms and mtext and
+// an annotation-xml of an HTML encoding; a self-closing svg or math opens
+// nothing; a CDATA section is text.
+TEST(OutsideHTML, SvgAndMathHoldNoRawTextAsABrowserReadsThem)
+{
+    struct Case
+    {
+        QString html;
+        QString written;
+    };
+    std::vector<Case> cases;
+    for (const char *root : {"svg", "math"}) {
+        // svg's title reads HTML, below.
+        for (const char *hidden : {"iframe", "noembed", "noframes", "script", "style", "title"}) {
+            if (QLatin1String(root) == QLatin1String("svg") && QLatin1String(hidden) == QLatin1String("title"))
+                continue;
+            cases.push_back({QStringLiteral("<p>Before</p><%1><%2>A<b>B</b>C</%2></%1>D<p>After</p>").arg(root, hidden),
+                             QStringLiteral("<p>Before</p><p><b>B</b>CD</p><p>After</p>")});
+        }
+        for (const char *shown : {"textarea", "xmp"})
+            cases.push_back({QStringLiteral("<p>Before</p><%1><%2>A<b>B</b>C</%2></%1>D<p>After</p>").arg(root, shown),
+                             QStringLiteral("<p>Before</p><p>A<b>B</b>C</p><p>D</p><p>After</p>")});
+        cases.push_back({QStringLiteral("<%1><plaintext>A<b>B</b></plaintext></%1>C").arg(root),
+                         QStringLiteral("<p>A<b>B</b></p><p>C</p>")});
+        // Self-closing, it opens nothing.
+        cases.push_back({QStringLiteral("<%1/><iframe>A</iframe><%1><iframe>B<b>C</b></iframe></%1>").arg(root),
+                         QStringLiteral("<p><b>C</b></p>")});
+    }
+    const Case more[] = {
+        // Where HTML is read again, and foreign content after it.
+        {"<svg><foreignObject><iframe><b>A</b></iframe>B</foreignObject><iframe>C<b>D</b></iframe></svg>",
+         "<p>B<b>D</b></p>"},
+        {"<svg><desc><iframe><b>A</b></iframe>B</desc><iframe>C<b>D</b></iframe></svg>", "<p>B<b>D</b></p>"},
+        {"<svg><title><iframe><b>A</b></iframe>B</title><iframe>C<b>D</b></iframe></svg>", "<p><b>D</b></p>"},
+        {"<math><mi><iframe><b>A</b></iframe>B</mi><iframe>C<b>D</b></iframe></math>", "<p>B<b>D</b></p>"},
+        {"<math><mo><iframe><b>A</b></iframe>B</mo><iframe>C<b>D</b></iframe></math>", "<p>B<b>D</b></p>"},
+        {"<math><mn><iframe><b>A</b></iframe>B</mn><iframe>C<b>D</b></iframe></math>", "<p>B<b>D</b></p>"},
+        {"<math><ms><iframe><b>A</b></iframe>B</ms><iframe>C<b>D</b></iframe></math>", "<p>B<b>D</b></p>"},
+        {"<math><mtext><iframe><b>A</b></iframe>B</mtext><iframe>C<b>D</b></iframe></math>", "<p>B<b>D</b></p>"},
+        {"<math><annotation-xml encoding=text/html><iframe><b>A</b></iframe>B</annotation-xml>"
+         "<iframe>C<b>D</b></iframe></math>",
+         "<p>B<b>D</b></p>"},
+        {"<math><annotation-xml encoding='APPLICATION/XHTML+XML'><iframe><b>A</b></iframe>B</annotation-xml>"
+         "<iframe>C<b>D</b></iframe></math>",
+         "<p>B<b>D</b></p>"},
+        // An annotation-xml of another encoding reads only an svg start tag as
+        // HTML; mi mglyph as math.
+        {"<math><annotation-xml encoding=image/svg+xml><iframe><b>A</b></iframe>B</annotation-xml></math>",
+         "<p><b>A</b>B</p>"},
+        {"<math><annotation-xml><svg><iframe>A<b>B</b></iframe></svg></annotation-xml></math>", "<p><b>B</b></p>"},
+        {"<math><mi><mglyph><iframe>A<b>B</b></iframe></mglyph></mi></math>", "<p><b>B</b></p>"},
+        // An svg or math element inside is foreign again; a tag that leaves
+        // it goes back to the place HTML is read in.
+        {"<svg><foreignObject><math><iframe>A<b>B</b></iframe></math></foreignObject></svg>", "<p><b>B</b></p>"},
+        {"<svg><foreignObject><svg><iframe>A<b>B</b><iframe>C</iframe>D</iframe></svg></foreignObject></svg>E",
+         "<p><b>B</b>DE</p>"},
+        // HTML elements inside close as a browser closes them.
+        {"<svg><desc><p>a<p>b</p></desc><iframe>C<b>D</b></iframe></svg>", "<p>a</p><p>b</p><p><b>D</b></p>"},
+        // font leaves it only with a color, face or size.
+        {"<svg><iframe>A<font>B</font><font size=2>C</font></iframe></svg>", "<p>C</p>"},
+        {"<svg><style>A<x>B</x><span>C</span></style></svg>", "<p>C</p>"},
+        // The svg element's end closes what is open in it; "</p>" and "</br>"
+        // leave it.
+        {"<svg><title>A</svg>B", "<p>B</p>"},
+        {"<svg></p><iframe>A</iframe>B<svg><noembed>C<b>D</b></noembed></svg>", "<p>B<b>D</b></p>"},
+        {"<math></br><style>A</style>B<math><style>C<b>D</b></style></math>", "<p>B<b>D</b></p>"},
+        // A CDATA section is text.
+        {"<svg><![CDATA[</svg><iframe>]]></svg><p>After</p>", "<p>&lt;/svg&gt;&lt;iframe&gt;</p><p>After</p>"},
+    };
+    for (const Case &c : more)
+        cases.push_back(c);
+    for (const Case &c : cases)
+        EXPECT_EQ(OutsideHTML::Rewritten(c.html), c.written) << qPrintable(c.html);
 }
 
 // Tags are read in the states a browser reads them in. Names and unquoted
