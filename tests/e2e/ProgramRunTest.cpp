@@ -101,7 +101,8 @@ protected:
     {
         StartOffscreen(process, arguments);
         QByteArray said;
-        QTest::qWaitFor(
+        // The wait's own answer is read from what was said.
+        (void)QTest::qWaitFor(
             [&] {
                 said += process.readAllStandardOutput();
                 return said.contains(word) || process.state() == QProcess::NotRunning;
