@@ -125,15 +125,6 @@ QString displayKey(const QString &nativeKey)
     return QLatin1String(NativePrefix) + nativeKey;
 }
 
-QString standardNativeKey(const QString &key)
-{
-    for (const Mapping &mapping : Mappings) {
-        if (sameName(key, mapping.native))
-            return QLatin1String(mapping.native);
-    }
-    return {};
-}
-
 bool isSecret(const QString &nativeKey)
 {
     for (const char *secret : Secrets) {

@@ -388,10 +388,13 @@ TEST(Dscl, RefusesCommandsAMacsDsclDoesNotHave)
     EXPECT_EQ(snapshot(system.path(QStringLiteral("/var/db/dslocal"))), files);
 }
 
-// Another program, or a hand edit, can leave an attribute spelt in two
-// letter cases. Each command acts on the one key that dscl prints for the
-// name it is given; every other spelling stays as it was.
-TEST(Dscl, EveryCommandActsOnTheKeyItPrints)
+// A key is a case-sensitive name, as in a Mac's record files: another
+// program, or a hand edit, can leave an attribute spelt in two letter cases,
+// and each spelling is an attribute of its own. A command acts on exactly the
+// key its name gives (a standard name its native key, "dsAttrTypeNative:X"
+// the key X as written) and dscl prints every key under its own spelling, so
+// a tool writes the key it reads and no other.
+TEST(Dscl, EveryCommandActsOnExactlyTheKeyItsNameGives)
 {
     using Keys = QList<QPair<QString, QStringList>>;
     struct Case
@@ -399,55 +402,80 @@ TEST(Dscl, EveryCommandActsOnTheKeyItPrints)
         const char *what;
         Keys stored; // besides the record's name, in the file's order
         QStringList command;
-        Keys expected;       // the same keys afterwards (absent: no values)
-        QStringList printed; // what -read prints for the name afterwards
+        Keys expected; // the same keys afterwards, and any new one (absent: no values)
+        Keys printed;  // every attribute -readall prints afterwards but the record's name
     };
+    const QString smbRid = QStringLiteral("dsAttrTypeStandard:SMBRID");
+    const QString upperRid = QStringLiteral("dsAttrTypeNative:SMB_RID");
     const Keys both = {{"SMB_RID", {"9999\r"}}, {"smb_rid", {"1004"}}};
     const Keys other = {{"SMB_RID", {"1004"}}};
     const Keys twoOthers = {{"SMB_RID", {"1"}}, {"Smb_Rid", {"2"}}};
     const Keys guests = {{"_GUEST", {"0\r\n"}}, {"_guest", {"1"}}};
-    const QString smbRid = QStringLiteral("SMBRID");
+    const Keys fullNames = {{"RealName", {"Other"}}, {"REALNAME", {"Another"}}};
     const QList<Case> cases = {
         {"create beside another spelling",
          both,
-         {"-create", smbRid, "1010"},
+         {"-create", "SMBRID", "1010"},
          {{"SMB_RID", {"9999\r"}}, {"smb_rid", {"1010"}}},
-         {"1010"}},
+         {{upperRid, {"9999\r"}}, {smbRid, {"1010"}}}},
         {"append beside another spelling",
          both,
-         {"-append", smbRid, "1011"},
+         {"-append", "SMBRID", "1011"},
          {{"SMB_RID", {"9999\r"}}, {"smb_rid", {"1004", "1011"}}},
-         {"1004", "1011"}},
-        // Once the exact key is gone, the other spelling is the one left.
+         {{upperRid, {"9999\r"}}, {smbRid, {"1004", "1011"}}}},
         {"delete beside another spelling",
          both,
-         {"-delete", smbRid},
+         {"-delete", "SMBRID"},
          {{"SMB_RID", {"9999\r"}}, {"smb_rid", {}}},
-         {"9999\r"}},
-        {"delete a value beside another spelling", both, {"-delete", smbRid, "9999\r"}, both, {"1004"}},
-        {"create in the only other spelling", other, {"-create", smbRid, "1010"}, {{"SMB_RID", {"1010"}}}, {"1010"}},
-        {"append to the only other spelling",
+         {{upperRid, {"9999\r"}}}},
+        {"delete a value only another spelling holds",
+         both,
+         {"-delete", "SMBRID", "9999\r"},
+         both,
+         {{upperRid, {"9999\r"}}, {smbRid, {"1004"}}}},
+        {"create beside only another spelling",
          other,
-         {"-append", smbRid, "1011"},
-         {{"SMB_RID", {"1004", "1011"}}},
-         {"1004", "1011"}},
-        {"delete the only other spelling", other, {"-delete", smbRid}, {{"SMB_RID", {}}}, {}},
+         {"-create", "SMBRID", "1010"},
+         {{"SMB_RID", {"1004"}}, {"smb_rid", {"1010"}}},
+         {{upperRid, {"1004"}}, {smbRid, {"1010"}}}},
+        {"append beside only another spelling",
+         other,
+         {"-append", "SMBRID", "1011"},
+         {{"SMB_RID", {"1004"}}, {"smb_rid", {"1011"}}},
+         {{upperRid, {"1004"}}, {smbRid, {"1011"}}}},
+        {"delete beside only another spelling", other, {"-delete", "SMBRID"}, other, {{upperRid, {"1004"}}}},
+        {"a standard name in any letter case gives its native key",
+         other,
+         {"-create", "dsAttrTypeStandard:smbrid", "1010"},
+         {{"SMB_RID", {"1004"}}, {"smb_rid", {"1010"}}},
+         {{upperRid, {"1004"}}, {smbRid, {"1010"}}}},
         {"create beside two other spellings",
          twoOthers,
-         {"-create", smbRid, "1010"},
+         {"-create", "SMBRID", "1010"},
          twoOthers + Keys{{"smb_rid", {"1010"}}},
-         {"1010"}},
-        {"delete beside two other spellings", twoOthers, {"-delete", smbRid}, twoOthers, {}},
-        {"create a native name beside another spelling",
+         {{upperRid, {"1"}}, {"dsAttrTypeNative:Smb_Rid", {"2"}}, {smbRid, {"1010"}}}},
+        {"a native name as written",
          guests,
          {"-create", "dsAttrTypeNative:_guest", "0"},
          {{"_GUEST", {"0\r\n"}}, {"_guest", {"0"}}},
-         {}},
-        {"create a native spelling of its own",
+         {{"dsAttrTypeNative:_GUEST", {"0\r\n"}}, {"dsAttrTypeNative:_guest", {"0"}}}},
+        {"a native name in another spelling as written",
          guests,
          {"-create", "dsAttrTypeNative:_GUEST", "1"},
          {{"_GUEST", {"1"}}, {"_guest", {"1"}}},
-         {}},
+         {{"dsAttrTypeNative:_GUEST", {"1"}}, {"dsAttrTypeNative:_guest", {"1"}}}},
+        {"delete a native name in another spelling",
+         guests,
+         {"-delete", "dsAttrTypeNative:_GUEST"},
+         {{"_GUEST", {}}, {"_guest", {"1"}}},
+         {{"dsAttrTypeNative:_guest", {"1"}}}},
+        {"a full name held only in other spellings",
+         fullNames,
+         {"-create", "RealName", "Lee Chen"},
+         fullNames + Keys{{"realname", {"Lee Chen"}}},
+         {{"dsAttrTypeNative:REALNAME", {"Another"}},
+          {"dsAttrTypeNative:RealName", {"Other"}},
+          {"dsAttrTypeStandard:RealName", {"Lee Chen"}}}},
     };
     const auto array = [](const QStringList &texts) {
         PlistValue values = PlistValue::array();
@@ -455,6 +483,8 @@ TEST(Dscl, EveryCommandActsOnTheKeyItPrints)
             values.append(PlistValue::fromString(text));
         return values;
     };
+    const QStringList derived = {"dsAttrTypeStandard:RecordName", "dsAttrTypeStandard:RecordType",
+                                 "dsAttrTypeStandard:AppleMetaNodeLocation"};
     for (const Case &test : cases) {
         SCOPED_TRACE(test.what);
         TempSystem system;
@@ -474,8 +504,21 @@ TEST(Dscl, EveryCommandActsOnTheKeyItPrints)
         const auto held = std::count_if(test.expected.begin(), test.expected.end(),
                                         [](const auto &key) { return !key.second.isEmpty(); });
         EXPECT_EQ(after.count(), 1 + held) << "no other key is made";
-        if (test.command.at(1) == smbRid) {
-            EXPECT_EQ(values(readAll(Users).value("lchen"), "dsAttrTypeStandard:SMBRID"), test.printed);
-        }
+
+        QMap<QString, QStringList> printed = shown(readAll(Users).value("lchen"));
+        for (const QString &key : derived)
+            printed.remove(key);
+        QMap<QString, QStringList> expected;
+        for (const auto &[key, texts] : test.printed)
+            expected.insert(key, texts);
+        EXPECT_EQ(printed, expected);
+        // Reading by the command's name gives the one key it acted on.
+        const QString name = test.command.at(1);
+        const ToolRun read = ToolRun::run("dscl", {"-plist", "localhost", "-read", path, name});
+        ASSERT_EQ(read.status, 0) << read.err.toStdString();
+        const QMap<QString, QStringList> readByName = shown(PlistValue::parse(read.out));
+        EXPECT_LE(readByName.size(), 1) << read.out.toStdString();
+        for (auto it = readByName.cbegin(); it != readByName.cend(); ++it)
+            EXPECT_EQ(it.value(), printed.value(it.key())) << it.key().toStdString();
     }
 }

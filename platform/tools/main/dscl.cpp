@@ -70,43 +70,18 @@ QString nativeKey(const Invocation &call, const QString &attribute)
     return key;
 }
 
-// The one key of a record that a name reads and writes: the native key
-// where the record holds it, else the only key that spells it in another
-// letter case, else the native key (a new attribute). Other spellings beside
-// it are another program's and stay as they are.
-QString storedKey(const PlistValue &attributes, const QString &key)
-{
-    if (attributes.contains(key))
-        return key;
-    QString found;
-    for (const QString &existing : attributes.keys()) {
-        if (existing.compare(key, Qt::CaseInsensitive) != 0)
-            continue;
-        if (!found.isEmpty())
-            return key;
-        found = existing;
-    }
-    return found.isEmpty() ? key : found;
-}
-
-// The native key under which a stored key is shown: the standard
-// attribute's when it is the record's one key for it, else its own.
-QString shownKey(const PlistValue &attributes, const QString &key)
-{
-    const QString native = DirectoryAttributes::standardNativeKey(key);
-    return !native.isEmpty() && storedKey(attributes, native) == key ? native : key;
-}
-
+// Every key of a record under its own spelling: a standard name only for
+// its exact native key, every other key as "dsAttrTypeNative:<key>"; a key
+// in another letter case is another attribute.
 Attributes shown(const DirectoryNode &node, const DirectoryNode::Record &record, const Invocation &call,
                  const QStringList &wanted)
 {
     Attributes result;
-    for (const QString &key : record.attributes.keys()) {
-        if (DirectoryAttributes::isSecret(key))
-            continue;
-        const QString native = shownKey(record.attributes, key);
-        result[DirectoryAttributes::displayKey(native)] +=
-            DirectoryAttributes::printedValues(native, record.attributes.value(key));
+    const QStringList keys = record.attributes.keys();
+    for (int i = 0; i < keys.size(); ++i) {
+        if (!DirectoryAttributes::isSecret(keys.at(i)))
+            result.insert(DirectoryAttributes::displayKey(keys.at(i)),
+                          DirectoryAttributes::printedValues(keys.at(i), record.attributes.at(i)));
     }
     const QString standard = QLatin1String(DirectoryAttributes::StandardPrefix);
     result[standard + QStringLiteral("RecordName")] = record.names();
@@ -117,10 +92,8 @@ Attributes shown(const DirectoryNode &node, const DirectoryNode::Record &record,
     Attributes selected;
     for (const QString &attribute : wanted) {
         const QString name = DirectoryAttributes::displayKey(nativeKey(call, attribute));
-        for (auto it = result.cbegin(); it != result.cend(); ++it) {
-            if (it.key().compare(name, Qt::CaseInsensitive) == 0)
-                selected.insert(it.key(), it.value());
-        }
+        if (result.contains(name))
+            selected.insert(name, result.value(name));
     }
     return selected;
 }
@@ -256,7 +229,7 @@ QByteArray create(const Invocation &call)
         PlistValue array = PlistValue::array();
         for (const QString &value : values)
             array.append(PlistValue::fromString(value));
-        attributes.insert(storedKey(attributes, key), array);
+        attributes.insert(key, array);
         return true;
     });
     return {};
@@ -270,11 +243,10 @@ QByteArray append(const Invocation &call)
     const QString key = writableKey(call, call.arguments.at(1));
     const QStringList values = call.arguments.mid(2);
     update(call, where, DirectoryNode::IfMissing::Fail, [&](PlistValue &attributes, QString *) {
-        const QString stored = storedKey(attributes, key);
-        PlistValue array = PlistValue::array(itemsOf(attributes.value(stored)));
+        PlistValue array = PlistValue::array(itemsOf(attributes.value(key)));
         for (const QString &value : values)
             array.append(PlistValue::fromString(value));
-        attributes.insert(stored, array);
+        attributes.insert(key, array);
         return true;
     });
     return {};
@@ -292,20 +264,19 @@ QByteArray remove(const Invocation &call)
     const QString key = writableKey(call, call.arguments.at(1));
     const QStringList values = call.arguments.mid(2);
     update(call, where, DirectoryNode::IfMissing::Fail, [&](PlistValue &attributes, QString *) {
-        const QString stored = storedKey(attributes, key);
-        if (!attributes.contains(stored))
+        if (!attributes.contains(key))
             return true; // deleting what is not there succeeds
         QList<PlistValue> kept;
         if (!values.isEmpty()) {
-            for (const PlistValue &item : itemsOf(attributes.value(stored))) {
+            for (const PlistValue &item : itemsOf(attributes.value(key))) {
                 if (!values.contains(item.string()))
                     kept.append(item);
             }
         }
         if (kept.isEmpty())
-            attributes.remove(stored);
+            attributes.remove(key);
         else
-            attributes.insert(stored, PlistValue::array(kept));
+            attributes.insert(key, PlistValue::array(kept));
         return true;
     });
     return {};
