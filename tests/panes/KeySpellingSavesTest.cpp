@@ -183,9 +183,12 @@ template <class Editor> void change(const Spelled<Editor> &attribute, Editor *ed
     case Kind::RowTexts:
     case Kind::RowTags: {
         auto *list = qobject_cast<SidebarListbox *>(control);
-        do {
+        // An empty list has nothing to set or empty: it is left.
+        while (list->ListCount() > 0 && !::testing::Test::HasFatalFailure()) {
             removeFirstRow(list, attribute.remove(editor));
-        } while (!set && list->ListCount() > 0 && !::testing::Test::HasFatalFailure());
+            if (set)
+                break;
+        }
         return;
     }
     }
