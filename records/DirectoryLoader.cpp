@@ -11,7 +11,6 @@
 
 #include <QDeadlineTimer>
 #include <QMutex>
-#include <QVarLengthArray>
 #include <QWaitCondition>
 
 #include <cmath>
@@ -63,30 +62,19 @@ QList<PlistValue> values(plist_t array, uint32_t count)
 }
 
 // Which attributes holding several values are reported: when the node
-// reports any, all but its list keys. Keys compare in lower case, as the
-// attribute tables' do.
+// reports any, all but its list keys, each as written.
 struct SeveralValues
 {
     explicit SeveralValues(const DirectoryNode &node) : reported(node.reportMultiValued)
     {
         for (const QString &key : node.listKeys)
-            expected.append(key.toUtf8().toLower());
+            expected.append(key.toUtf8());
     }
-    bool reports(const QByteArray &lowerKey) const { return reported && !expected.contains(lowerKey); }
+    bool reports(const QByteArray &key) const { return reported && !expected.contains(key); }
 
     bool reported;
     QByteArrayList expected;
 };
-
-// The key in lower case; the buffer holds the letters.
-QByteArray lowerCase(const char *key, QVarLengthArray<char, 96> &buffer)
-{
-    const qsizetype length = qsizetype(std::strlen(key));
-    buffer.resize(length);
-    for (qsizetype i = 0; i < length; ++i)
-        buffer[i] = key[i] >= 'A' && key[i] <= 'Z' ? char(key[i] - 'A' + 'a') : key[i];
-    return QByteArray::fromRawData(buffer.constData(), length);
-}
 
 void readAttribute(const char *key, plist_t item, const SeveralValues &severalValues, RecordSink &sink)
 {
@@ -103,11 +91,10 @@ void readAttribute(const char *key, plist_t item, const SeveralValues &severalVa
         texts.append(value.string());
     if (sink.takesPrinted())
         sink.addPrinted(QString::fromUtf8(key), texts);
-    QVarLengthArray<char, 96> buffer;
-    const QByteArray lowerKey = lowerCase(key, buffer);
-    if (count > 1 && severalValues.reports(lowerKey))
+    const QByteArray keyBytes = QByteArray::fromRawData(key, qsizetype(std::strlen(key)));
+    if (count > 1 && severalValues.reports(keyBytes))
         reportMultiValued(QString::fromUtf8(key), values(item, count));
-    const qsizetype row = sink.row(lowerKey);
+    const qsizetype row = sink.row(keyBytes);
     if (row >= 0)
         sink.setField(row, values(item, count));
 }
@@ -150,7 +137,7 @@ class PrintedSink : public RecordSink
 {
 public:
     void beginRecord() override {}
-    qsizetype row(const QByteArray & /*lowerKey*/) const override { return -1; }
+    qsizetype row(const QByteArray & /*key*/) const override { return -1; }
     void setField(qsizetype /*row*/, const QList<PlistValue> & /*values*/) override {}
     void addPrinted(const QString &key, const QStringList &texts) override { attributes.append({key, texts}); }
     bool takesPrinted() const override { return true; }

@@ -30,24 +30,34 @@ template <class R> struct DirectoryAttribute
     std::variant<QString R::*, bool R::*, qint32 R::*, QStringList R::*, Decoder> field;
 };
 
-// The attribute table of one record type. Keys match without regard to case.
+// The attribute table of one record type. A key matches only as the table
+// writes it: a key in another letter case is another attribute, which fills
+// no field.
 template <class R> class DirectoryAttributeTable
 {
 public:
     DirectoryAttributeTable(std::initializer_list<DirectoryAttribute<R>> rows) : m_rows(rows)
     {
         for (qsizetype i = 0; i < m_rows.size(); ++i) {
-            m_index.insert(QByteArray(m_rows.at(i).key).toLower(), i);
+            m_index.insert(QByteArray(m_rows.at(i).key), i);
             m_byName.append(i);
         }
         std::sort(m_byName.begin(), m_byName.end(),
                   [this](qsizetype a, qsizetype b) { return qstricmp(m_rows.at(a).key, m_rows.at(b).key) < 0; });
     }
 
-    // The row of a key in lower case, or -1.
-    qsizetype row(const QByteArray &lowerKey) const { return m_index.value(lowerKey, -1); }
+    // The row of a key, or -1.
+    qsizetype row(const QByteArray &key) const { return m_index.value(key, -1); }
     const DirectoryAttribute<R> &at(qsizetype row) const { return m_rows.at(row); }
     qsizetype size() const { return m_rows.size(); }
+    // The rows' keys as written, in the table's order.
+    QStringList keys() const
+    {
+        QStringList result;
+        for (const DirectoryAttribute<R> &row : m_rows)
+            result.append(QLatin1String(row.key));
+        return result;
+    }
 
     // The fingerprint of a loaded record from the texts kept for its rows
     // (TableSink), over every attribute of the table in the order of their
@@ -82,7 +92,7 @@ public:
     // The kept texts of the attribute of that key, in the order printed.
     QStringList texts(const PackedAttributes &kept, const char *key) const
     {
-        const qsizetype found = row(QByteArray(key).toLower());
+        const qsizetype found = row(QByteArray(key));
         return found < 0 ? QStringList() : byRow(kept).at(found);
     }
 
@@ -94,8 +104,7 @@ public:
     }
 
 private:
-    // The kept texts by row; a row kept twice (its key printed in two letter
-    // cases) holds the texts of both.
+    // The kept texts by row.
     QList<QStringList> byRow(const PackedAttributes &kept) const
     {
         QList<QStringList> texts(m_rows.size());
@@ -136,8 +145,8 @@ public:
     // At most count records follow.
     virtual void expect(qsizetype /*count*/) {}
     virtual void beginRecord() = 0;
-    // The row of the attribute table for a key in lower case, or -1.
-    virtual qsizetype row(const QByteArray &lowerKey) const = 0;
+    // The row of the attribute table for a key, or -1.
+    virtual qsizetype row(const QByteArray &key) const = 0;
     // A known attribute with its values (at least one).
     virtual void setField(qsizetype row, const QList<PlistValue> &values) = 0;
     // The same for values that are all texts: as printed, and as the
@@ -251,7 +260,7 @@ public:
             records.last().Printed = text.toByteArray();
     }
     bool keepsRecordText() const override { return keepsText; }
-    qsizetype row(const QByteArray &lowerKey) const override { return m_table.row(lowerKey); }
+    qsizetype row(const QByteArray &key) const override { return m_table.row(key); }
     void setField(qsizetype row, const QList<PlistValue> &values) override
     {
         R &record = records.last();

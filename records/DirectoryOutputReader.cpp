@@ -2,8 +2,6 @@
 
 #include "records/DirectoryLoader.h"
 
-#include <QVarLengthArray>
-
 #include <cstring>
 
 namespace DirectoryOutputReader {
@@ -150,18 +148,13 @@ public:
         return m_text;
     }
 
-    // The key in lower case, for the table (whose keys are ASCII): from the
-    // printed bytes unless they hold an entity. The buffer holds the letters.
-    QByteArray lowerCase(QVarLengthArray<char, 96> &buffer)
+    // The key as UTF-8, for the table: the printed bytes themselves unless
+    // they hold an entity.
+    QByteArray bytes()
     {
         if (m_raw.contains('&'))
-            return text().toUtf8().toLower();
-        buffer.resize(m_raw.size());
-        for (qsizetype i = 0; i < m_raw.size(); ++i) {
-            const char c = m_raw.at(i);
-            buffer[i] = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-        }
-        return QByteArray::fromRawData(buffer.constData(), buffer.size());
+            return text().toUtf8();
+        return QByteArray::fromRawData(m_raw.data(), m_raw.size());
     }
 
 private:
@@ -205,7 +198,6 @@ bool readRecord(Cursor &cursor, DirectoryLoader::RecordSink &sink, const QByteAr
     sink.beginRecord();
     QStringList values;
     bool carriageReturn = false;
-    QVarLengthArray<char, 96> buffer;
     for (;;) {
         cursor.skipSpace();
         if (cursor.take("</dict>"))
@@ -223,10 +215,10 @@ bool readRecord(Cursor &cursor, DirectoryLoader::RecordSink &sink, const QByteAr
             sink.addPrinted(key.text(), values);
         if (values.isEmpty())
             continue;
-        const QByteArray lowerKey = key.lowerCase(buffer);
-        if (values.size() > 1 && multiValued && !expectedLists.contains(lowerKey))
+        const QByteArray keyBytes = key.bytes();
+        if (values.size() > 1 && multiValued && !expectedLists.contains(keyBytes))
             multiValued(key.text(), values);
-        const qsizetype row = sink.row(lowerKey);
+        const qsizetype row = sink.row(keyBytes);
         if (row >= 0)
             sink.setTexts(row, values, carriageReturn ? DirectoryLoader::shownTexts(values) : values);
     }

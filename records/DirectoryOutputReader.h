@@ -27,7 +27,7 @@ using MultiValued = std::function<void(const QString &key, const QStringList &va
 // Hands each record dictionary to sink, each attribute with at least one
 // value through RecordSink::setTexts (as printed and as shown), its text through
 // RecordSink::addRecordText, and each attribute with several values whose
-// key (in lower case) is not among expectedLists to multiValued, when it is
+// key is not among expectedLists to multiValued, when it is
 // set. False when the output is not of that shape; the sink may then hold
 // part of the records.
 bool read(QByteArrayView xml, DirectoryLoader::RecordSink &sink, const QByteArrayList &expectedLists,

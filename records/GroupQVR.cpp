@@ -76,6 +76,11 @@ PictureQVR GroupQVR::GetIcon(qint32 size) const
     throw std::out_of_range("a group icon is 16 or 48 points");
 }
 
+QStringList GroupQVR::AttributeKeys()
+{
+    return attributes().keys();
+}
+
 const QString &GroupQVR::NodePath()
 {
     return node().path;

@@ -50,6 +50,9 @@ public:
     QString RealNameForLookup() const override { return RealName; }
     QStringList RecordNamesForLookup() const override { return RecordNames; }
 
+    // The keys whose attributes the loader gives fields, each as written
+    // (dscl prints them so); a key in another letter case fills nothing.
+    static QStringList AttributeKeys();
     // The local directory node that holds the groups.
     static const QString &NodePath();
     // Replaces groups with the groups of the local directory, in directory

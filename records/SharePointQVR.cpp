@@ -112,6 +112,11 @@ RecordDigest::Fingerprint SharePointQVR::Fingerprint() const
     return {{}, RecordDigest::ofAttributes(PrintedAttributes())};
 }
 
+QStringList SharePointQVR::AttributeKeys()
+{
+    return attributes().keys();
+}
+
 const QString &SharePointQVR::NodePath()
 {
     return node().path;

@@ -60,6 +60,9 @@ public:
     // save replaces the whole record. Empty for a share point not loaded.
     RecordDigest::Fingerprint Fingerprint() const;
 
+    // The keys whose attributes the loader gives fields, each as written
+    // (dscl prints them so); a key in another letter case fills nothing.
+    static QStringList AttributeKeys();
     // The local directory node that holds the share points.
     static const QString &NodePath();
     // Appends the share points of the local directory to shares. False, with

@@ -104,6 +104,11 @@ PictureQVR UserQVR::GetIcon(qint32 size) const
     throw std::out_of_range("a user icon without a picture is 16 or 48 points");
 }
 
+QStringList UserQVR::AttributeKeys()
+{
+    return attributes().keys();
+}
+
 const QString &UserQVR::NodePath()
 {
     return node().path;

@@ -71,13 +71,7 @@ QByteArray RecordDigest::ofPrintedRecord(const QByteArray &plist, const QStringL
         return ofAttributes(all);
     }
     RecordDigest digest;
-    for (const QString &name : names) {
-        QStringList texts;
-        for (const QString &key : keys) {
-            if (key.compare(name, Qt::CaseInsensitive) == 0)
-                texts += textsOf(record.value(key));
-        }
-        digest.addAttribute(name, texts);
-    }
+    for (const QString &name : names)
+        digest.addAttribute(name, textsOf(record.value(name)));
     return digest.result();
 }

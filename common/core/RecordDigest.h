@@ -43,8 +43,9 @@ public:
     static QByteArray ofAttributes(Attributes attributes);
 
     // The digest of the named attributes of the record dictionary that
-    // dscl -plist -read prints; each name takes the values of every printed
-    // key that matches it without regard to case, in the order printed. With
+    // dscl -plist -read prints; each name takes the values of the printed
+    // key spelt exactly so (a key in another letter case is another
+    // attribute). With
     // no names, the digest of every attribute printed (ofAttributes). Empty
     // when the text holds no dictionary.
     static QByteArray ofPrintedRecord(const QByteArray &plist, const QStringList &names);

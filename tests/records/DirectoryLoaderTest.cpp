@@ -8,7 +8,10 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QMap>
 #include <QTimer>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -106,7 +109,7 @@ TEST(RecordLoader, ShareAttributesAndConversions)
 {
     const QByteArray output = text({record({
         {"dsAttrTypeNative:afp_guestaccess", {"yes"}},
-        {"dsAttrTypeNative:AFP_NAME", {"Projects"}}, // keys match without regard to case
+        {"dsAttrTypeNative:afp_name", {"Projects"}},
         {"dsAttrTypeNative:afp_shared", {"OFF"}},
         {"dsAttrTypeNative:directory_path", {"/Users/Shared/Projects"}},
         {"dsAttrTypeNative:ftp_name", {}},
@@ -278,7 +281,8 @@ TEST(RecordLoader, UnexpectedSeveralValuesAreReportedWithSecretsMasked)
     QByteArray output = text({record({{"dsAttrTypeStandard:RealName", {"First Name", "Second Name"}},
                                       {"dsAttrTypeStandard:Password", {"hunter2", "hunter3"}},
                                       {"dsAttrTypeStandard:GroupMembership", {"a", "b"}},
-                                      {"dsAttrTypeStandard:NESTEDGROUPS", {"c", "d"}}})});
+                                      {"dsAttrTypeStandard:NestedGroups", {"c", "d"}},
+                                      {"dsAttrTypeStandard:COMMENT", {"another", "attribute"}}})});
     // Read straight from dscl's plain text, and by the full parser.
     for (const QByteArray &road : {output, QByteArray(output).replace("<array>", "<!-- full --><array>")}) {
         QList<GroupQVR> groups;
@@ -288,9 +292,11 @@ TEST(RecordLoader, UnexpectedSeveralValuesAreReportedWithSecretsMasked)
         EXPECT_EQ(groups.first().RealName, QStringLiteral("First Name"));
         EXPECT_TRUE(printed.contains(QStringLiteral("Second Name")));
         EXPECT_FALSE(printed.contains(QStringLiteral("hunter"))) << printed.toStdString();
-        EXPECT_FALSE(printed.contains(QStringLiteral("GroupMembership"), Qt::CaseInsensitive) ||
-                     printed.contains(QStringLiteral("NestedGroups"), Qt::CaseInsensitive))
-            << "list attributes are not reported, in any letter case: " << printed.toStdString();
+        EXPECT_FALSE(printed.contains(QStringLiteral("GroupMembership")) ||
+                     printed.contains(QStringLiteral("NestedGroups")))
+            << "list attributes are not reported: " << printed.toStdString();
+        EXPECT_TRUE(printed.contains(QStringLiteral("dsAttrTypeStandard:COMMENT")))
+            << "a list key in another letter case is another attribute: " << printed.toStdString();
     }
 
     QList<SharePointQVR> shares;
@@ -390,6 +396,178 @@ TEST(RecordLoader, UserRecords)
     EXPECT_TRUE(u.guest);
     EXPECT_EQ(u.defaultLanguage, QStringLiteral("en"));
     EXPECT_TRUE(u.JPEGPhoto.isNull());
+}
+
+namespace {
+
+// What a loaded record shows in a field, and the texts it keeps for its saves
+// under each of two keys.
+struct Loaded
+{
+    QStringList field;
+    QStringList keptExact;
+    QStringList keptOther;
+    bool keepsEveryAttribute = false;
+    // What a save checks is what the helper tool reads from the record as
+    // printed.
+    bool checkedAsPrinted = true;
+};
+using Load = std::function<Loaded(const QByteArray &output, const QString &key, const QString &other)>;
+
+// Users and groups keep the texts of the keys their tables map.
+template <class R, bool (*load)(QList<R> &, qint32, const QByteArray &)>
+Load mapped(std::function<QStringList(const R &)> field)
+{
+    return [field](const QByteArray &output, const QString &key, const QString &other) {
+        QList<R> records;
+        EXPECT_TRUE(load(records, 0, output));
+        const R record = records.value(0);
+        const RecordDigest::Fingerprint fingerprint = record.Fingerprint();
+        const QByteArray printed = PlistValue::parse(output).at(0).toXml();
+        return Loaded{field(record), record.KeptTexts(key.toUtf8().constData()),
+                      record.KeptTexts(other.toUtf8().constData()), false,
+                      RecordDigest::ofPrintedRecord(printed, fingerprint.attributes) == fingerprint.digest};
+    };
+}
+
+// Share points keep every attribute as printed.
+Load shareField(std::function<QStringList(const SharePointQVR &)> field)
+{
+    return [field](const QByteArray &output, const QString &key, const QString &other) {
+        QList<SharePointQVR> shares;
+        EXPECT_TRUE(SharePointQVR::LoadShareArrayQVR(shares, 0, output));
+        const SharePointQVR share = shares.value(0);
+        QMap<QString, QStringList> printed;
+        for (const auto &[name, texts] : share.PrintedAttributes())
+            printed.insert(name, texts);
+        return Loaded{field(share), printed.value(key), printed.value(other), true};
+    };
+}
+
+QStringList flag(bool value)
+{
+    return {value ? QStringLiteral("1") : QStringLiteral("0")};
+}
+
+} // namespace
+
+// A record that another program or a hand edit left holding an attribute's
+// key in two letter cases: the key the table writes fills the field, in
+// either order of the two, and the other spelling is another attribute that
+// fills nothing; with only the other spelling the field keeps its initial
+// value. Users and groups keep for their saves the texts of the table's key
+// alone; share points keep both as printed.
+TEST(RecordLoader, AKeyInAnotherLetterCaseIsAnotherAttribute)
+{
+    using U = UserQVR;
+    using G = GroupQVR;
+    const auto users = [](std::function<QStringList(const U &)> field) {
+        return mapped<U, &U::LoadUserArrayQVR>(std::move(field));
+    };
+    const auto groups = [](std::function<QStringList(const G &)> field) {
+        return mapped<G, &G::LoadGroupArrayQVR>(std::move(field));
+    };
+    struct Row
+    {
+        const char *key; // as the table writes it
+        const char *other;
+        QStringList values; // under the table's key
+        QStringList otherValues;
+        QStringList initial; // the field without the table's key
+        Load load;
+    };
+    const QList<Row> rows = {
+        {"dsAttrTypeNative:_guest", "dsAttrTypeNative:_GUEST", {"0"}, {"1"}, {"0"}, users([](const U &u) {
+             return flag(u.guest);
+         })},
+        {"dsAttrTypeNative:_defaultLanguage",
+         "dsAttrTypeNative:_DEFAULTLANGUAGE",
+         {"en"},
+         {"de"},
+         {""},
+         users([](const U &u) { return QStringList{u.defaultLanguage}; })},
+        {"dsAttrTypeStandard:RealName",
+         "dsAttrTypeStandard:REALNAME",
+         {"Lee Chen"},
+         {"Other"},
+         {""},
+         users([](const U &u) { return QStringList{u.RealName}; })},
+        {"dsAttrTypeStandard:SMBRID", "dsAttrTypeStandard:SMBRid", {"1004"}, {"9999"}, {""}, users([](const U &u) {
+             return QStringList{u.SMBRID};
+         })},
+        {"dsAttrTypeStandard:AuthenticationAuthority",
+         "dsAttrTypeStandard:authenticationauthority",
+         {";ShadowHash;", ";Kerberosv5;"},
+         {";DisabledUser;"},
+         {},
+         users([](const U &u) { return u.AuthenticationAuthority; })},
+        {"dsAttrTypeStandard:GroupMembership",
+         "dsAttrTypeStandard:GROUPMEMBERSHIP",
+         {"ann", "bob"},
+         {"cy"},
+         {},
+         groups([](const G &g) { return g.GroupMembership; })},
+        {"dsAttrTypeStandard:SMBSID",
+         "dsAttrTypeStandard:SmbSid",
+         {"S-1-5-21-1"},
+         {"S-1-5-21-2"},
+         {""},
+         groups([](const G &g) { return QStringList{g.SMBSID}; })},
+        {"dsAttrTypeStandard:PrimaryGroupID",
+         "dsAttrTypeStandard:primarygroupid",
+         {"20"},
+         {"80"},
+         {"0"},
+         groups([](const G &g) { return QStringList{QString::number(g.PrimaryGroupID)}; })},
+        {"dsAttrTypeNative:afp_name",
+         "dsAttrTypeNative:AFP_NAME",
+         {"Projects"},
+         {"Other"},
+         {""},
+         shareField([](const SharePointQVR &s) { return QStringList{s.AFPName}; })},
+        {"dsAttrTypeNative:smb_shared",
+         "dsAttrTypeNative:SMB_SHARED",
+         {"0"},
+         {"1"},
+         {"0"},
+         shareField([](const SharePointQVR &s) { return flag(s.SMBShared); })},
+    };
+    for (const Row &row : rows) {
+        const QString key = QLatin1String(row.key);
+        const QString other = QLatin1String(row.other);
+        struct Order
+        {
+            const char *what;
+            QList<std::pair<QString, QStringList>> attributes;
+        };
+        const QList<Order> orders = {
+            {"the table's key first", {{key, row.values}, {other, row.otherValues}}},
+            {"the other spelling first", {{other, row.otherValues}, {key, row.values}}},
+            {"only the other spelling", {{other, row.otherValues}}},
+        };
+        for (const Order &order : orders) {
+            SCOPED_TRACE(std::string(row.key) + ", " + order.what);
+            PlistValue dictionary = record({{"dsAttrTypeStandard:RecordName", {"lchen"}}});
+            for (const auto &[name, values] : order.attributes) {
+                PlistValue array = PlistValue::array();
+                for (const QString &value : values)
+                    array.append(PlistValue::fromString(value));
+                dictionary.insert(name, array);
+            }
+            const bool exact = order.attributes.size() == 2;
+            // Read straight from dscl's plain text, and by the full parser.
+            const QByteArray plain = text({dictionary});
+            for (const QByteArray &output : {plain, QByteArray(plain).replace("<array>", "<!-- full --><array>")}) {
+                ::testing::internal::CaptureStderr();
+                const Loaded loaded = row.load(output, key, other);
+                ::testing::internal::GetCapturedStderr();
+                EXPECT_EQ(loaded.field, exact ? row.values : row.initial);
+                EXPECT_EQ(loaded.keptExact, exact ? row.values : QStringList());
+                EXPECT_EQ(loaded.keptOther, loaded.keepsEveryAttribute ? row.otherValues : QStringList());
+                EXPECT_TRUE(loaded.checkedAsPrinted);
+            }
+        }
+    }
 }
 
 TEST(RecordLoader, GuestFlag)
