@@ -16,6 +16,14 @@ inline QString readTextFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed() : QString();
 }
 
+// The bytes of a file.
+inline QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll();
+}
+
 inline void writeTextFile(const QString &path, const QByteArray &text)
 {
     QFile file(path);

@@ -21,13 +21,6 @@ constexpr int kMostCommands = 40; // more than any batch here holds
 
 using FileAttributes = QMap<QString, QString>;
 
-QByteArray bytesOf(const QString &path)
-{
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return file.readAll();
-}
-
 // The keys whose bytes are neither those before nor those after.
 QStringList neitherKeys(const FileAttributes &cut, const FileAttributes &before, const FileAttributes &after)
 {

@@ -8,9 +8,11 @@
 #include "panes/group_editor/GroupSave.h"
 #include "panes/user_editor/UserSave.h"
 #include "platform/core/FolderLock.h"
+#include "platform/core/PlistValue.h"
 #include "records/ShareBatch.h"
 #include "records/ShareSave.h"
 #include "tests/panes/CountingBundle.h"
+#include "tests/panes/PrintedSavesFixture.h"
 #include "tests/records/DirectoryFixture.h"
 
 #include <QCoreApplication>
@@ -76,6 +78,14 @@ protected:
             }
         }
         ASSERT_EQ(SharePointQVR::SaveNewShareQVR(newShare()), QStringLiteral("Projects"));
+    }
+
+    // Any next batch: the helper first takes back what a cut-off one did.
+    static void runNextBatch()
+    {
+        QDomDocument next = GlobalAuthorization::CreateQVRAuthHelperCommandXML();
+        ShareBatch::appendSynchronizeShares(next);
+        ASSERT_EQ(ShareBatch::run(ShareBatch::helperPath(), next).code, 0);
     }
 
     // Whether the share point named name holds values and links exactly one
@@ -288,10 +298,7 @@ TEST_F(KilledSaves, AShareIsAsBeforeOrSavedWholeWhereverTheHelperIsKilled)
                     SharePointQVR::SaveNewShareQVR(edited);
             }
             const bool killed = bundle.calls() >= at;
-            // Any next batch: the helper first takes back what the cut-off one did.
-            QDomDocument next = GlobalAuthorization::CreateQVRAuthHelperCommandXML();
-            ShareBatch::appendSynchronizeShares(next);
-            ASSERT_EQ(ShareBatch::run(ShareBatch::helperPath(), next).code, 0);
+            ASSERT_NO_FATAL_FAILURE(runNextBatch());
 
             EXPECT_TRUE(orphanShareGroups().isEmpty()) << orphanShareGroups().join(' ').toStdString();
             if (killed) {
@@ -307,6 +314,51 @@ TEST_F(KilledSaves, AShareIsAsBeforeOrSavedWholeWhereverTheHelperIsKilled)
             break;
         }
         EXPECT_LT(at, kMostCommands) << test.what << ": a batch ran to its end";
+    }
+}
+
+// Another program left the AFP name under a second spelling of its key,
+// before or after the share's own: a save cut at any command is put back
+// with both keys byte for byte.
+TEST_F(KilledSaves, ACutShareSaveIsPutBackWithEverySpellingOfAKey)
+{
+    const QString file = system.path(QStringLiteral("/var/db/dslocal/nodes/Default/sharepoints/Projects.plist"));
+    CountingBundle bundle(CountingBundle::Victim::Helper);
+    for (const bool otherFirst : {true, false}) {
+        SCOPED_TRACE(otherFirst ? "\"AFP_NAME\" first" : "\"AFP_NAME\" last");
+        startOver();
+        PlistValue record = PlistValue::readFile(file);
+        const PlistValue name = record.value(QStringLiteral("afp_name"));
+        ASSERT_EQ(name.count(), 1);
+        record.remove(QStringLiteral("afp_name"));
+        const PlistValue other = PlistValue::array({PlistValue::fromString(QStringLiteral("Other"))});
+        record.insert(otherFirst ? QStringLiteral("AFP_NAME") : QStringLiteral("afp_name"), otherFirst ? other : name);
+        record.insert(otherFirst ? QStringLiteral("afp_name") : QStringLiteral("AFP_NAME"), otherFirst ? name : other);
+        writeTextFile(file, record.toXml());
+        const SharePointQVR shown = *share(QStringLiteral("Projects"));
+        EXPECT_EQ(shown.AFPName, QStringLiteral("Projects"));
+        const SharePointQVR edited = edit(shown, QStringLiteral("Edited"), shown.RecordName);
+        const QMap<QString, QString> before = PrintedSaves::fileAttributes(file);
+        int at = 1;
+        for (; at <= kMostCommands; ++at) {
+            SCOPED_TRACE("killed at command " + std::to_string(at));
+            bundle.killAt(at);
+            {
+                BundleOverride override(bundle.root());
+                ShareSave::replace(shown, edited);
+            }
+            const bool killed = bundle.calls() >= at;
+            ASSERT_NO_FATAL_FAILURE(runNextBatch());
+            if (killed) {
+                EXPECT_EQ(PrintedSaves::fileAttributes(file), before) << "every key is as it was";
+                continue;
+            }
+            EXPECT_EQ(wholeAs(QStringLiteral("Projects"), ShareValues::of(edited)), std::optional<bool>(true))
+                << "the batch that ran to its end saved";
+            break;
+        }
+        EXPECT_GT(at, 3) << "the batch was cut at several commands";
+        EXPECT_LT(at, kMostCommands) << "a batch ran to its end";
     }
 }
 
