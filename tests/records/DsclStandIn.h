@@ -19,8 +19,8 @@ inline int run(const QStringList &arguments)
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
-// The values of the record's attribute (its key's last part, any letter
-// case) as dscl -plist -read prints them.
+// The values of the record's attribute (its key's last part, exactly) as
+// dscl -plist -read prints them.
 inline QStringList printed(const QString &path, const QString &attribute)
 {
     QProcess process;
@@ -30,7 +30,7 @@ inline QStringList printed(const QString &path, const QString &attribute)
     const PlistValue record = PlistValue::parse(process.readAllStandardOutput());
     QStringList texts;
     for (const QString &key : record.keys()) {
-        if (key.section(QLatin1Char(':'), -1).compare(attribute, Qt::CaseInsensitive) == 0) {
+        if (key.section(QLatin1Char(':'), -1) == attribute) {
             for (const PlistValue &value : record.value(key).items())
                 texts.append(value.string());
         }
