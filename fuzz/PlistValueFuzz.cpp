@@ -1,6 +1,11 @@
 // Any bytes through the property-list value layer: read as a file would be,
-// and every value it accepts written back in both forms and read again.
+// and every value it accepts written back in both forms and read again. The
+// layer's own XML reader and writer must agree with libplist's: a text the
+// plain reader takes is the value libplist reads from it, and the XML
+// written is what libplist writes for the same value.
+#include "platform/core/PlainPlistReader.h"
 #include "platform/core/PlistValue.h"
+#include "tests/support/LibplistReference.h"
 
 #include <cstdlib>
 
@@ -16,6 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (xml.isEmpty() || binary.isEmpty())
         std::abort();
     if (PlistValue::parse(xml).kind() != value.kind() || PlistValue::parse(binary).kind() != value.kind())
+        std::abort();
+    if (xml != LibplistReference::rewritten(binary))
+        std::abort();
+    const PlistValue plain = PlainPlistReader::read(bytes);
+    if (!plain.isNil() && QString::fromUtf8(LibplistReference::rewritten(bytes)) != QString::fromUtf8(plain.toXml()))
         std::abort();
     return 0;
 }

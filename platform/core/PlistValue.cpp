@@ -1,6 +1,8 @@
 #include "platform/core/PlistValue.h"
 
+#include "platform/core/PlainPlistReader.h"
 #include "platform/core/PlistShape.h"
+#include "platform/core/PlistXmlWriter.h"
 
 #include <QFile>
 #include <QHash>
@@ -309,7 +311,7 @@ PlistValue fromNode(plist_t node, int depth, QString *problem)
     }
 }
 
-// Whether libplist can write the value as it is: no nil inside a container,
+// Whether the value can be written as it is: no nil inside a container,
 // no NUL in a text or key, nesting within the bound the reader accepts.
 bool writable(const PlistValue &value, int depth, QString *problem)
 {
@@ -384,28 +386,15 @@ plist_t toNode(const PlistValue &value)
     return nullptr;
 }
 
-QByteArray serialise(const PlistValue &value, bool binary, QString *error)
+// Whether the value can be written, with the reason in *error when not.
+bool checkWritable(const PlistValue &value, QString *error)
 {
     QString problem;
-    if (!writable(value, 0, &problem)) {
-        if (error)
-            *error = QStringLiteral("The value cannot be written as a property list: %1.").arg(problem);
-        return {};
-    }
-    plist_t node = toNode(value);
-    char *out = nullptr;
-    uint32_t length = 0;
-    if (binary)
-        plist_to_bin(node, &out, &length);
-    else
-        plist_to_xml(node, &out, &length);
-    const QByteArray bytes(out, qsizetype(length));
-    if (binary)
-        plist_to_bin_free(out);
-    else
-        plist_to_xml_free(out);
-    plist_free(node);
-    return bytes;
+    if (writable(value, 0, &problem))
+        return true;
+    if (error)
+        *error = QStringLiteral("The value cannot be written as a property list: %1.").arg(problem);
+    return false;
 }
 
 void setError(QString *error, const QString &message)
@@ -418,11 +407,21 @@ void setError(QString *error, const QString &message)
 
 QByteArray PlistValue::toXml(QString *error) const
 {
-    return serialise(*this, false, error);
+    return checkWritable(*this, error) ? PlistXmlWriter::write(*this) : QByteArray();
 }
+
 QByteArray PlistValue::toBinary(QString *error) const
 {
-    return serialise(*this, true, error);
+    if (!checkWritable(*this, error))
+        return {};
+    plist_t node = toNode(*this);
+    char *out = nullptr;
+    uint32_t length = 0;
+    plist_to_bin(node, &out, &length);
+    const QByteArray bytes(out, qsizetype(length));
+    plist_to_bin_free(out);
+    plist_free(node);
+    return bytes;
 }
 
 PlistValue PlistValue::parse(const QByteArray &bytes, QString *error)
@@ -440,6 +439,8 @@ PlistValue PlistValue::parse(const QByteArray &bytes, QString *error)
         setError(error, QStringLiteral("The data is not a property list: %1.").arg(problem));
         return {};
     }
+    if (PlistValue plain = PlainPlistReader::read(bytes); !plain.isNil())
+        return plain;
     plist_t node = nullptr;
     plist_from_memory(bytes.constData(), uint32_t(bytes.size()), &node);
     if (!node) {

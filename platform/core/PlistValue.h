@@ -60,8 +60,11 @@ public:
     QString typeDescription() const;
     int typeId() const;
 
-    // Serialisation through libplist. parse() takes the XML or the binary
-    // form; an empty, corrupt or unreadable input gives nil and a message, as
+    // Serialisation: libplist reads both forms and writes the binary one;
+    // the XML one is written as libplist writes it (PlistXmlWriter), and
+    // read as libplist reads it straight into a value when it holds only
+    // dictionaries, arrays and texts in the plain form (PlainPlistReader).
+    // parse() takes the XML or the binary form; an empty, corrupt or unreadable input gives nil and a message, as
     // does one nested too deep, holding a NUL in a text or key, or holding a
     // kind of value this class does not keep (a UID). The writers give empty
     // bytes and a message for a value with nil inside or a NUL in a text or key.
