@@ -22,7 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         std::abort();
     if (PlistValue::parse(xml).kind() != value.kind() || PlistValue::parse(binary).kind() != value.kind())
         std::abort();
-    if (xml != LibplistReference::rewritten(binary))
+    // Where the binary form holds the value as it is (its dates are 32-bit
+    // seconds), libplist writes that value's XML as the layer does.
+    if (PlistValue::parse(binary) == value && xml != LibplistReference::rewritten(binary))
         std::abort();
     const PlistValue plain = PlainPlistReader::read(bytes);
     if (!plain.isNil() && QString::fromUtf8(LibplistReference::rewritten(bytes)) != QString::fromUtf8(plain.toXml()))

@@ -10,7 +10,7 @@ namespace {
 template <qsizetype N> bool readText(PlainXmlCursor &cursor, const char (&endTag)[N], QString *out)
 {
     QByteArrayView raw;
-    return cursor.rawText(&raw) && !raw.contains('\0') && PlainXmlCursor::decode(raw, out) && cursor.take(endTag);
+    return cursor.rawText(&raw) && PlainXmlCursor::decode(raw, out) && cursor.take(endTag);
 }
 
 PlistValue readValue(PlainXmlCursor &cursor, int depth);
@@ -73,6 +73,9 @@ namespace PlainPlistReader {
 
 PlistValue read(QByteArrayView xml)
 {
+    // A NUL, wherever it stands, is left to libplist, which reads round it in ways of its own.
+    if (xml.contains('\0'))
+        return {};
     PlainXmlCursor cursor(xml);
     if (!cursor.takeProlog())
         return {};

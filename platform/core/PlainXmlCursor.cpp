@@ -62,15 +62,14 @@ bool decodeEntities(QByteArrayView raw, QString *out)
 bool PlainXmlCursor::takeProlog()
 {
     skipSpace();
-    if (take("<?xml") && !skipPast("?>"))
-        return false;
-    skipSpace();
-    QByteArrayView declaration;
-    if (take("<!DOCTYPE") && (!skipPast(">", &declaration) || declaration.contains('[')))
-        return false;
-    skipSpace();
-    if (!take("<plist") || !skipPast(">", &declaration) || (!declaration.isEmpty() && declaration.front() != ' ') ||
-        declaration.endsWith('/'))
+    if (take("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") || take("<?xml version=\"1.0\"?>"))
+        skipSpace();
+    if (take("<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+             "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">") ||
+        take("<!DOCTYPE plist PUBLIC \"-//Apple Computer//DTD PLIST 1.0//EN\" "
+             "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">"))
+        skipSpace();
+    if (!take("<plist version=\"1.0\">") && !take("<plist>"))
         return false;
     skipSpace();
     return true;

@@ -6,9 +6,9 @@
 #include <cstring>
 
 // A cursor over a property list in XML of the plain form the directory
-// writes: tags without attributes but the plist element's, text with the
-// five named entities and character references, no comments, character data
-// sections or document type subsets. Every step either moves past what it
+// writes: the start as property-list writers write it, tags without
+// attributes, text with the five named entities and character references,
+// no comments or character data sections. Every step either moves past what it
 // expects or reports that the text is not of that form, so that the caller
 // can leave it to the full property-list parser.
 class PlainXmlCursor
@@ -49,8 +49,10 @@ public:
         return true;
     }
 
-    // The XML declaration, a document type without an internal subset and
-    // the plist element's start, with the space around them.
+    // The start as property-list writers write it, with the space around
+    // its parts: the XML declaration of version 1.0 in UTF-8, Apple's
+    // document type, the plist element of version 1.0; the first two may be
+    // left out, the version too.
     bool takeProlog();
     // The plist element's end, with nothing but space after it.
     bool takeEpilog();

@@ -199,6 +199,9 @@ TEST(PlainPlistReader, ReadsThePlainFormAsLibplistDoes)
         {"no declaration, CR LF between tags",
          "<plist version=\"1.0\">\r\n<dict>\r\n\t<key>a</key>\r\n\t<array/>\r\n</dict>\r\n</plist>\r\n"},
         {"bare plist element", "<plist><string>x</string></plist>"},
+        {"the older document type",
+         "<?xml version=\"1.0\"?>\n<!DOCTYPE plist PUBLIC \"-//Apple Computer//DTD PLIST 1.0//EN\" "
+         "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n<plist version=\"1.0\"><array/></plist>"},
         {"entities and references",
          plist("<string>&lt;&gt;&amp;&quot;&apos;&#65;&#x42;&#0067;&#x1F600;&#13;&#10;&#9;</string>")},
         {"raw line ends and spaces kept", plist("<array><string> a\rb\r\nc\n </string><string>\t</string></array>")},
@@ -241,6 +244,9 @@ TEST(PlainPlistReader, LeavesEveryOtherFormToLibplist)
         "<plist><array><string>a</string></array><string>b</string></plist>",
         "<plist><string>x</string></plist> trailing",
         "<!DOCTYPE plist [<!ENTITY e \"x\">]><plist><string>&e;</string></plist>",
+        "<!DOCTYPE plist PUBLIC \"-//Other//DTD\" \"x.dtd\"><plist><string>x</string></plist>",
+        "<?xml version=\"1.1\"?><plist><string>x</string></plist>",
+        "<plist version=\"2.0\"><string>x</string></plist>",
         PlistValue::array({PlistValue::fromString(QStringLiteral("a"))}).toBinary(),
     };
     for (const QByteArray &xml : cases) {
