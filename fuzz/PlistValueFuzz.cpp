@@ -27,7 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (PlistValue::parse(binary) == value && xml != LibplistReference::rewritten(binary))
         std::abort();
     const PlistValue plain = PlainPlistReader::read(bytes);
-    if (!plain.isNil() && QString::fromUtf8(LibplistReference::rewritten(bytes)) != QString::fromUtf8(plain.toXml()))
+    // libplist's reading, written out by libplist, as the layer holds it
+    // (texts as Unicode: keys alike once decoded are one key).
+    if (!plain.isNil() && PlistValue::parse(LibplistReference::rewritten(bytes)) != plain)
         std::abort();
     return 0;
 }

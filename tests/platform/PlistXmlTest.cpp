@@ -170,16 +170,11 @@ QByteArray plist(const QByteArray &body)
     return Prolog + body + "\n</plist>\n";
 }
 
-// The value as libplist would have read it: the value layer holds texts as
-// Unicode, so both are compared as decoded from UTF-8.
-std::string libplistRead(const QByteArray &xml)
+// The value libplist reads from the text, as the value layer holds it:
+// libplist's reading written out by libplist, the layer reading that.
+PlistValue libplistRead(const QByteArray &xml)
 {
-    return QString::fromUtf8(LibplistReference::rewritten(xml)).toStdString();
-}
-
-std::string written(const PlistValue &value)
-{
-    return QString::fromUtf8(value.toXml()).toStdString();
+    return PlistValue::parse(LibplistReference::rewritten(xml));
 }
 
 } // namespace
@@ -211,13 +206,15 @@ TEST(PlainPlistReader, ReadsThePlainFormAsLibplistDoes)
                                  "<key>l</key><array/></dict>")},
         {"references in keys", plist("<dict><key>a&amp;b&#13;</key><string>v</string></dict>")},
         {"bytes that are no UTF-8", plist("<string>\xff\xfe\xc3</string>")},
+        {"keys alike once decoded are one key",
+         plist("<dict><key>a\xb3\xb3</key><string>1</string><key>a\xb3\xb7</key><string>2</string></dict>")},
         {"raw > and quotes", plist("<string>a]]>b\"c'</string>")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const PlistValue value = PlainPlistReader::read(c.xml);
         ASSERT_FALSE(value.isNil());
-        EXPECT_EQ(written(value), libplistRead(c.xml));
+        EXPECT_EQ(value, libplistRead(c.xml));
         EXPECT_EQ(PlistValue::parse(c.xml), value);
     }
 }
@@ -254,7 +251,7 @@ TEST(PlainPlistReader, LeavesEveryOtherFormToLibplist)
         EXPECT_TRUE(PlainPlistReader::read(xml).isNil());
         const PlistValue value = PlistValue::parse(xml);
         if (!value.isNil()) {
-            EXPECT_EQ(written(value), libplistRead(xml));
+            EXPECT_EQ(value, libplistRead(xml));
         }
     }
 }
