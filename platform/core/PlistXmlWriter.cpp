@@ -79,24 +79,11 @@ private:
         m_out.append("</").append(tag).append(">\n");
     }
 
+    // Only "&" (first), "<" and ">" are escaped, as libplist does.
     void text(const char *tag, const QString &content, int depth)
     {
-        QByteArray escaped;
-        for (const char c : content.toUtf8()) {
-            switch (c) {
-            case '<':
-                escaped.append("&lt;");
-                break;
-            case '>':
-                escaped.append("&gt;");
-                break;
-            case '&':
-                escaped.append("&amp;");
-                break;
-            default:
-                escaped.append(c);
-            }
-        }
+        QByteArray escaped = content.toUtf8();
+        escaped.replace('&', "&amp;").replace('<', "&lt;").replace('>', "&gt;");
         element(tag, escaped, depth);
     }
 
