@@ -5,6 +5,7 @@
 #include "common/core/GlobalMethods.h"
 #include "common/core/UniversalExtension.h"
 #include "common/core/UserMessages.h"
+#include "platform/core/PlistText.h"
 #include "platform/core/SecretAttributes.h"
 #include "platform/core/ToolProcess.h"
 #include "records/DirectoryOutputReader.h"
@@ -42,7 +43,7 @@ PlistValue scalar(plist_t node)
     if (plist_get_node_type(node) == PLIST_STRING) {
         uint64_t length = 0;
         const char *text = plist_get_string_ptr(node, &length);
-        return PlistValue::fromString(QString::fromUtf8(text, qsizetype(length)));
+        return PlistValue::fromString(PlistText::fromUtf8(QByteArrayView(text, qsizetype(length))));
     }
     char *xml = nullptr;
     uint32_t length = 0;
@@ -83,17 +84,17 @@ void readAttribute(const char *key, plist_t item, const SeveralValues &severalVa
     const uint32_t count = plist_array_get_size(item);
     if (count == 0) {
         if (sink.takesPrinted())
-            sink.addPrinted(QString::fromUtf8(key), {});
+            sink.addPrinted(PlistText::fromUtf8(key), {});
         return;
     }
     QStringList texts;
     for (const PlistValue &value : values(item, count))
         texts.append(value.string());
     if (sink.takesPrinted())
-        sink.addPrinted(QString::fromUtf8(key), texts);
+        sink.addPrinted(PlistText::fromUtf8(key), texts);
     const QByteArray keyBytes = QByteArray::fromRawData(key, qsizetype(std::strlen(key)));
     if (count > 1 && severalValues.reports(keyBytes))
-        reportMultiValued(QString::fromUtf8(key), values(item, count));
+        reportMultiValued(PlistText::fromUtf8(key), values(item, count));
     const qsizetype row = sink.row(keyBytes);
     if (row >= 0)
         sink.setField(row, values(item, count));

@@ -1,5 +1,7 @@
 #include "platform/core/PlainXmlCursor.h"
 
+#include "platform/core/PlistText.h"
+
 #include <algorithm>
 #include <cctype>
 #include <utility>
@@ -17,7 +19,10 @@ bool appendEntity(QByteArrayView name, QByteArray *bytes)
             return true;
         }
     }
-    if (!name.startsWith('#') || name.size() < 2)
+    // libplist refuses a character reference of more than eight characters
+    // between "&" and ";", leading zeros included.
+    constexpr qsizetype longestReference = 8;
+    if (!name.startsWith('#') || name.size() < 2 || name.size() > longestReference)
         return false;
     const bool hex = name.at(1) == 'x';
     const QByteArrayView digits = name.sliced(hex ? 2 : 1);
@@ -28,8 +33,8 @@ bool appendEntity(QByteArrayView name, QByteArray *bytes)
     const uint code = digits.toByteArray().toUInt(&ok, hex ? 16 : 10);
     if (!ok || code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
         return false;
-    const char32_t character = code;
-    bytes->append(QString::fromUcs4(&character, 1).toUtf8());
+    // As UTF-8, as libplist holds it; no conversion that reads byte-order marks.
+    bytes->append(QStringView(QChar::fromUcs4(code)).toUtf8());
     return true;
 }
 
@@ -53,7 +58,7 @@ bool decodeEntities(QByteArrayView raw, QString *out)
             return false;
         i = semicolon + 1;
     }
-    *out = QString::fromUtf8(bytes);
+    *out = PlistText::fromUtf8(bytes);
     return true;
 }
 
@@ -107,7 +112,7 @@ bool PlainXmlCursor::rawText(QByteArrayView *out)
 bool PlainXmlCursor::decode(QByteArrayView raw, QString *out)
 {
     if (!raw.contains('&')) {
-        *out = QString::fromUtf8(raw);
+        *out = PlistText::fromUtf8(raw);
         return true;
     }
     return decodeEntities(raw, out);

@@ -65,8 +65,11 @@ public:
     // The same undecoded.
     bool rawText(QByteArrayView *out);
 
-    // Character data decoded; false for an entity other than the five named
-    // ones and the character references of a character other than NUL.
+    // Character data decoded, every character kept (PlistText); false for an
+    // entity other than the five named ones and the character references
+    // libplist reads alike: "&#" and digits or "&#x" and hexadecimal digits,
+    // at most eight characters after the "&", of a character other than NUL
+    // or a surrogate.
     static bool decode(QByteArrayView raw, QString *out);
 
 private:

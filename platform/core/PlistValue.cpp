@@ -2,6 +2,7 @@
 
 #include "platform/core/PlainPlistReader.h"
 #include "platform/core/PlistShape.h"
+#include "platform/core/PlistText.h"
 #include "platform/core/PlistXmlWriter.h"
 
 #include <QFile>
@@ -220,7 +221,7 @@ PlistValue textOf(plist_t node, QString *problem)
         *problem = QStringLiteral("a text holds a NUL character");
         return {};
     }
-    return PlistValue::fromString(QString::fromUtf8(text, qsizetype(length)));
+    return PlistValue::fromString(PlistText::fromUtf8(QByteArrayView(text, qsizetype(length))));
 }
 
 PlistValue arrayOf(plist_t node, int depth, QString *problem)
@@ -247,7 +248,7 @@ PlistValue dictionaryOf(plist_t node, int depth, QString *problem)
         plist_dict_next_item(node, it, &key, &item);
         if (!item)
             break;
-        const QString name = QString::fromUtf8(key);
+        const QString name = PlistText::fromUtf8(key);
         free(key);
         const PlistValue value = fromNode(item, depth + 1, problem);
         if (value.isNil()) {

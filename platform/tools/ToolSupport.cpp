@@ -12,7 +12,9 @@ bool arguments(int argc, char **argv, QStringList *out, QString *error)
 {
     out->clear();
     for (int i = 1; i < argc; ++i) {
-        QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        // A U+FEFF first in an argument is part of it, not a byte-order mark.
+        QStringDecoder decoder(QStringConverter::Utf8,
+                               QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
         const QString text = decoder.decode(QByteArray(argv[i]));
         if (decoder.hasError()) {
             *error = QStringLiteral("argument %1 is not valid UTF-8 text").arg(i);

@@ -3,9 +3,11 @@
 // before is rewritten byte for byte, and the directory's printed records are
 // compared as text. Each value written is checked against libplist's own
 // writer, given the same value through the binary form; each text read
-// against the value libplist reads from it, written out by libplist.
+// against the value libplist reads from it, every character of its texts
+// and keys kept.
 #include "platform/core/PlainPlistReader.h"
 #include "platform/core/PlistValue.h"
+#include "tests/support/CharacterSpellings.h"
 #include "tests/support/LibplistReference.h"
 
 #include <QRandomGenerator>
@@ -170,9 +172,9 @@ QByteArray plist(const QByteArray &body)
     return Prolog + body + "\n</plist>\n";
 }
 
-// The value libplist reads from the text, as the value layer holds it:
-// libplist's reading written out by libplist, the layer reading that.
-PlistValue libplistRead(const QByteArray &xml)
+// A value of any kind libplist reads from the text, as the value layer holds
+// it: libplist's reading written out by libplist, the layer reading that.
+PlistValue libplistRewritten(const QByteArray &xml)
 {
     return PlistValue::parse(LibplistReference::rewritten(xml));
 }
@@ -214,7 +216,7 @@ TEST(PlainPlistReader, ReadsThePlainFormAsLibplistDoes)
         SCOPED_TRACE(c.name);
         const PlistValue value = PlainPlistReader::read(c.xml);
         ASSERT_FALSE(value.isNil());
-        EXPECT_EQ(value, libplistRead(c.xml));
+        EXPECT_EQ(value, LibplistReference::value(c.xml));
         EXPECT_EQ(PlistValue::parse(c.xml), value);
     }
 }
@@ -251,7 +253,7 @@ TEST(PlainPlistReader, LeavesEveryOtherFormToLibplist)
         EXPECT_TRUE(PlainPlistReader::read(xml).isNil());
         const PlistValue value = PlistValue::parse(xml);
         if (!value.isNil()) {
-            EXPECT_EQ(value, libplistRead(xml));
+            EXPECT_EQ(value, libplistRewritten(xml));
         }
     }
 }
@@ -263,4 +265,27 @@ TEST(PlainPlistReader, ReadsBackEveryPlainValueWritten)
         const PlistValue value = randomValue(random, 0, Kinds::Plain);
         ASSERT_EQ(PlainPlistReader::read(value.toXml()), value) << "value " << i;
     }
+}
+
+// Each way of spelling a character, first in a key or text and inside one,
+// reads as libplist reads it, whichever reader takes the text; written back
+// in either form it stays. What libplist refuses is refused whole.
+TEST(PlistValue, ReadsEveryCharacterAsLibplistReadsIt)
+{
+    CharacterSpellings::forEach([](const CharacterSpellings::Placed &placed) {
+        const QByteArray xml =
+            plist("<dict><key>afp_name</key><string>Projects</string><key>" + placed.xml("afp", "_name") +
+                  "</key><string>" + placed.xml("Zero", "width") + "</string></dict>");
+        const PlistValue value = PlistValue::parse(xml);
+        EXPECT_EQ(value, LibplistReference::value(xml));
+        if (!placed.readable()) {
+            EXPECT_TRUE(value.isNil());
+            return;
+        }
+        ASSERT_EQ(value.keys(), QStringList({QStringLiteral("afp_name"), placed.text("afp", "_name")}));
+        EXPECT_EQ(value.value(QStringLiteral("afp_name")).string(), QStringLiteral("Projects"));
+        EXPECT_EQ(value.value(value.keys().at(1)).string(), placed.text("Zero", "width"));
+        EXPECT_EQ(PlistValue::parse(value.toXml()), value);
+        EXPECT_EQ(PlistValue::parse(value.toBinary()), value);
+    });
 }

@@ -1,5 +1,7 @@
 #include "tests/platform_tools/FolderSnapshot.h"
 #include "tests/platform_tools/ToolRun.h"
+#include "tests/support/CharacterSpellings.h"
+#include "tests/support/LibplistReference.h"
 #include "tests/support/TempSystem.h"
 
 #include <QDir>
@@ -521,4 +523,44 @@ TEST(Dscl, EveryCommandActsOnExactlyTheKeyItsNameGives)
         for (auto it = readByName.cbegin(); it != readByName.cend(); ++it)
             EXPECT_EQ(it.value(), printed.value(it.key())) << it.key().toStdString();
     }
+}
+
+// A write of one attribute keeps every character the record holds, as
+// libplist reads it: a U+FEFF first in a key or value is a character, not
+// a byte-order mark, so another program's key holding one stays beside the
+// key it resembles; a record libplist cannot read is left alone. A U+FEFF
+// first in an argument is kept too.
+TEST(Dscl, AWriteKeepsEveryCharacterOfTheRecord)
+{
+    TempSystem system;
+    const QString file = recordFile(system, "sharepoints", "Projects");
+    const QString path = SharePoints + "/Projects";
+    const QString feff(QChar(0xFEFF));
+    ASSERT_EQ(dscl({"-create", path, feff + "webdav_name", feff + "Projects", feff}).status, 0);
+    EXPECT_EQ(values(readAll(SharePoints).value("Projects"), "dsAttrTypeNative:" + feff + "webdav_name"),
+              QStringList({feff + "Projects", feff}));
+    CharacterSpellings::forEach([&](const CharacterSpellings::Placed &placed) {
+        const QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                               "<key>name</key><array><string>Projects</string></array>"
+                               "<key>afp_name</key><array><string>Projects</string></array><key>" +
+                               placed.xml("afp", "_name") + "</key><array><string>" + placed.xml("Zero", "width") +
+                               "</string></array></dict></plist>\n";
+        writeFile(file, xml);
+        const ToolRun run = dscl({"-create", path, "smb_name", "Team"});
+        QFile written(file);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        if (!placed.readable()) {
+            EXPECT_NE(run.status, 0);
+            EXPECT_EQ(written.readAll(), xml);
+            return;
+        }
+        ASSERT_EQ(run.status, 0) << run.err.toStdString();
+        PlistValue expected = LibplistReference::value(xml);
+        expected.insert("smb_name", PlistValue::array({PlistValue::fromString("Team")}));
+        EXPECT_EQ(LibplistReference::value(written.readAll()), expected);
+        const PlistValue shown = readAll(SharePoints).value("Projects");
+        EXPECT_EQ(values(shown, "dsAttrTypeNative:afp_name"), QStringList{"Projects"});
+        EXPECT_EQ(values(shown, "dsAttrTypeNative:" + placed.text("afp", "_name")),
+                  QStringList{placed.text("Zero", "width")});
+    });
 }

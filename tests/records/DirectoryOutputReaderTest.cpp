@@ -5,6 +5,7 @@
 #include "records/GroupQVR.h"
 #include "records/SharePointQVR.h"
 #include "tests/records/CannedOutput.h"
+#include "tests/support/CharacterSpellings.h"
 #include "tests/support/Recorders.h"
 
 #include <gtest/gtest.h>
@@ -133,4 +134,41 @@ TEST(DirectoryOutput, WhatThePlainReadingLeavesGoesToTheFullParser)
     shares.clear();
     ASSERT_TRUE(SharePointQVR::LoadShareArrayQVR(shares, 0, head + cases[4].second + tail));
     EXPECT_EQ(shares.first().AFPName, QStringLiteral("<a>"));
+}
+
+// Both roads read every character of dscl's output as libplist reads it,
+// first in a key or text as inside one: a key that holds a U+FEFF is
+// another attribute, kept as printed, and fills no field. Output libplist
+// cannot read fails the load, silently and adding nothing.
+TEST(DirectoryOutput, EveryCharacterIsReadAsLibplistReadsIt)
+{
+    Recorders recorder;
+    CharacterSpellings::forEach([](const CharacterSpellings::Placed &placed) {
+        const QByteArray output =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><array><dict>"
+            "<key>dsAttrTypeStandard:RecordName</key><array><string>s</string></array>"
+            "<key>dsAttrTypeNative:afp_name</key><array><string>Projects</string></array><key>" +
+            placed.xml("dsAttrTypeNative:afp", "_name") +
+            "</key><array><string>Hidden</string></array><key>dsAttrTypeNative:ftp_name</key><array><string>" +
+            placed.xml("Zero", "width") + "</string></array></dict></array></plist>\n";
+        for (const QByteArray &road : {output, forFullParser(output)}) {
+            QList<SharePointQVR> shares;
+            const bool read = SharePointQVR::LoadShareArrayQVR(shares, 0, road);
+            if (!placed.readable()) {
+                EXPECT_FALSE(read);
+                EXPECT_TRUE(shares.isEmpty());
+                continue;
+            }
+            ASSERT_TRUE(read);
+            ASSERT_EQ(shares.size(), 1);
+            EXPECT_EQ(shares.first().AFPName, QStringLiteral("Projects"));
+            EXPECT_EQ(shares.first().FTPName, placed.text("Zero", "width"));
+            const auto printed = shares.first().PrintedAttributes();
+            const std::pair<QString, QStringList> other{placed.text("dsAttrTypeNative:afp", "_name"),
+                                                        {QStringLiteral("Hidden")}};
+            EXPECT_TRUE(printed.contains(other));
+            EXPECT_EQ(printed.size(), 4);
+        }
+    });
+    EXPECT_TRUE(recorder.shown.isEmpty());
 }
