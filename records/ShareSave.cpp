@@ -62,23 +62,44 @@ void appendRecordWrite(QDomDocument &document, const QString &path, const Attrib
         ShareBatch::appendDscl(document, QStringList{QStringLiteral("-create"), path, attribute} + values, part);
 }
 
-// A record put back as it was loaded, in the roll-back: deleted first when
-// deleteFirst (loaded holds all of it, so nothing else of it may stay), then
-// written, so that running it again gives the same record. The attributes
-// the directory derives and the password it only shows masked are left to
-// it.
-void appendRecordRestore(QDomDocument &document, const QString &path, const Attributes &loaded, bool deleteFirst)
+// The attributes of a loaded record that a write of it carries, as
+// printed: all but the record's names, what the directory derives and the
+// password it only shows masked, which it keeps to itself in any letter case.
+Attributes writable(const Attributes &loaded)
 {
-    static const QStringList notWritten{QStringLiteral("RecordName"), QStringLiteral("RecordType"),
-                                        QStringLiteral("AppleMetaNodeLocation"), QStringLiteral("Password")};
+    static const QStringList ownedByTheDirectory{QStringLiteral("RecordName"), QStringLiteral("name"),
+                                                 QStringLiteral("RecordType"), QStringLiteral("AppleMetaNodeLocation"),
+                                                 QStringLiteral("Password"),   QStringLiteral("passwd")};
     Attributes written;
     for (const auto &[key, values] : loaded) {
-        if (!notWritten.contains(key.section(QLatin1Char(':'), -1), Qt::CaseInsensitive))
+        if (!ownedByTheDirectory.contains(key.section(QLatin1Char(':'), -1), Qt::CaseInsensitive))
             written.append({key, values});
     }
+    return written;
+}
+
+// A record put back as it was loaded, in the roll-back: deleted first when
+// deleteFirst (loaded holds all of it, so nothing else of it may stay), then
+// written, so that running it again gives the same record.
+void appendRecordRestore(QDomDocument &document, const QString &path, const Attributes &loaded, bool deleteFirst)
+{
     if (deleteFirst)
         ShareBatch::appendDscl(document, {QStringLiteral("-delete"), path}, ShareBatch::Part::RollBack);
-    appendRecordWrite(document, path, written, ShareBatch::Part::RollBack);
+    appendRecordWrite(document, path, writable(loaded), ShareBatch::Part::RollBack);
+}
+
+// What a save of the shown record keeps of it: every attribute that no field
+// of a share point stands for (another program's, or one of ours in another
+// letter case), with its values as printed.
+Attributes carriedOver(const SharePointQVR &shown)
+{
+    const QStringList fields = SharePointQVR::AttributeKeys();
+    Attributes carried;
+    for (const auto &[key, values] : writable(shown.PrintedAttributes())) {
+        if (!fields.contains(key))
+            carried.append({key, values});
+    }
+    return carried;
 }
 
 // The record name, or the name followed by "-1", "-2", … when a share point
@@ -227,12 +248,13 @@ void appendShownRestore(QDomDocument &document, const SharePointQVR &shown, cons
 }
 
 // What every save writes: the folder, the share group when there is one,
-// the record linking it, after deleting the record at earlierPath when one
-// is given (the shown one, which the new record replaces). The caller adds
-// what goes with it, the synchronisation and the roll-back, which
-// appendRollBackEnd ends.
+// the record linking it, with the attributes carried over from the record
+// it replaces, after deleting the record at earlierPath when one is given
+// (the shown one, which the new record replaces). The caller adds what goes
+// with it, the synchronisation and the roll-back, which appendRollBackEnd
+// ends.
 QDomDocument saveBatch(const SharePointQVR &share, const QString &recordPath, const ShareGroup *group,
-                       const QString &earlierPath = QString())
+                       const QString &earlierPath = QString(), const Attributes &carried = {})
 {
     QDomDocument document = GlobalAuthorization::CreateQVRAuthHelperCommandXML();
     GlobalAuthorization::AppendQVRAuthHelperCmdQVR(document, true, QStringLiteral("/bin/chmod"),
@@ -245,7 +267,8 @@ QDomDocument saveBatch(const SharePointQVR &share, const QString &recordPath, co
         group->append(document, share.AFPName);
     if (!earlierPath.isEmpty())
         ShareBatch::appendDscl(document, {QStringLiteral("-delete"), earlierPath});
-    appendRecordWrite(document, recordPath, recordAttributes(share, group ? QStringList{group->id} : QStringList()));
+    appendRecordWrite(document, recordPath,
+                      recordAttributes(share, group ? QStringList{group->id} : QStringList()) + carried);
     return document;
 }
 
@@ -327,11 +350,11 @@ Replaced replace(const SharePointQVR &shown, const SharePointQVR &edited)
         return {};
 
     const std::optional<ShareBatch::FolderState> folderBefore = ShareBatch::folderState(edited.DirectoryPath);
-    // The shown record goes just before the new one is written, so that no
-    // attribute of it stays behind and a name changed in letter case only is
-    // written as typed (the directory finds a record in any case); its groups
-    // go once no record links them.
-    QDomDocument document = saveBatch(edited, recordPath, group ? &*group : nullptr, shownPath);
+    // The shown record goes just before the new one is written, which keeps
+    // every attribute of it that the editor does not write, so that a name
+    // changed in letter case only is written as typed (the directory finds a
+    // record in any case); its groups go once no record links them.
+    QDomDocument document = saveBatch(edited, recordPath, group ? &*group : nullptr, shownPath, carriedOver(shown));
     // Checked whole: the batch deletes it, so an attribute that another
     // program changed, added or removed since it was loaded stops the save.
     ShareBatch::appendUnchangedCheck(document, shownPath, shown.Fingerprint());

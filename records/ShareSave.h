@@ -35,10 +35,12 @@ struct Replaced
 // batch: the shown record is replaced (or, when the edited one is named
 // otherwise, deleted once the new one is written; renamed by letter case
 // only, deleted just before the new one is written, which then has the new
-// spelling) and its share groups deleted. The helper runs the batch only when the shown record is still as
-// it was loaded; otherwise nothing runs and "This share was changed by
-// someone else. Reload and try again." is shown. Every failure but a
-// cancelled password dialog is shown.
+// spelling) and its share groups deleted. The new record keeps, as printed,
+// every attribute of the shown one that no field of a share point stands
+// for. The helper runs the batch only when the shown record is still as it
+// was loaded; otherwise nothing runs and "This share was changed by someone
+// else. Reload and try again." is shown. Every failure but a cancelled
+// password dialog is shown.
 Replaced replace(const SharePointQVR &shown, const SharePointQVR &edited);
 
 } // namespace ShareSave

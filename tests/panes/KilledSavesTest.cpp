@@ -355,6 +355,9 @@ TEST_F(KilledSaves, ACutShareSaveIsPutBackWithEverySpellingOfAKey)
             }
             EXPECT_EQ(wholeAs(QStringLiteral("Projects"), ShareValues::of(edited)), std::optional<bool>(true))
                 << "the batch that ran to its end saved";
+            EXPECT_EQ(PrintedSaves::fileAttributes(file).value(QStringLiteral("AFP_NAME")),
+                      before.value(QStringLiteral("AFP_NAME")))
+                << "and kept the other spelling";
             break;
         }
         EXPECT_GT(at, 3) << "the batch was cut at several commands";

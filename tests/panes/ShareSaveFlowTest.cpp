@@ -10,6 +10,7 @@
 #include "shell/CoreApplicationMsgBox.h"
 #include "shell/MainWindowAccess.h"
 #include "tests/support/AuthorizationScope.h"
+#include "tests/support/LibplistReference.h"
 #include "tests/support/ModalDialogAnswer.h"
 #include "tests/support/TypedFileName.h"
 
@@ -402,6 +403,64 @@ TEST_F(ShareSaveFlow, ARenameByLetterCaseOnlyIsSavedUnderTheNewCase)
     EXPECT_TRUE(record(recased)) << "stored under the new spelling";
     EXPECT_FALSE(record(SharedFolder));
     EXPECT_EQ(rowTexts().filter(recased, Qt::CaseInsensitive).size(), 1) << "one share point, not two";
+}
+
+// A Mac's share point record holds more than the editor shows: settings of
+// the servers and of other programs, other spellings of a key, values that
+// begin with U+FEFF or hold line ends. A save keeps every one of them with
+// its values; only what was edited changes, and the record links the share
+// group the save made.
+TEST_F(ShareSaveFlow, ASaveKeepsEveryAttributeTheEditorDoesNotWrite)
+{
+    const QString file = system.path(QStringLiteral("/var/db/dslocal/nodes/Default/sharepoints/Mac Share.plist"));
+    const auto entry = [](const QByteArray &key, const QByteArrayList &values) {
+        QByteArray strings;
+        for (const QByteArray &value : values)
+            strings += "<string>" + value + "</string>";
+        return "<key>" + key + "</key><array>" + strings + "</array>\n";
+    };
+    QFile stored(file);
+    ASSERT_TRUE(stored.open(QIODevice::WriteOnly));
+    stored.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n" +
+                 entry("afp_guestaccess", {"0"}) + entry("afp_name", {"Projects"}) + entry("afp_shared", {"1"}) +
+                 entry("afp_use_parent_owner", {"0"}) + entry("afp_use_parent_privs", {"0"}) +
+                 entry("AFP_NAME", {"Other"}) + entry("afp&#xFEFF;_name", {"Hidden"}) +
+                 entry("&#xFEFF;afp_name", {"Hidden first"}) + entry("\xEF\xBB\xBFsmb_name", {"Raw first"}) +
+                 entry("comment", {}) + entry("directory_path", {sharedPath.toUtf8()}) +
+                 entry("ftp_name", {"Projects"}) + entry("name", {"Mac Share"}) + entry("smb_createmask", {"644"}) +
+                 entry("smb_directorymask", {"775"}) + entry("smb_guestaccess", {"0"}) +
+                 entry("smb_inheritperms", {"1"}) + entry("smb_name", {"Projects"}) + entry("smb_oplocks", {"1"}) +
+                 entry("smb_shared", {"1"}) + entry("smb_strictlocking", {"1", "0"}) +
+                 entry("webdav_name", {"&#xFEFF;Projects", "Line&#13;\nends"}) + entry("webdav_shared", {"0"}) +
+                 "</dict>\n</plist>\n");
+    stored.close();
+    // Each attribute as libplist reads the file.
+    const auto attributes = [&file] {
+        QFile saved(file);
+        EXPECT_TRUE(saved.open(QIODevice::ReadOnly));
+        const PlistValue value = LibplistReference::value(saved.readAll());
+        QMap<QString, PlistValue> byKey;
+        for (const QString &key : value.keys())
+            byKey.insert(key, value.value(key));
+        return byKey;
+    };
+    QMap<QString, PlistValue> expected = attributes();
+    ASSERT_EQ(expected.size(), 23);
+
+    pane->LoadShareList(QStringLiteral("Mac Share"));
+    ASSERT_EQ(shownRecord(), QStringLiteral("Mac Share"));
+    ASSERT_EQ(editor()->txtShareNameWindows()->text(), QStringLiteral("Projects"));
+    typeInto(editor()->txtShareNameWindows(), QStringLiteral("Team"));
+    clickSave();
+
+    EXPECT_TRUE(recorder.shown.isEmpty()) << recorder.shown.join(QLatin1Char('\n')).toStdString();
+    const std::optional<SharePointQVR> saved = record(QStringLiteral("Mac Share"));
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(groupExists(saved->SharePointGroupUUID));
+    expected.insert(QStringLiteral("smb_name"), PlistValue::array({PlistValue::fromString(QStringLiteral("Team"))}));
+    expected.insert(QStringLiteral("sharepoint_group_id"),
+                    PlistValue::array({PlistValue::fromString(saved->SharePointGroupUUID)}));
+    EXPECT_EQ(attributes(), expected);
 }
 
 TEST_F(ShareSaveFlow, CancelledRemovalChangesNothingAndAsksOnce)
