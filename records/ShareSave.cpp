@@ -63,16 +63,15 @@ void appendRecordWrite(QDomDocument &document, const QString &path, const Attrib
 }
 
 // The attributes of a loaded record that a write of it carries, as
-// printed: all but the record's names, what the directory derives and the
-// password it only shows masked, which it keeps to itself in any letter case.
+// printed: all but those the directory derives and the password it only
+// shows masked, which are left to it.
 Attributes writable(const Attributes &loaded)
 {
-    static const QStringList ownedByTheDirectory{QStringLiteral("RecordName"), QStringLiteral("name"),
-                                                 QStringLiteral("RecordType"), QStringLiteral("AppleMetaNodeLocation"),
-                                                 QStringLiteral("Password"),   QStringLiteral("passwd")};
+    static const QStringList notWritten{QStringLiteral("RecordName"), QStringLiteral("RecordType"),
+                                        QStringLiteral("AppleMetaNodeLocation"), QStringLiteral("Password")};
     Attributes written;
     for (const auto &[key, values] : loaded) {
-        if (!ownedByTheDirectory.contains(key.section(QLatin1Char(':'), -1), Qt::CaseInsensitive))
+        if (!notWritten.contains(key.section(QLatin1Char(':'), -1), Qt::CaseInsensitive))
             written.append({key, values});
     }
     return written;
