@@ -128,6 +128,7 @@ void HTTPTransfer::start(CurlMulti &multi)
         end(EACCES);
         return;
     }
+    boundByTimeLeft();
     multi.add(m_easy);
 }
 
@@ -137,7 +138,7 @@ qint64 HTTPTransfer::waitLeft() const
     for (const qint64 seconds : {m_request.deadlineSeconds, m_request.idleSeconds}) {
         if (seconds <= 0)
             continue;
-        const qint64 until = std::max<qint64>(seconds * 1000 - m_clock.elapsed(), 0);
+        const qint64 until = msLeft(seconds);
         left = left < 0 ? until : std::min(left, until);
     }
     return left;
@@ -325,13 +326,27 @@ void HTTPTransfer::configure()
         curl_easy_setopt(easy, CURLOPT_HTTPAUTH, CURLAUTH_ANY);
     }
     if (m_request.idleSeconds > 0) {
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, long(m_request.idleSeconds));
         // Idle: less than a byte a second moving either way, for that long.
         curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
         curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, long(m_request.idleSeconds));
     }
+}
+
+// libcurl counts the time to connect and the deadline from the moment the
+// transfer is added; the request's run from its start, a wait for the
+// connection Connect opened included. What is left of each bounds libcurl's,
+// at least a millisecond (0 would be none).
+void HTTPTransfer::boundByTimeLeft()
+{
+    if (m_request.idleSeconds > 0)
+        curl_easy_setopt(m_easy, CURLOPT_CONNECTTIMEOUT_MS, long(std::max<qint64>(msLeft(m_request.idleSeconds), 1)));
     if (m_request.deadlineSeconds > 0)
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT, long(m_request.deadlineSeconds));
+        curl_easy_setopt(m_easy, CURLOPT_TIMEOUT_MS, long(std::max<qint64>(msLeft(m_request.deadlineSeconds), 1)));
+}
+
+qint64 HTTPTransfer::msLeft(qint64 seconds) const
+{
+    return std::max<qint64>(seconds * 1000 - m_clock.elapsed(), 0);
 }
 
 size_t HTTPTransfer::takeHeaderLine(const QByteArray &data)

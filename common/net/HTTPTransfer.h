@@ -81,6 +81,9 @@ private:
     static int onSocketOptions(void *self, curl_socket_t socket, curlsocktype purpose);
 
     void configure();
+    void boundByTimeLeft();
+    // Milliseconds from now until seconds after the request's start, 0 once past.
+    qint64 msLeft(qint64 seconds) const;
     size_t takeHeaderLine(const QByteArray &data);
     qint32 endHeaderSection();
     size_t takeBody(const QByteArray &data);

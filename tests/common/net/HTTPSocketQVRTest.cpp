@@ -31,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <functional>
@@ -684,7 +685,10 @@ TEST(HTTPSocketQVR, AConnectWhileARequestWaitsLetsItGoOn)
 // start: to a server whose queue is full, which drops every connection's
 // first packet and so never lets one open, it ends at its own time-out or
 // deadline, whichever comes first, well before Connect's own time-out (or,
-// without one, the system's) would have let it go on.
+// without one, the system's) would have let it go on. When Connect gives up
+// first, the request goes on over a connection of its own within what is
+// left of its bounds: it ends no sooner than they allow, and sooner than
+// they would if counted afresh after the wait.
 TEST(HTTPSocketQVR, ARequestWaitingForConnectsConnectionEndsAtItsOwnBounds)
 {
     struct Case
@@ -700,6 +704,8 @@ TEST(HTTPSocketQVR, ARequestWaitingForConnectsConnectionEndsAtItsOwnBounds)
         {"the deadline before the time-out", 120, 120, 3, ETIME},
         {"a time-out shorter than Connect's", 120, 3, 300, ETIMEDOUT},
         {"Connect without a time-out", 0, 3, 300, ETIMEDOUT},
+        {"Connect's time-out before the request's", 3, 8, 300, ETIMEDOUT},
+        {"Connect's time-out before the deadline", 3, 120, 8, ETIME},
     };
     for (const Case &c : cases) {
         QTcpServer full;
@@ -710,6 +716,8 @@ TEST(HTTPSocketQVR, ARequestWaitingForConnectsConnectionEndsAtItsOwnBounds)
         queued.connectToHost(QHostAddress::LocalHost, full.serverPort());
         ASSERT_TRUE(queued.waitForConnected(30000)) << c.name;
         RecordingSocket socket;
+        QElapsedTimer sinceConnect; // started before the request's own clock: never reads less
+        sinceConnect.start();
         socket.TimeoutSeconds = c.connectTimeoutSeconds;
         connectTo(socket, full.serverPort());
         socket.TimeoutSeconds = c.timeoutSeconds;
@@ -717,7 +725,13 @@ TEST(HTTPSocketQVR, ARequestWaitingForConnectsConnectionEndsAtItsOwnBounds)
         socket.Get(serverUrl(full, QStringLiteral("/never")));
         // A hang bound: half of Connect's longer time-out, and of the system's two minutes.
         ASSERT_TRUE(socket.waitForEnd(60000)) << c.name;
+        const qint64 took = sinceConnect.elapsed();
         EXPECT_EQ(socket.events, QStringList({QStringLiteral("Error %1").arg(c.error)})) << c.name;
+        const qint64 ownSeconds = std::min(c.timeoutSeconds, c.deadlineSeconds);
+        EXPECT_GE(took, ownSeconds * 1000) << c.name;
+        if (c.connectTimeoutSeconds > 0 && c.connectTimeoutSeconds < ownSeconds) {
+            EXPECT_LT(took, (c.connectTimeoutSeconds + ownSeconds) * 1000) << c.name;
+        }
     }
 }
 
