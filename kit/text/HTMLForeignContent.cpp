@@ -31,8 +31,8 @@ enum Kind : unsigned {
     Annotation = 32768,        // math's annotation-xml
     OpensForeign = 65536,      // svg and math
     EndLeavesForeign = 131072, // an end tag that leaves svg and math
-    // svg's foreignObject, desc and title and math's mi, mo, mn, ms, mtext
-    // and annotation-xml
+    // a place where HTML is read inside svg or math (and an annotation-xml
+    // of another encoding) bounds every search
     IntegrationPoint = Special | BoundsScope | BoundsParagraph | BoundsItem,
 };
 
@@ -155,12 +155,25 @@ bool isHtmlEncoding(const HTMLForeignContent::Attributes &attributes)
 // are let go first.
 HTMLForeignContent::TagName &HTMLForeignContent::named(const QString &text)
 {
-    if (const auto found = m_names.find(text); found != m_names.end())
-        return found->second;
-    if (m_names.size() >= MaximumNames)
-        std::erase_if(m_names,
-                      [](const auto &entry) { return entry.second.lastHtml < 0 && entry.second.lastForeign < 0; });
-    return m_names.emplace(text, TagName{text, kindOf(text)}).first->second;
+    if (TagName *const name = m_namesByText.value({text}))
+        return *name;
+    if (m_namesByText.size() >= MaximumNames)
+        forgetClosedNames();
+    TagName &name = m_names.emplace_back(TagName{text, kindOf(text)});
+    m_namesByText.insert({name.text}, &name);
+    return name;
+}
+
+void HTMLForeignContent::forgetClosedNames()
+{
+    for (auto name = m_names.begin(); name != m_names.end();) {
+        if (name->lastHtml >= 0 || name->lastForeign >= 0) {
+            ++name;
+            continue;
+        }
+        m_namesByText.remove({name->text});
+        name = m_names.erase(name);
+    }
 }
 
 // A start tag inside svg or math, or one of them.
@@ -186,12 +199,11 @@ bool HTMLForeignContent::readStartTag(const QString &text, const Attributes &att
 }
 
 // An end tag. One of the element open last closes it, without a look at
-// the names read (unless "</br>" or "</p>" leaves svg or math first).
+// the names read (no element of svg or math is a p or br: their start tags
+// leave svg and math).
 void HTMLForeignContent::readEndTag(const QString &text)
 {
-    const Element &current = m_open.back();
-    if (isSameName(current.name->text, text) &&
-        (current.space == Space::Html || !(current.name->kind & EndLeavesForeign))) {
+    if (isSameName(m_open.back().name->text, text)) {
         popTo(open() - 1);
         return;
     }
@@ -230,6 +242,8 @@ bool HTMLForeignContent::readsAsHtml(const QString &text) const
 // annotation-xml's encoding) tells.
 void HTMLForeignContent::pushForeign(TagName &name, Space space, const Attributes &attributes)
 {
+    if (full())
+        return;
     Integration integration = Integration::None;
     if (space == Space::Svg && (name.kind & SvgHtml))
         integration = Integration::Html;
@@ -243,8 +257,6 @@ void HTMLForeignContent::pushForeign(TagName &name, Space space, const Attribute
 void HTMLForeignContent::push(TagName &name, Space space, Integration integration, unsigned kind)
 {
     const qsizetype index = open();
-    if (index == MaximumOpen)
-        return;
     Marks marks = lastMarks();
     const auto mark = [kind, index](unsigned of, qsizetype &last) {
         if (kind & of)
@@ -293,7 +305,7 @@ void HTMLForeignContent::popToHtml()
 void HTMLForeignContent::htmlStartTag(TagName &name)
 {
     closeBefore(name.kind);
-    if (!(name.kind & OpensNothing))
+    if (!(name.kind & OpensNothing) && !full())
         push(name, Space::Html, Integration::None, name.kind);
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QHashFunctions>
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
 
-#include <unordered_map>
+#include <list>
 #include <vector>
 
 // The elements open from an svg or a math element on, as a browser's tree
@@ -43,7 +43,12 @@ public:
 
     static constexpr qsizetype MaximumOpen = 64;
     // Past so many names read, those of no open element are let go.
-    static constexpr std::size_t MaximumNames = 1024;
+    static constexpr qsizetype MaximumNames = 1024;
+
+    HTMLForeignContent() = default;
+    // Its elements and table of names point into its own list of names.
+    HTMLForeignContent(const HTMLForeignContent &) = delete;
+    HTMLForeignContent &operator=(const HTMLForeignContent &) = delete;
 
     // Reads a start tag (its name in lower case); true when it makes an
     // element of HTML, false for one of svg or math.
@@ -93,19 +98,23 @@ private:
         qsizetype paragraphScope = -1; // for a p
         qsizetype itemScope = -1;      // for an li, dd or dt that a start tag closes
     };
-    // Hashes a name with the seed of the program's QHash tables, which a
-    // page cannot foresee; one of at most four characters (most tag names)
-    // as the number they make, a fraction of the work of hashing them.
-    struct NameHash
+    // A name's text as the names read are found by, hashed with the seed of
+    // the program's QHash tables, which a page cannot foresee; one of at most
+    // four characters (most tag names) as the number they make, a fraction of
+    // the work of hashing them.
+    struct NameKey
     {
-        std::size_t operator()(const QString &text) const
+        QStringView text;
+
+        friend bool operator==(NameKey one, NameKey other) { return one.text == other.text; }
+        friend std::size_t qHash(NameKey key, std::size_t seed)
         {
-            if (text.size() > 4)
-                return qHash(text, QHashSeed::globalSeed());
+            if (key.text.size() > 4)
+                return qHash(key.text, seed);
             quint64 packed = 0;
-            for (const QChar c : text)
+            for (const QChar c : key.text)
                 packed = packed << 16 | c.unicode();
-            return qHash(packed, QHashSeed::globalSeed());
+            return qHash(packed, seed);
         }
     };
     struct Element
@@ -127,10 +136,13 @@ private:
         return space == Space::Html ? name.lastHtml : name.lastForeign;
     }
     TagName &named(const QString &text);
+    void forgetClosedNames();
     bool readStartTag(const QString &text, const Attributes &attributes, bool closed);
     void readEndTag(const QString &text);
     bool readsAsHtml(const QString &text) const;
     void pushForeign(TagName &name, Space space, const Attributes &attributes);
+    // Whether another element may open: past MaximumOpen, none does.
+    bool full() const { return open() == MaximumOpen; }
     void push(TagName &name, Space space, Integration integration, unsigned kind);
     const Marks &lastMarks() const
     {
@@ -146,8 +158,9 @@ private:
     void htmlEndTag(const TagName &name);
 
     std::vector<Element> m_open;
-    // The names read, by their text; an entry stays in place while others
-    // come and go.
-    std::unordered_map<QString, TagName, NameHash> m_names;
+    // The names read, each where it stays while others come and go, and by
+    // their text (viewed where the name holds it).
+    std::list<TagName> m_names;
+    QHash<NameKey, TagName *> m_namesByText;
     qsizetype m_leastOpen = 0;
 };
