@@ -149,18 +149,45 @@ bool isHtmlEncoding(const HTMLForeignContent::Attributes &attributes)
            equalsInAscii(value, QLatin1String("application/xhtml+xml"));
 }
 
+// A name of one to four characters, none of them U+0000, as the number its
+// characters make; 0 for any other.
+quint64 packedName(const QString &text)
+{
+    if (text.isEmpty() || text.size() > 4)
+        return 0;
+    quint64 packed = 0;
+    for (const QChar c : text) {
+        if (c.isNull())
+            return 0;
+        packed = packed << 16 | c.unicode();
+    }
+    return packed;
+}
+
 } // namespace
 
-// The name so written; past MaximumNames names, those of no open element
-// are let go first.
+// The name so written.
 HTMLForeignContent::TagName &HTMLForeignContent::named(const QString &text)
 {
-    if (TagName *const name = m_namesByText.value({text}))
+    const quint64 packed = packedName(text);
+    if (packed == 0)
+        return namedInTable(text);
+    Recent &recent = m_recent[packed * 0x9E3779B97F4A7C15ULL >> 58];
+    if (recent.packed != packed)
+        recent = {packed, &namedInTable(text)};
+    return *recent.name;
+}
+
+// The name so written in the table of names; past MaximumNames names, those
+// of no open element are let go first.
+HTMLForeignContent::TagName &HTMLForeignContent::namedInTable(const QString &text)
+{
+    if (TagName *const name = m_namesByText.value(text))
         return *name;
     if (m_namesByText.size() >= MaximumNames)
         forgetClosedNames();
     TagName &name = m_names.emplace_back(TagName{text, kindOf(text)});
-    m_namesByText.insert({name.text}, &name);
+    m_namesByText.insert(name.text, &name);
     return name;
 }
 
@@ -171,9 +198,10 @@ void HTMLForeignContent::forgetClosedNames()
             ++name;
             continue;
         }
-        m_namesByText.remove({name->text});
+        m_namesByText.remove(name->text);
         name = m_names.erase(name);
     }
+    m_recent.fill({});
 }
 
 // A start tag inside svg or math, or one of them.

@@ -5,6 +5,7 @@
 #include <QPair>
 #include <QString>
 
+#include <array>
 #include <list>
 #include <vector>
 
@@ -98,24 +99,13 @@ private:
         qsizetype paragraphScope = -1; // for a p
         qsizetype itemScope = -1;      // for an li, dd or dt that a start tag closes
     };
-    // A name's text as the names read are found by, hashed with the seed of
-    // the program's QHash tables, which a page cannot foresee; one of at most
-    // four characters (most tag names) as the number they make, a fraction of
-    // the work of hashing them.
-    struct NameKey
+    // A name of at most four characters (most tags' names) found last at the
+    // place its characters lead to, so that it is found again without the
+    // table's hashing.
+    struct Recent
     {
-        QStringView text;
-
-        friend bool operator==(NameKey one, NameKey other) { return one.text == other.text; }
-        friend std::size_t qHash(NameKey key, std::size_t seed)
-        {
-            if (key.text.size() > 4)
-                return qHash(key.text, seed);
-            quint64 packed = 0;
-            for (const QChar c : key.text)
-                packed = packed << 16 | c.unicode();
-            return qHash(packed, seed);
-        }
+        quint64 packed = 0;
+        TagName *name = nullptr;
     };
     struct Element
     {
@@ -136,6 +126,7 @@ private:
         return space == Space::Html ? name.lastHtml : name.lastForeign;
     }
     TagName &named(const QString &text);
+    TagName &namedInTable(const QString &text);
     void forgetClosedNames();
     bool readStartTag(const QString &text, const Attributes &attributes, bool closed);
     void readEndTag(const QString &text);
@@ -158,9 +149,10 @@ private:
     void htmlEndTag(const TagName &name);
 
     std::vector<Element> m_open;
-    // The names read, each where it stays while others come and go, and by
-    // their text (viewed where the name holds it).
+    // The names read, each where it stays while others come and go, by their
+    // text, and those of at most four characters found last.
     std::list<TagName> m_names;
-    QHash<NameKey, TagName *> m_namesByText;
+    QHash<QString, TagName *> m_namesByText;
+    std::array<Recent, 64> m_recent{};
     qsizetype m_leastOpen = 0;
 };

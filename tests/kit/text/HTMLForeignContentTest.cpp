@@ -79,6 +79,9 @@ TEST(HTMLForeignContent, KeepsOpenWhatABrowserKeepsOpen)
         {"<svg>" + QStringLiteral("<g>").repeated(70) + "</g>", 63},
         // Past the names it keeps, those of the elements open stay.
         {"<svg><g><a>" + manyNames(HTMLForeignContent::MaximumNames + 100) + "</g>", 1},
+        // A name let go is read anew when it comes again (n999 is the last
+        // name of four characters read before the names are let go).
+        {"<svg><g><a>" + manyNames(HTMLForeignContent::MaximumNames + 100) + "<n997><n998><n999></n998>", 4},
         // An annotation-xml reads HTML when its encoding, references read,
         // is an HTML one in any case.
         {"<math><annotation-xml encoding='text&#47;html'><div>", 3},
