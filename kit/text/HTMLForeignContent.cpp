@@ -1,29 +1,39 @@
 #include "kit/text/HTMLForeignContent.h"
 
+#include "kit/text/HTMLCharacterReferences.h"
+
 #include <QHash>
 
 #include <algorithm>
 #include <initializer_list>
+#include <utility>
 
 namespace {
 
-using Names = std::initializer_list<QStringView>;
-
-bool isOneOf(const QString &name, Names names)
-{
-    return std::find(names.begin(), names.end(), QStringView(name)) != names.end();
-}
-
-// What a tag's name means where HTML is read inside svg or math, and
-// whether it leaves them.
+// What a tag's name means where HTML is read inside svg or math, whether
+// it leaves them, and where an element of theirs so named reads HTML.
 enum Kind : unsigned {
-    LeavesForeign = 1,   // a start tag that leaves svg and math
-    OpensNothing = 2,    // a void element, or one the body ignores
-    ClosesParagraph = 4, // a start tag that closes an open p first
-    ClosesInScope = 8,   // an end tag that closes its element only when in scope, whatever is open after it
-    Special = 16,        // an end tag looking for another element stops at it
-    BoundsScope = 32,    // so does one looking for its element in scope
-    Heading = 64,
+    LeavesForeign = 1,    // a start tag that leaves svg and math
+    OpensNothing = 2,     // a void element, or one the body ignores
+    ClosesParagraph = 4,  // a start tag that closes an open p first
+    ClosesInScope = 8,    // an end tag that closes its element only when in scope, whatever is open after it
+    Special = 16,         // an end tag looking for another element stops at it
+    BoundsScope = 32,     // so does one looking for its element in scope
+    BoundsParagraph = 64, // and one looking for a p in scope
+    BoundsItem = 128,     // and a start tag looking for an li, dd or dt to close
+    Heading = 256,
+    Paragraph = 512,
+    ListItem = 1024,
+    DescriptionItem = 2048,    // dd and dt
+    Font = 4096,               // leaves svg and math with a color, face or size
+    SvgHtml = 8192,            // svg's foreignobject, desc and title read HTML
+    MathText = 16384,          // math's mi, mo, mn, ms and mtext
+    Annotation = 32768,        // math's annotation-xml
+    OpensForeign = 65536,      // svg and math
+    EndLeavesForeign = 131072, // an end tag that leaves svg and math
+    // a place where HTML is read inside svg or math (and an annotation-xml
+    // of another encoding) bounds every search
+    IntegrationPoint = Special | BoundsScope | BoundsParagraph | BoundsItem,
 };
 
 unsigned kindOf(const QString &name)
@@ -54,37 +64,65 @@ unsigned kindOf(const QString &name)
              "div",     "dl",      "fieldset", "figcaption", "figure", "footer", "header",  "hgroup",  "listing",
              "main",    "menu",    "nav",      "ol",         "pre",    "search", "section", "summary", "ul",
              "form",    "p",       "li",       "dd",         "dt",     "applet", "marquee", "object"});
-        add(Special,
-            {"address",  "applet",   "article",  "aside",    "blockquote", "button",   "center",     "dd",
-             "details",  "dir",      "div",      "dl",       "dt",         "fieldset", "figcaption", "figure",
-             "footer",   "form",     "h1",       "h2",       "h3",         "h4",       "h5",         "h6",
-             "header",   "hgroup",   "iframe",   "li",       "listing",    "main",     "marquee",    "menu",
-             "nav",      "noembed",  "noframes", "noscript", "object",     "ol",       "p",          "plaintext",
-             "pre",      "script",   "search",   "section",  "select",     "style",    "summary",    "table",
-             "template", "textarea", "title",    "ul",       "xmp"});
-        add(BoundsScope, {"applet", "caption", "html", "table", "td", "th", "marquee", "object", "template"});
+        add(Special, {"address", "div", "p"});
+        add(Special | BoundsItem,
+            {"applet",    "article",  "aside",    "blockquote", "button",  "center",   "dd",       "details", "dir",
+             "dl",        "dt",       "fieldset", "figcaption", "figure",  "footer",   "form",     "h1",      "h2",
+             "h3",        "h4",       "h5",       "h6",         "header",  "hgroup",   "iframe",   "li",      "listing",
+             "main",      "marquee",  "menu",     "nav",        "noembed", "noframes", "noscript", "object",  "ol",
+             "plaintext", "pre",      "script",   "search",     "section", "select",   "style",    "summary", "table",
+             "template",  "textarea", "title",    "ul",         "xmp"});
+        add(BoundsScope | BoundsParagraph,
+            {"applet", "caption", "html", "table", "td", "th", "marquee", "object", "template"});
+        add(BoundsParagraph, {"button"});
+        add(Paragraph, {"p"});
+        add(ListItem, {"li"});
+        add(DescriptionItem, {"dd", "dt"});
+        add(Font, {"font"});
+        add(SvgHtml, {"foreignobject", "desc", "title"});
+        add(MathText, {"mi", "mo", "mn", "ms", "mtext"});
+        add(Annotation, {"annotation-xml"});
+        add(OpensForeign, {"svg", "math"});
+        add(EndLeavesForeign, {"br", "p"});
         return table;
     }();
     return kinds.value(name);
 }
 
-// Whether a start tag leaves svg and math (font only with a color, face or
-// size).
-bool leavesForeign(const QString &name, const HTMLForeignContent::Attributes &attributes)
+// Whether a start tag of a name of that kind leaves svg and math (font only
+// with a color, face or size).
+bool leavesForeign(unsigned kind, const HTMLForeignContent::Attributes &attributes)
 {
-    if (name == QLatin1String("font"))
+    if (kind & Font)
         return std::any_of(attributes.cbegin(), attributes.cend(), [](const auto &attribute) {
-            return isOneOf(attribute.first, {u"color", u"face", u"size"});
+            return attribute.first == QLatin1String("color") || attribute.first == QLatin1String("face") ||
+                   attribute.first == QLatin1String("size");
         });
-    return kindOf(name) & LeavesForeign;
+    return kind & LeavesForeign;
 }
 
 // Whether two names are one, telling most apart by their length and first
-// character without a call: an end tag may compare its name with every
-// element open.
+// character without a call.
 bool isSameName(const QString &one, const QString &other)
 {
     return one.size() == other.size() && (one.isEmpty() || one.front() == other.front()) && one == other;
+}
+
+// An attribute's value with its character references read, as a browser
+// reads it.
+QString referencesRead(QStringView value)
+{
+    QString read;
+    for (qsizetype at = 0; at < value.size();) {
+        const qsizetype taken =
+            value.at(at) == QLatin1Char('&')
+                ? HTMLCharacterReferences::Read(value.sliced(at), HTMLCharacterReferences::Context::Attribute, read)
+                : 0;
+        if (taken == 0)
+            read += value.at(at++);
+        at += taken;
+    }
+    return read;
 }
 
 bool equalsInAscii(const QString &value, QLatin1String lower)
@@ -99,22 +137,88 @@ bool equalsInAscii(const QString &value, QLatin1String lower)
     return true;
 }
 
+bool isHtmlEncoding(const HTMLForeignContent::Attributes &attributes)
+{
+    const auto encoding = std::find_if(attributes.cbegin(), attributes.cend(), [](const auto &attribute) {
+        return attribute.first == QLatin1String("encoding");
+    });
+    if (encoding == attributes.cend())
+        return false;
+    const QString value = referencesRead(encoding->second);
+    return equalsInAscii(value, QLatin1String("text/html")) ||
+           equalsInAscii(value, QLatin1String("application/xhtml+xml"));
+}
+
+// A name of one to four characters, none of them U+0000, as the number its
+// characters make; 0 for any other.
+quint64 packedName(const QString &text)
+{
+    if (text.isEmpty() || text.size() > 4)
+        return 0;
+    quint64 packed = 0;
+    for (const QChar c : text) {
+        if (c.isNull())
+            return 0;
+        packed = packed << 16 | c.unicode();
+    }
+    return packed;
+}
+
 } // namespace
 
-// A start tag inside svg or math, or one of them.
-bool HTMLForeignContent::readStartTag(const QString &name, const Attributes &attributes, bool closed)
+// The name so written.
+HTMLForeignContent::TagName &HTMLForeignContent::named(const QString &text)
 {
-    if (!readsAsHtml(name)) {
-        if (!leavesForeign(name, attributes)) {
+    const quint64 packed = packedName(text);
+    if (packed == 0)
+        return namedInTable(text);
+    Recent &recent = m_recent[packed * 0x9E3779B97F4A7C15ULL >> 58];
+    if (recent.packed != packed)
+        recent = {packed, &namedInTable(text)};
+    return *recent.name;
+}
+
+// The name so written in the table of names; past MaximumNames names, those
+// of no open element are let go first.
+HTMLForeignContent::TagName &HTMLForeignContent::namedInTable(const QString &text)
+{
+    if (TagName *const name = m_namesByText.value(text))
+        return *name;
+    if (m_namesByText.size() >= MaximumNames)
+        forgetClosedNames();
+    TagName &name = m_names.emplace_back(TagName{text, kindOf(text)});
+    m_namesByText.insert(name.text, &name);
+    return name;
+}
+
+void HTMLForeignContent::forgetClosedNames()
+{
+    for (auto name = m_names.begin(); name != m_names.end();) {
+        if (name->lastHtml >= 0 || name->lastForeign >= 0) {
+            ++name;
+            continue;
+        }
+        m_namesByText.remove(name->text);
+        name = m_names.erase(name);
+    }
+    m_recent.fill({});
+}
+
+// A start tag inside svg or math, or one of them.
+bool HTMLForeignContent::readStartTag(const QString &text, const Attributes &attributes, bool closed)
+{
+    TagName &name = named(text);
+    if (!readsAsHtml(text)) {
+        if (!leavesForeign(name.kind, attributes)) {
             if (!closed)
-                push(name, m_open.back().space, attributes);
+                pushForeign(name, m_open.back().space, attributes);
             return false;
         }
         popToHtml();
     }
-    if (opensForeign(name)) {
+    if (name.kind & OpensForeign) {
         if (!closed)
-            push(name, name == QLatin1String("svg") ? Space::Svg : Space::MathML, attributes);
+            pushForeign(name, text == QLatin1String("svg") ? Space::Svg : Space::MathML, attributes);
         return false;
     }
     if (!m_open.empty())
@@ -122,11 +226,19 @@ bool HTMLForeignContent::readStartTag(const QString &name, const Attributes &att
     return true;
 }
 
-void HTMLForeignContent::readEndTag(const QString &name)
+// An end tag. One of the element open last closes it, without a look at
+// the names read (no element of svg or math is a p or br: their start tags
+// leave svg and math).
+void HTMLForeignContent::readEndTag(const QString &text)
 {
+    if (isSameName(m_open.back().name->text, text)) {
+        popTo(open() - 1);
+        return;
+    }
+    const TagName &name = named(text);
     if (m_open.back().space == Space::Html) {
         htmlEndTag(name);
-    } else if (name == QLatin1String("br") || name == QLatin1String("p")) {
+    } else if (name.kind & EndLeavesForeign) {
         popToHtml();
         htmlEndTag(name);
     } else {
@@ -136,7 +248,7 @@ void HTMLForeignContent::readEndTag(const QString &name)
 
 // Whether a start tag so named is read by HTML's rules where the tags read
 // last leave the tree.
-bool HTMLForeignContent::readsAsHtml(const QString &name) const
+bool HTMLForeignContent::readsAsHtml(const QString &text) const
 {
     if (m_open.empty())
         return true;
@@ -145,43 +257,59 @@ bool HTMLForeignContent::readsAsHtml(const QString &name) const
     case Integration::Html:
         return true;
     case Integration::MathText:
-        return name != QLatin1String("mglyph") && name != QLatin1String("malignmark");
+        return text != QLatin1String("mglyph") && text != QLatin1String("malignmark");
     case Integration::AnnotationXml:
-        return name == QLatin1String("svg");
+        return text == QLatin1String("svg");
     case Integration::None:
         break;
     }
     return current.space == Space::Html;
 }
 
-void HTMLForeignContent::push(const QString &name, Space space, const Attributes &attributes)
+// Opens an element of svg or math, where HTML is read as its name (and an
+// annotation-xml's encoding) tells.
+void HTMLForeignContent::pushForeign(TagName &name, Space space, const Attributes &attributes)
 {
-    if (open() == MaximumOpen)
+    if (full())
         return;
-    Element element{name, space};
-    if (space == Space::Html) {
-        element.kind = kindOf(name);
-    } else if (space == Space::Svg && isOneOf(name, {u"foreignobject", u"desc", u"title"})) {
-        element.integration = Integration::Html;
-    } else if (space == Space::MathML && isOneOf(name, {u"mi", u"mo", u"mn", u"ms", u"mtext"})) {
-        element.integration = Integration::MathText;
-    } else if (space == Space::MathML && name == QLatin1String("annotation-xml")) {
-        const auto encoding = std::find_if(attributes.cbegin(), attributes.cend(), [](const auto &attribute) {
-            return attribute.first == QLatin1String("encoding");
-        });
-        const bool html =
-            encoding != attributes.cend() && (equalsInAscii(encoding->second, QLatin1String("text/html")) ||
-                                              equalsInAscii(encoding->second, QLatin1String("application/xhtml+xml")));
-        element.integration = html ? Integration::Html : Integration::AnnotationXml;
-    }
-    if (element.integration != Integration::None)
-        element.kind = Special | BoundsScope;
-    m_open.push_back(std::move(element));
+    Integration integration = Integration::None;
+    if (space == Space::Svg && (name.kind & SvgHtml))
+        integration = Integration::Html;
+    else if (space == Space::MathML && (name.kind & MathText))
+        integration = Integration::MathText;
+    else if (space == Space::MathML && (name.kind & Annotation))
+        integration = isHtmlEncoding(attributes) ? Integration::Html : Integration::AnnotationXml;
+    push(name, space, integration, integration == Integration::None ? 0U : unsigned(IntegrationPoint));
+}
+
+void HTMLForeignContent::push(TagName &name, Space space, Integration integration, unsigned kind)
+{
+    const qsizetype index = open();
+    Marks marks = lastMarks();
+    const auto mark = [kind, index](unsigned of, qsizetype &last) {
+        if (kind & of)
+            last = index;
+    };
+    if (space == Space::Html)
+        marks.html = index;
+    mark(Heading, marks.heading);
+    mark(Paragraph, marks.paragraph);
+    mark(ListItem, marks.listItem);
+    mark(DescriptionItem, marks.description);
+    mark(Special, marks.special);
+    mark(BoundsScope, marks.scope);
+    mark(BoundsParagraph, marks.paragraphScope);
+    mark(BoundsItem, marks.itemScope);
+    m_open.push_back({&name, space, integration, kind, marks, std::exchange(lastOpen(name, space), index)});
 }
 
 void HTMLForeignContent::popTo(qsizetype index)
 {
-    m_open.resize(std::size_t(index));
+    while (open() > index) {
+        const Element &element = m_open.back();
+        lastOpen(*element.name, element.space) = element.sameNameBefore;
+        m_open.pop_back();
+    }
     m_leastOpen = std::min(m_leastOpen, index);
 }
 
@@ -202,75 +330,57 @@ void HTMLForeignContent::popToHtml()
 
 // A start tag read as HTML inside svg or math: it may close a p, li, dd, dt
 // or heading first; a void element, or one the body ignores, opens nothing.
-void HTMLForeignContent::htmlStartTag(const QString &name)
+void HTMLForeignContent::htmlStartTag(TagName &name)
 {
-    closeBefore(name);
-    if (!(kindOf(name) & OpensNothing))
-        push(name, Space::Html, {});
+    closeBefore(name.kind);
+    if (!(name.kind & OpensNothing) && !full())
+        push(name, Space::Html, Integration::None, name.kind);
 }
 
-void HTMLForeignContent::closeBefore(const QString &name)
+void HTMLForeignContent::closeBefore(unsigned kind)
 {
-    const unsigned kind = kindOf(name);
     if (kind & ClosesParagraph) {
-        if (const qsizetype paragraph = findInScope(QStringLiteral("p"), true); paragraph >= 0)
-            popTo(paragraph);
+        const Marks &marks = lastMarks();
+        closeInScope(marks.paragraph, marks.paragraphScope);
     }
-    const bool item = name == QLatin1String("li");
-    if (item || name == QLatin1String("dd") || name == QLatin1String("dt")) {
-        for (qsizetype index = open() - 1; index >= 0; --index) {
-            const Element &element = m_open.at(index);
-            const bool html = element.space == Space::Html;
-            if (html && (item ? isSameName(element.name, name) : isOneOf(element.name, {u"dd", u"dt"}))) {
-                popTo(index);
-                return;
-            }
-            if ((element.kind & Special) && !(html && isOneOf(element.name, {u"address", u"div", u"p"})))
-                return;
-        }
+    if (kind & (ListItem | DescriptionItem)) {
+        const Marks &marks = lastMarks();
+        closeInScope(kind & ListItem ? marks.listItem : marks.description, marks.itemScope);
     }
     if ((kind & Heading) && !m_open.empty() && (m_open.back().kind & Heading))
         popTo(open() - 1);
 }
 
-// An end tag where an element of svg or math is the last open: it closes
-// the last of them so named, unless an element of HTML comes first, where
-// HTML's rules take it.
-void HTMLForeignContent::foreignEndTag(const QString &name)
+// Closes an element of HTML open after the last that bounds the search for
+// it.
+void HTMLForeignContent::closeInScope(qsizetype element, qsizetype bound)
 {
-    for (qsizetype index = open() - 1; index >= 0; --index) {
-        if (isSameName(m_open.at(index).name, name)) {
-            popTo(index);
-            return;
-        }
-        if (index > 0 && m_open.at(index - 1).space == Space::Html) {
-            htmlEndTag(name);
-            return;
-        }
-    }
-}
-
-void HTMLForeignContent::htmlEndTag(const QString &name)
-{
-    if (const qsizetype element = findInScope(name, kindOf(name) & ClosesInScope); element >= 0)
+    if (element >= 0 && element >= bound)
         popTo(element);
 }
 
-// The last open HTML element so named (any heading for a heading) that an
-// end tag reaches: up to a place where HTML is read (or any other special
-// element of svg or math), and an element of HTML that bounds a scope, or,
-// when not scoped, any special one.
-qsizetype HTMLForeignContent::findInScope(const QString &name, bool scoped) const
+// An end tag where an element of svg or math is the last open: it closes
+// the last of them so named open after the last element of HTML, else
+// HTML's rules take it.
+void HTMLForeignContent::foreignEndTag(const TagName &name)
 {
-    const bool heading = kindOf(name) & Heading;
-    const bool paragraph = name == QLatin1String("p");
-    for (qsizetype index = open() - 1; index >= 0; --index) {
-        const Element &element = m_open.at(index);
-        if (element.space == Space::Html && (isSameName(element.name, name) || (heading && (element.kind & Heading))))
-            return index;
-        if (scoped ? (element.kind & BoundsScope) || (paragraph && element.name == QLatin1String("button"))
-                   : (element.kind & Special))
-            return -1;
-    }
-    return -1;
+    const qsizetype html = lastMarks().html;
+    if (name.lastForeign > html)
+        popTo(name.lastForeign);
+    else if (html >= 0)
+        htmlEndTag(name);
+}
+
+// The last open HTML element so named (any heading for a heading), when an
+// end tag reaches it: up to a place where HTML is read (or any other special
+// element of svg or math), and an element of HTML that bounds a scope, or,
+// for an element the tag closes whatever is open after it, any special one.
+void HTMLForeignContent::htmlEndTag(const TagName &name)
+{
+    const Marks &marks = lastMarks();
+    const qsizetype element = name.kind & Heading ? marks.heading : name.lastHtml;
+    if (!(name.kind & ClosesInScope))
+        closeInScope(element, marks.special);
+    else
+        closeInScope(element, name.kind & Paragraph ? marks.paragraphScope : marks.scope);
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
 
+#include <array>
+#include <list>
 #include <vector>
 
 // The elements open from an svg or a math element on, as a browser's tree
@@ -17,7 +20,8 @@
 // tt, u, ul, var; font with a color, face or size), or "</br>" or "</p>",
 // closes them. HTML is read again inside svg's foreignObject, desc and
 // title, and math's mi, mo, mn, ms, mtext and an annotation-xml whose
-// encoding is "text/html" or "application/xhtml+xml" (an svg or math
+// encoding, its character references read, is "text/html" or
+// "application/xhtml+xml" in any case of ASCII letters (an svg or math
 // element in them is foreign again); an annotation-xml of another encoding
 // reads an svg start tag as HTML, and mi, mo, mn, ms and mtext mglyph and
 // malignmark as math. A self-closing svg or math element opens nothing.
@@ -28,14 +32,24 @@
 // and the others close at their end tags as a browser's "in body" rules
 // close them, and a p, li, dd, dt or heading at the start tags that close
 // them; misnested character formats are not rebuilt. At most MaximumOpen
-// elements are kept open; past them a start tag opens nothing, so that no
-// end tag looks further back than that.
+// elements are kept open; past them a start tag opens nothing.
+//
+// A tag looks through none of the elements open: each element keeps where
+// the last elements of the kinds a tag looks for or stops at are open at
+// it, and each name read, where the last elements so named are open.
 class HTMLForeignContent
 {
 public:
     using Attributes = QList<QPair<QString, QString>>;
 
     static constexpr qsizetype MaximumOpen = 64;
+    // Past so many names read, those of no open element are let go.
+    static constexpr qsizetype MaximumNames = 1024;
+
+    HTMLForeignContent() = default;
+    // Its elements and table of names point into its own list of names.
+    HTMLForeignContent(const HTMLForeignContent &) = delete;
+    HTMLForeignContent &operator=(const HTMLForeignContent &) = delete;
 
     // Reads a start tag (its name in lower case); true when it makes an
     // element of HTML, false for one of svg or math.
@@ -62,30 +76,83 @@ private:
     enum class Space { Html, Svg, MathML };
     // Where HTML is read in an element of svg or math.
     enum class Integration { None, Html, MathText, AnnotationXml };
+    // A name read in a tag: what it means to the tags read inside svg and
+    // math, and the last elements so named open (-1 for none).
+    struct TagName
+    {
+        QString text;
+        unsigned kind;
+        qsizetype lastHtml = -1;
+        qsizetype lastForeign = -1; // of svg or math
+    };
+    // The last elements open, at an element or before it, of the kinds a
+    // tag looks for or stops at; -1 for none.
+    struct Marks
+    {
+        qsizetype html = -1; // an element of HTML
+        qsizetype heading = -1;
+        qsizetype paragraph = -1;
+        qsizetype listItem = -1;
+        qsizetype description = -1; // a dd or dt
+        qsizetype special = -1;
+        qsizetype scope = -1;          // one that bounds the search for an element in scope
+        qsizetype paragraphScope = -1; // for a p
+        qsizetype itemScope = -1;      // for an li, dd or dt that a start tag closes
+    };
+    // A name of at most four characters (most tags' names) found last at the
+    // place its characters lead to, so that it is found again without the
+    // table's hashing.
+    struct Recent
+    {
+        quint64 packed = 0;
+        TagName *name = nullptr;
+    };
     struct Element
     {
-        QString name;
+        TagName *name;
         Space space;
-        Integration integration = Integration::None;
-        unsigned kind = 0; // what its name means to the tags read inside it
+        Integration integration;
+        unsigned kind; // what it means to the tags read inside it
+        Marks marks;
+        qsizetype sameNameBefore; // the last element so named, and of HTML or not as it is, open before it
     };
 
     static bool opensForeign(const QString &name)
     {
         return name == QLatin1String("svg") || name == QLatin1String("math");
     }
-    bool readStartTag(const QString &name, const Attributes &attributes, bool closed);
-    void readEndTag(const QString &name);
-    bool readsAsHtml(const QString &name) const;
-    void push(const QString &name, Space space, const Attributes &attributes);
+    static qsizetype &lastOpen(TagName &name, Space space)
+    {
+        return space == Space::Html ? name.lastHtml : name.lastForeign;
+    }
+    TagName &named(const QString &text);
+    TagName &namedInTable(const QString &text);
+    void forgetClosedNames();
+    bool readStartTag(const QString &text, const Attributes &attributes, bool closed);
+    void readEndTag(const QString &text);
+    bool readsAsHtml(const QString &text) const;
+    void pushForeign(TagName &name, Space space, const Attributes &attributes);
+    // Whether another element may open: past MaximumOpen, none does.
+    bool full() const { return open() == MaximumOpen; }
+    void push(TagName &name, Space space, Integration integration, unsigned kind);
+    const Marks &lastMarks() const
+    {
+        static constexpr Marks none;
+        return m_open.empty() ? none : m_open.back().marks;
+    }
     void popTo(qsizetype index);
     void popToHtml();
-    void htmlStartTag(const QString &name);
-    void closeBefore(const QString &name);
-    void foreignEndTag(const QString &name);
-    void htmlEndTag(const QString &name);
-    qsizetype findInScope(const QString &name, bool scoped) const;
+    void htmlStartTag(TagName &name);
+    void closeBefore(unsigned kind);
+    void closeInScope(qsizetype element, qsizetype bound);
+    void foreignEndTag(const TagName &name);
+    void htmlEndTag(const TagName &name);
 
     std::vector<Element> m_open;
+    // The names read, each where it stays while others come and go, by their
+    // text, and those of at most four characters found last.
+    std::list<TagName> m_names;
+    QHash<QString, TagName *> m_namesByText;
+    std::array<Recent, 64> m_recent{};
     qsizetype m_leastOpen = 0;
 };

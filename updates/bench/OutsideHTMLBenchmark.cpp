@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 namespace {
@@ -64,6 +65,16 @@ QString mixed(int n, int step)
 QString textInCell(int depth)
 {
     return page(QStringLiteral("<table><tr><td>").repeated(depth), [](int n) { return word(n) + QLatin1Char(' '); });
+}
+
+// The tags given in turn, after the element stack of foreign content is
+// filled: svg, foreignObject, then spans up to the 64 elements it keeps, so
+// that HTML is read there.
+QString inFilledIntegrationPoint(std::initializer_list<const char *> tags)
+{
+    const QList<const char *> inTurn(tags);
+    return page(QStringLiteral("<svg><foreignObject>") + QStringLiteral("<span>").repeated(62),
+                [&inTurn](int n) { return QString::fromLatin1(inTurn.at(n % inTurn.size())); });
 }
 
 struct Page
@@ -141,6 +152,16 @@ QList<Page> worstPages()
         {"an address past the limit around words",
          page(QStringLiteral("<a href=\"https://example.org/%1\">").arg(QString(600000, QLatin1Char('x'))),
               [](int n) { return word(n) + QLatin1Char(' '); })},
+        {"li in 62 spans in svg", inFilledIntegrationPoint({"<li>"})},
+        {"dd in 62 spans in svg", inFilledIntegrationPoint({"<dd>"})},
+        {"p, h2 and dt in 62 spans in svg", inFilledIntegrationPoint({"<p>", "<h2>", "<dt>"})},
+        {"end tags in 62 spans in svg", inFilledIntegrationPoint({"</div>", "</x>", "</h2>", "</p>", "</li>"})},
+        {"end tags in 60 g in svg", page(QStringLiteral("<svg>") + QStringLiteral("<g>").repeated(60),
+                                         [](int) { return QStringLiteral("</q>"); })},
+        {"g past 64 open in svg", page(QStringLiteral("<svg>"), [](int) { return QStringLiteral("<g>"); })},
+        {"g opened and closed in svg", page(QStringLiteral("<svg>"), [](int) { return QStringLiteral("<g></g>"); })},
+        {"spans opened and closed in svg",
+         page(QStringLiteral("<svg><foreignObject>"), [](int) { return QStringLiteral("<span></span>"); })},
     };
 }
 

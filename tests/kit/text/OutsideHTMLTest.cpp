@@ -562,6 +562,13 @@ TEST(OutsideHTML, SvgAndMathHoldNoRawTextAsABrowserReadsThem)
         cases.push_back({QStringLiteral("<%1/><iframe>A</iframe><%1><iframe>B<b>C</b></iframe></%1>").arg(root),
                          QStringLiteral("<p><b>C</b></p>")});
     }
+    // An annotation-xml's encoding is compared once its character references
+    // are read: there a style hides its content and xmp is raw text.
+    for (const char *encoding : {"text&#47;html", "text&sol;html", "&#x74;ext/html", "Application&sol;XHTML&plus;xml"})
+        cases.push_back({QStringLiteral("<math><annotation-xml encoding=\"%1\"><style>A<b>B</b></style>"
+                                        "<xmp>C<b>D</b></xmp></annotation-xml></math>")
+                             .arg(encoding),
+                         QStringLiteral("<p>C&lt;b&gt;D&lt;/b&gt;</p>")});
     const Case more[] = {
         // Where HTML is read again, and foreign content after it.
         {"<svg><foreignObject><iframe><b>A</b></iframe>B</foreignObject><iframe>C<b>D</b></iframe></svg>",
