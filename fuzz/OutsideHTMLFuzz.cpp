@@ -6,8 +6,11 @@
 // ">" or "&"; the page within its length; tables at most four deep and
 // their grids as the document builds them (rows times the widest row, a
 // table of empty rows one column wide, twice as much at each level deeper)
-// within the limit of cells.
+// within the limit of cells. The page's tokens are read once more, and the
+// elements and names kept inside svg and math stay within their limits
+// after each.
 #include "common/core/UniversalExtension.h"
+#include "kit/text/HTMLTokenizer.h"
 #include "kit/text/OutsideHTML.h"
 
 #include <QSet>
@@ -221,6 +224,20 @@ private:
     qint64 m_cells = 0;
 };
 
+void checkForeignContent(const QString &html)
+{
+    HTMLTokenizer tokenizer(html);
+    HTMLTokenizer::Token token;
+    while (tokenizer.next(token)) {
+        if (tokenizer.foreignOpen() > HTMLForeignContent::MaximumOpen ||
+            tokenizer.foreignNames() > HTMLForeignContent::MaximumNames) {
+            std::fprintf(stderr, "svg and math: %lld open, %lld names\n", qlonglong(tokenizer.foreignOpen()),
+                         qlonglong(tokenizer.foreignNames()));
+            std::abort();
+        }
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -229,5 +246,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString html = UniversalExtension::EnsureUTF8EncodingQVR(
         QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size)));
     PageReader(OutsideHTML::Rewritten(html)).check();
+    checkForeignContent(html);
     return 0;
 }

@@ -71,6 +71,8 @@ public:
     // The fewest of them open since markOpen().
     qsizetype leastOpen() const { return m_leastOpen; }
     void markOpen() { m_leastOpen = open(); }
+    // The names kept, at most MaximumNames.
+    qsizetype names() const { return m_namesByText.size(); }
 
 private:
     enum class Space { Html, Svg, MathML };

@@ -54,6 +54,8 @@ public:
     // fewest of them while the last token was read.
     qsizetype foreignOpen() const { return m_foreign.open(); }
     qsizetype leastForeignOpen() const { return m_foreign.leastOpen(); }
+    // The names of elements read inside svg and math that it keeps.
+    qsizetype foreignNames() const { return m_foreign.names(); }
 
 private:
     // What the content of the element whose start tag was read last is.
