@@ -83,8 +83,7 @@ bool write(const QString &section, QString *error)
     mine.st_uid = ::geteuid();
     mine.st_gid = ::getegid();
     mine.st_mode = S_IFREG | S_IRUSR | S_IWUSR;
-    const SafeFileReplace::Outcome outcome =
-        SafeFileReplace::replaceAt(folder.get(), QLatin1String(kName), bytes, 0600, &mine);
+    const SafeFileReplace::Outcome outcome = SafeFileReplace::replaceAt(folder.get(), kName, bytes, 0600, &mine);
     if (!outcome.ok()) {
         *error = path() + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(outcome.error));
         return false;

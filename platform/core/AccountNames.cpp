@@ -1,10 +1,10 @@
 #include "platform/core/AccountNames.h"
 
 #include "platform/core/PlistValue.h"
+#include "platform/core/RecordFiles.h"
 #include "platform/core/RegularFile.h"
 #include "platform/core/SystemRoot.h"
 
-#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QMutex>
@@ -89,16 +89,14 @@ template <typename Visit> void forEachRecordFile(const QString &folder, Visit vi
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
-    const QStringList files =
-        QDir(folder).entryList({QStringLiteral("*.plist")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    for (const QString &file : files) {
+    for (const RecordFiles::Item &file : RecordFiles::list(fd)) {
         QByteArray bytes;
-        const RegularFile::Outcome outcome = RegularFile::readAt(fd, QFile::encodeName(file), &bytes);
+        const RegularFile::Outcome outcome = RegularFile::readAt(fd, file.name, &bytes);
         if (outcome == RegularFile::Outcome::Read)
-            visit(file, bytes);
+            visit(file.name, bytes);
         else if (outcome != RegularFile::Outcome::Missing)
             qDebug("Account names: %s/%s is not a regular file that can be read; passed over.", qUtf8Printable(folder),
-                   qUtf8Printable(file));
+                   file.name.constData());
     }
     ::close(fd);
 }
@@ -112,7 +110,7 @@ struct Index
     static Index build(const QString &folder, const char *key)
     {
         Index index;
-        forEachRecordFile(folder, [&](const QString &file, const QByteArray &bytes) {
+        forEachRecordFile(folder, [&](const QByteArray &file, const QByteArray &bytes) {
             const PlistValue record = PlistValue::parse(bytes);
             if (record.kind() != PlistValue::Kind::Dictionary)
                 return;
@@ -120,7 +118,7 @@ struct Index
             for (const PlistValue &name : record.value(QStringLiteral("name")).items())
                 names.append(name.string());
             if (names.isEmpty())
-                names.append(file.chopped(6));
+                names.append(RecordFiles::recordName(file));
             bool numeric = false;
             const qint64 number = record.value(QLatin1String(key)).at(0).string().trimmed().toLongLong(&numeric);
             // -2 is 4294967294, as for the Mac's nobody; -1 would tell chown to

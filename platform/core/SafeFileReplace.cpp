@@ -38,7 +38,7 @@ bool sameFile(const struct stat &a, const struct stat &b)
 // and locked for as long as the writer lives: an unlocked one is a leftover.
 // A file removed as a leftover between its creation and its lock is given up
 // for another.
-int createBeside(int folder, const QString &target, int mode, QByteArray *created)
+int createBeside(int folder, const QByteArray &target, int mode, QByteArray *created)
 {
     for (;;) {
         *created = SafeFileReplace::temporaryName(target);
@@ -142,19 +142,17 @@ int removeLeftovers(int folder)
     return removed;
 }
 
-QByteArray temporaryName(const QString &target)
+QByteArray temporaryName(const QByteArray &target)
 {
-    return QFile::encodeName(QLatin1Char('.') + target.left(NameStart) + QLatin1Char('.') +
-                             QString::number(QRandomGenerator::system()->generate64(), 36)) +
+    return '.' + target.left(NameStart) + '.' + QByteArray::number(QRandomGenerator::system()->generate64(), 36) +
            TemporarySuffix;
 }
 
-Outcome replaceAt(int folder, const QString &name, QIODevice &source, int newMode, const struct stat *like)
+Outcome replaceAt(int folder, const QByteArray &name, QIODevice &source, int newMode, const struct stat *like)
 {
     removeLeftovers(folder);
     struct stat old;
-    if (!like && ::fstatat(folder, QFile::encodeName(name).constData(), &old, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISREG(old.st_mode))
+    if (!like && ::fstatat(folder, name.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode))
         like = &old;
 
     QByteArray fresh;
@@ -164,7 +162,7 @@ Outcome replaceAt(int folder, const QString &name, QIODevice &source, int newMod
     if (!copyInto(fd, source) || (like && !takeAttributes(fd, *like)) || ::fsync(fd) != 0)
         return failure(Step::Write, errno, folder, fd, fresh);
     // Renamed while still locked: until then no one takes it for a leftover.
-    if (::renameat(folder, fresh.constData(), folder, QFile::encodeName(name).constData()) != 0)
+    if (::renameat(folder, fresh.constData(), folder, name.constData()) != 0)
         return failure(Step::Replace, errno, folder, fd, fresh);
     ::close(fd);
     (void)::fsync(folder);
@@ -177,7 +175,7 @@ Outcome replace(const QString &target, QIODevice &source, int newMode, const str
     const int folder = ::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0)
         return {Step::Create, errno};
-    const Outcome outcome = replaceAt(folder, info.fileName(), source, newMode, like);
+    const Outcome outcome = replaceAt(folder, QFile::encodeName(info.fileName()), source, newMode, like);
     ::close(folder);
     return outcome;
 }

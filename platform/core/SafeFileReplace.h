@@ -40,15 +40,16 @@ struct Outcome
 // it gets `newMode`, less the umask.
 Outcome replace(const QString &target, QIODevice &source, int newMode = 0666, const struct stat *like = nullptr);
 // The same for the file `name` in an open folder (a descriptor that can be
-// read as a folder); nothing of the folder's path is looked up again.
-Outcome replaceAt(int folder, const QString &name, QIODevice &source, int newMode = 0666,
+// read as a folder), named by its bytes; nothing of the folder's path is
+// looked up again.
+Outcome replaceAt(int folder, const QByteArray &name, QIODevice &source, int newMode = 0666,
                   const struct stat *like = nullptr);
 Outcome replace(const QString &target, const QByteArray &bytes, int newMode = 0666, const struct stat *like = nullptr);
 
 // A fresh name of the temporary pattern for a new file beside `target`
 // (a file name, not a path). Whoever creates a file of that name must hold
 // an flock on it until it has been renamed away, or it counts as a leftover.
-QByteArray temporaryName(const QString &target);
+QByteArray temporaryName(const QByteArray &target);
 
 // Removes the leftovers of writers that are gone from an open folder; how
 // many it removed.

@@ -1,6 +1,8 @@
 #include "platform/tools/DirectoryNode.h"
 
 #include "platform/core/FolderLock.h"
+#include "platform/core/PlistText.h"
+#include "platform/core/RecordFiles.h"
 #include "platform/core/SystemRoot.h"
 #include "platform/tools/SafeFile.h"
 
@@ -9,7 +11,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -19,48 +20,16 @@ namespace {
 
 constexpr const char *NodeNames[] = {"Users", "Groups", "SharePoints"};
 constexpr char NodePrefix[] = "/Local/Default/";
-constexpr char Suffix[] = ".plist";
-constexpr int MaxNameBytes = 255 - int(sizeof Suffix - 1);
-
-QString baseName(const QString &fileName)
-{
-    return fileName.chopped(int(sizeof Suffix - 1));
-}
-
-// An item of a node folder named like a record file.
-struct RecordFile
-{
-    QString name;
-    bool regular = false; // false for a link, FIFO, device or socket
-};
-
-// The record files in an open folder, sorted by name: every item but a
-// folder, so that a link in the record's place is refused when read.
-QList<RecordFile> recordFiles(int folder)
-{
-    QList<RecordFile> files;
-    const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR *entries = listed >= 0 ? ::fdopendir(listed) : nullptr;
-    if (!entries) {
-        if (listed >= 0)
-            ::close(listed);
-        return files;
-    }
-    while (const dirent *entry = ::readdir(entries)) {
-        const QString name = QFile::decodeName(entry->d_name);
-        struct stat info;
-        if (name.endsWith(QLatin1String(Suffix)) && ::fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-            !S_ISDIR(info.st_mode))
-            files.append({name, S_ISREG(info.st_mode)});
-    }
-    ::closedir(entries);
-    std::sort(files.begin(), files.end(), [](const RecordFile &a, const RecordFile &b) { return a.name < b.name; });
-    return files;
-}
+constexpr int MaxNameBytes = 255 - int(sizeof ".plist" - 1);
 
 PlistValue stringArray(const QString &text)
 {
     return PlistValue::array({PlistValue::fromString(text)});
+}
+
+QString shownName(const QByteArray &fileName)
+{
+    return PlistText::fromUtf8(fileName);
 }
 
 } // namespace
@@ -71,7 +40,7 @@ QStringList DirectoryNode::Record::names() const
     for (const PlistValue &value : attributes.value(QStringLiteral("name")).items())
         result.append(value.string());
     if (result.isEmpty())
-        result.append(baseName(fileName));
+        result.append(RecordFiles::recordName(fileName));
     return result;
 }
 
@@ -118,19 +87,20 @@ QString DirectoryNode::folder() const
     return SystemRoot::path(QStringLiteral("/var/db/dslocal/nodes/Default/") + m_name.toLower());
 }
 
-bool DirectoryNode::load(int folder, const QString &fileName, Record *record, QString *error) const
+bool DirectoryNode::load(int folder, const QByteArray &fileName, Record *record, QString *error) const
 {
     QByteArray bytes;
     QString problem;
     PlistValue attributes;
-    const QString shown = this->folder() + QLatin1Char('/') + fileName;
-    if (SafeFile::readAt(folder, QFile::encodeName(fileName), shown, &bytes, &problem)) {
+    const QString shown = this->folder() + QLatin1Char('/') + shownName(fileName);
+    if (SafeFile::readAt(folder, fileName, shown, &bytes, &problem)) {
         attributes = PlistValue::parse(bytes, &problem);
         if (!attributes.isNil() && attributes.kind() != PlistValue::Kind::Dictionary)
             problem = QStringLiteral("its top level is not a dictionary");
     }
     if (attributes.kind() != PlistValue::Kind::Dictionary) {
-        *error = QStringLiteral("the record \"%1\" in %2 cannot be read: %3").arg(baseName(fileName), path(), problem);
+        *error = QStringLiteral("the record \"%1\" in %2 cannot be read: %3")
+                     .arg(RecordFiles::recordName(fileName), path(), problem);
         return false;
     }
     record->fileName = fileName;
@@ -138,19 +108,19 @@ bool DirectoryNode::load(int folder, const QString &fileName, Record *record, QS
     return true;
 }
 
-QString DirectoryNode::findFile(int folder, const QString &name) const
+QByteArray DirectoryNode::findFile(int folder, const QString &name) const
 {
-    const QString exact = name + QLatin1String(Suffix);
+    const QByteArray exact = RecordFiles::fileName(name);
     struct stat info;
-    if (::fstatat(folder, QFile::encodeName(exact).constData(), &info, AT_SYMLINK_NOFOLLOW) == 0)
+    if (::fstatat(folder, exact.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0)
         return exact;
-    const QList<RecordFile> files = recordFiles(folder);
-    for (const RecordFile &file : files) {
-        if (baseName(file.name).compare(name, Qt::CaseInsensitive) == 0)
+    const QList<RecordFiles::Item> files = RecordFiles::list(folder);
+    for (const RecordFiles::Item &file : files) {
+        if (RecordFiles::recordName(file.name).compare(name, Qt::CaseInsensitive) == 0)
             return file.name;
     }
     // A second short name of a record (an alias).
-    for (const RecordFile &file : files) {
+    for (const RecordFiles::Item &file : files) {
         Record record;
         QString ignored;
         if (load(folder, file.name, &record, &ignored) && record.names().contains(name, Qt::CaseInsensitive))
@@ -172,9 +142,9 @@ int DirectoryNode::openLocked(int operation, bool create, QString *error, bool *
 
 // The file of the record in the locked folder; "" with a message when there
 // is no such record (*missing set).
-QString DirectoryNode::recordFile(int folder, const QString &name, QString *error, bool *missing) const
+QByteArray DirectoryNode::recordFile(int folder, const QString &name, QString *error, bool *missing) const
 {
-    const QString file = folder >= 0 ? findFile(folder, name) : QString();
+    const QByteArray file = folder >= 0 ? findFile(folder, name) : QByteArray();
     if (missing)
         *missing = file.isEmpty();
     if (file.isEmpty())
@@ -190,9 +160,10 @@ bool DirectoryNode::readAll(QList<Record> *records, QString *error, QStringList 
     const SafeFile::Descriptor folder(openLocked(LOCK_SH, false, error, &missing));
     if (folder.get() < 0)
         return missing; // a node without records
-    for (const RecordFile &file : recordFiles(folder.get())) {
+    for (const RecordFiles::Item &file : RecordFiles::list(folder.get())) {
         if (!file.regular) {
-            passedOver->append(QStringLiteral("%1/%2: not a regular file; passed over").arg(this->folder(), file.name));
+            passedOver->append(
+                QStringLiteral("%1/%2: not a regular file; passed over").arg(this->folder(), shownName(file.name)));
             continue;
         }
         Record record;
@@ -216,7 +187,7 @@ bool DirectoryNode::read(const QString &name, Record *record, QString *error, bo
     const SafeFile::Descriptor folder(openLocked(LOCK_SH, false, error, &absent));
     if (folder.get() < 0 && !absent)
         return false;
-    const QString file = recordFile(folder.get(), name, error, missing);
+    const QByteArray file = recordFile(folder.get(), name, error, missing);
     return !file.isEmpty() && load(folder.get(), file, record, error);
 }
 
@@ -229,28 +200,36 @@ bool DirectoryNode::update(const QString &name, IfMissing ifMissing, const Chang
     if (folder.get() < 0 && !absent)
         return false;
     bool missing = false;
-    const QString file = recordFile(folder.get(), name, error, &missing);
+    const QByteArray file = recordFile(folder.get(), name, error, &missing);
     Record record;
-    bool changed = false;
-    if (!file.isEmpty()) {
+    const bool created = file.isEmpty();
+    if (!created) {
         if (!load(folder.get(), file, &record, error))
             return false;
     } else if (ifMissing == IfMissing::Fail || folder.get() < 0) {
         return false;
     } else {
-        record.fileName = name + QLatin1String(Suffix);
+        record.fileName = RecordFiles::fileName(name);
         record.attributes = PlistValue::dictionary();
         record.attributes.insert(QStringLiteral("name"), stringArray(name));
         if (generatesUID()) {
             const QString uid = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
             record.attributes.insert(QStringLiteral("generateduid"), stringArray(uid));
         }
-        changed = true;
     }
-    const PlistValue before = record.attributes;
+    const Record before = record;
+    // A record named by its file alone shows the change that name, as
+    // printed, and gains the attribute only when its names change.
+    const QString namesKey = QStringLiteral("name");
+    const PlistValue printedNames = stringArray(before.names().constFirst());
+    const bool namedByFile = !record.attributes.contains(namesKey);
+    if (namedByFile)
+        record.attributes.insert(namesKey, printedNames);
     if (!change(record.attributes, error))
         return false;
-    if (!changed && record.attributes == before)
+    if (namedByFile && record.attributes.value(namesKey) == printedNames)
+        record.attributes.remove(namesKey);
+    if (!created && record.attributes == before.attributes)
         return true;
     QString problem;
     const QByteArray bytes = record.attributes.toXml(&problem);
@@ -258,8 +237,39 @@ bool DirectoryNode::update(const QString &name, IfMissing ifMissing, const Chang
         *error = QStringLiteral("the record \"%1\" in %2 cannot be written: %3").arg(name, path(), problem);
         return false;
     }
-    return SafeFile::writeAt(folder.get(), QFile::encodeName(record.fileName),
-                             this->folder() + QLatin1Char('/') + record.fileName, bytes, error);
+    if (record.attributes.value(namesKey) != before.attributes.value(namesKey) &&
+        !checkNewNames(folder.get(), before, record.attributes.value(namesKey), error))
+        return false;
+    const QStringList names = record.names();
+    // A record's file is named by its first name: a new first name moves it.
+    const QByteArray target =
+        names.constFirst() == before.names().constFirst() ? record.fileName : RecordFiles::fileName(names.constFirst());
+    if (!SafeFile::writeAt(folder.get(), target, this->folder() + QLatin1Char('/') + shownName(target), bytes, error))
+        return false;
+    if (created || target == record.fileName || ::unlinkat(folder.get(), record.fileName.constData(), 0) == 0)
+        return true;
+    *error = QStringLiteral("%1: cannot rename \"%2\": %3").arg(path(), name, SafeFile::lastError());
+    ::unlinkat(folder.get(), target.constData(), 0);
+    return false;
+}
+
+bool DirectoryNode::checkNewNames(int folder, const Record &record, const PlistValue &names, QString *error) const
+{
+    if (names.count() == 0) {
+        *error = QStringLiteral("a record needs a name");
+        return false;
+    }
+    for (const PlistValue &value : names.items()) {
+        const QString name = value.string();
+        if (!checkRecordName(name, error))
+            return false;
+        const QByteArray holder = findFile(folder, name);
+        if (!holder.isEmpty() && holder != record.fileName) {
+            *error = QStringLiteral("%1: a record named \"%2\" already exists").arg(path(), name);
+            return false;
+        }
+    }
+    return true;
 }
 
 bool DirectoryNode::remove(const QString &name, QString *error, bool *missing) const
@@ -272,10 +282,10 @@ bool DirectoryNode::remove(const QString &name, QString *error, bool *missing) c
     const SafeFile::Descriptor folder(openLocked(LOCK_EX, false, error, &absent));
     if (folder.get() < 0 && !absent)
         return false;
-    const QString file = recordFile(folder.get(), name, error, missing);
+    const QByteArray file = recordFile(folder.get(), name, error, missing);
     if (file.isEmpty())
         return false;
-    if (::unlinkat(folder.get(), QFile::encodeName(file).constData(), 0) != 0) {
+    if (::unlinkat(folder.get(), file.constData(), 0) != 0) {
         *error = QStringLiteral("%1: cannot delete \"%2\": %3").arg(path(), name, SafeFile::lastError());
         return false;
     }

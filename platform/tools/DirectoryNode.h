@@ -2,6 +2,7 @@
 
 #include "platform/core/PlistValue.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -23,7 +24,7 @@ class DirectoryNode
 public:
     struct Record
     {
-        QString fileName;      // "<name>.plist"
+        QByteArray fileName;   // "<name>.plist", its bytes as the folder lists them
         PlistValue attributes; // native key -> array of values
         QStringList names() const;
     };
@@ -59,6 +60,10 @@ public:
     // Applies the change to the record under the exclusive lock and writes
     // the record back when it changed. A missing record fails, or starts as
     // a new record named `name` (with a generated UID for users and groups).
+    // A change of the record's names ("name") is refused when a name is not
+    // valid or another record has it (in any letter case); a new first name
+    // moves the record to the file of that name, so a record is renamed
+    // whole, with every attribute it holds.
     bool update(const QString &name, IfMissing ifMissing, const Change &change, QString *error) const;
     // Deletes the record; a record file that cannot be read can be deleted.
     bool remove(const QString &name, QString *error, bool *missing = nullptr) const;
@@ -68,8 +73,9 @@ private:
     // link and locked; -1 with a message, *missing set when it does not
     // exist. With `create` a missing folder is made.
     int openLocked(int operation, bool create, QString *error, bool *missing) const;
-    QString findFile(int folder, const QString &name) const;
-    QString recordFile(int folder, const QString &name, QString *error, bool *missing) const;
-    bool load(int folder, const QString &fileName, Record *record, QString *error) const;
+    QByteArray findFile(int folder, const QString &name) const;
+    QByteArray recordFile(int folder, const QString &name, QString *error, bool *missing) const;
+    bool load(int folder, const QByteArray &fileName, Record *record, QString *error) const;
+    bool checkNewNames(int folder, const Record &record, const PlistValue &names, QString *error) const;
     QString m_name;
 };

@@ -228,8 +228,7 @@ bool writeAt(int folder, const QByteArray &name, const QString &shown, const QBy
     QBuffer source;
     source.setData(bytes);
     source.open(QIODevice::ReadOnly);
-    const SafeFileReplace::Outcome outcome =
-        SafeFileReplace::replaceAt(folder, QFile::decodeName(name), source, 0644, like);
+    const SafeFileReplace::Outcome outcome = SafeFileReplace::replaceAt(folder, name, source, 0644, like);
     if (outcome.ok())
         return true;
     errno = outcome.error;

@@ -585,7 +585,7 @@ TEST_F(HelperTool, ALeftJournalThatCannotBeRunIsSetAsideAndTheNextBatchesRun)
         {"the new file of a helper stopped while it wrote the journal",
          [&] {
              writePrivate(folder + QLatin1Char('/') +
-                              QFile::decodeName(SafeFileReplace::temporaryName(QStringLiteral("fl_task.journal"))),
+                              QFile::decodeName(SafeFileReplace::temporaryName("fl_task.journal")),
                           leftJournal());
          },
          "1 unfinished journal file(s) of a helper stopped while it wrote one were removed from " + folder.toUtf8() +

@@ -138,3 +138,21 @@ TEST(AccountNames, AFifoNamedLikeARecordIsPassedOver)
     EXPECT_EQ(name, QStringLiteral("jmorgan"));
     EXPECT_EQ(userId(QStringLiteral("jmorgan")), 501u);
 }
+
+// Each record is read from the file of its whole name: a user whose name
+// begins with U+FEFF is not read from, nor taken for, the user named
+// without it.
+TEST(AccountNames, EveryRecordIsReadFromTheFileOfItsWholeName)
+{
+    TempSystem system;
+    const QString feff(QChar(0xFEFF));
+    writeUser(system, QStringLiteral("pat"), {QStringLiteral("601")});
+    writeUser(system, feff + QStringLiteral("pat"), {QStringLiteral("602")});
+    writeUser(system, feff, {QStringLiteral("603")});
+    EXPECT_EQ(AccountNames::userName(601), QStringLiteral("pat"));
+    EXPECT_EQ(AccountNames::userName(602), feff + QStringLiteral("pat"));
+    EXPECT_EQ(AccountNames::userName(603), feff);
+    EXPECT_EQ(userId(QStringLiteral("pat")), 601u);
+    EXPECT_EQ(userId(feff + QStringLiteral("pat")), 602u);
+    EXPECT_EQ(userId(feff), 603u);
+}

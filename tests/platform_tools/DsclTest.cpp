@@ -231,7 +231,6 @@ TEST(Dscl, CommandSemanticsTheBatchesRelyOn)
         {"-delete", Users + "/nobody-here"},
         {"-delete", Users + "/nobody-here", "RealName"},
         {"-create", Users + "/jmorgan", "Password", "secret"},
-        {"-create", Users + "/jmorgan", "RecordName", "other"},
         {"-create", Users + "/jmorgan", "NAME", "other"},
         {"-create", Users + "/jmorgan", "dsAttrTypeNative:PASSWD", "secret"},
         {"-create", Users + "/jmorgan", "dsAttrTypeStandard:NoSuchThing", "x"},
@@ -563,4 +562,138 @@ TEST(Dscl, AWriteKeepsEveryCharacterOfTheRecord)
         EXPECT_EQ(values(shown, "dsAttrTypeNative:" + placed.text("afp", "_name")),
                   QStringList{placed.text("Zero", "width")});
     });
+}
+
+// A record's file is named by every character of its name: a name that
+// begins with, ends with or is only U+FEFF has a file of its own, and no
+// command on that record opens, replaces or lists the file of "x".
+TEST(Dscl, EveryRecordHasTheFileOfItsWholeName)
+{
+    const QString feff(QChar(0xFEFF));
+    const QString names[] = {feff + "x", feff, "x" + feff, feff + feff + "x"};
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.toUtf8().toHex().toStdString());
+        TempSystem system;
+        const QStringList demo = readAll(SharePoints).keys();
+        const auto withDemo = [&demo](const QStringList &names) {
+            QStringList all = demo + names;
+            std::sort(all.begin(), all.end());
+            return all;
+        };
+        const QString x = recordFile(system, "sharepoints", "x");
+        ASSERT_EQ(dscl({"-create", SharePoints + "/x", "comment", "Mine"}).status, 0);
+        QFile xFile(x);
+        ASSERT_TRUE(xFile.open(QIODevice::ReadOnly));
+        const QByteArray before = xFile.readAll();
+        xFile.close();
+        const auto xIsWhole = [&] {
+            QFile file(x);
+            return file.open(QIODevice::ReadOnly) && file.readAll() == before;
+        };
+
+        ASSERT_EQ(dscl({"-create", SharePoints + "/" + name, "smb_name", "Other"}).status, 0);
+        EXPECT_TRUE(xIsWhole());
+        EXPECT_TRUE(QFile::exists(recordFile(system, "sharepoints", name)));
+        const QMap<QString, PlistValue> all = readAll(SharePoints);
+        EXPECT_EQ(all.keys(), withDemo({"x", name}));
+        EXPECT_EQ(values(all.value("x"), "dsAttrTypeStandard:Comment"), QStringList{"Mine"});
+        EXPECT_EQ(values(all.value(name), "dsAttrTypeNative:smb_name"), QStringList{"Other"});
+        EXPECT_FALSE(all.value(name).contains("dsAttrTypeStandard:Comment"));
+        const QList<QByteArray> listed = dscl({"-list", SharePoints}).out.split('\n');
+        EXPECT_EQ(listed.size(), demo.size() + 3) << "two records and the last line's end";
+        EXPECT_TRUE(listed.contains("x"));
+        EXPECT_TRUE(listed.contains(name.toUtf8()));
+        EXPECT_EQ(dscl({"-read", SharePoints + "/" + name, "smb_name"}).out,
+                  QByteArray("dsAttrTypeNative:smb_name: Other\n"));
+
+        ASSERT_EQ(dscl({"-delete", SharePoints + "/" + name}).status, 0);
+        EXPECT_TRUE(xIsWhole());
+        EXPECT_FALSE(QFile::exists(recordFile(system, "sharepoints", name)));
+        EXPECT_EQ(readAll(SharePoints).keys(), withDemo({"x"}));
+    }
+}
+
+// As a Mac's dscl does, writing a record's names renames it: -create of
+// RecordName gives it those names and moves it to the file of the first,
+// with every other thing it holds (values of every kind, keys no command
+// may write, passwords and secrets); -append gives it one more name. A name
+// that another record has, in any letter case, or that is no record name,
+// is refused, and nothing changes; the names cannot be deleted, and other
+// spellings of the key stay another program's.
+TEST(Dscl, WritingARecordsNamesRenamesTheWholeRecord)
+{
+    TempSystem system;
+    const QString folder = system.path(QStringLiteral("/var/db/dslocal/nodes/Default/sharepoints"));
+    const auto text = [](const QStringList &texts) {
+        PlistValue array = PlistValue::array();
+        for (const QString &item : texts)
+            array.append(PlistValue::fromString(item));
+        return array;
+    };
+    PlistValue record = PlistValue::dictionary();
+    record.insert("name", text({"Team", "Alias"}));
+    record.insert("smb_name", text({"Team"}));
+    record.insert("NAME", text({"Not a name"}));
+    record.insert("PASSWD", text({"upper-secret"}));
+    record.insert("passwd", text({"secret"}));
+    record.insert("tab\tkey", text({"x"}));
+    record.insert("ShadowHashData", PlistValue::array({PlistValue::fromData("hash-bytes")}));
+    record.insert("blob", PlistValue::array({PlistValue::fromData(QByteArray::fromHex("01020304"))}));
+    record.insert("count", PlistValue::array({PlistValue::fromInteger(5)}));
+    record.insert("on", PlistValue::array({PlistValue::fromBoolean(true)}));
+    record.insert("ratio", PlistValue::array({PlistValue::fromReal(1.5)}));
+    record.insert("when", PlistValue::array({PlistValue::fromDate(QDateTime::fromSecsSinceEpoch(1577836800))}));
+    PlistValue nested = PlistValue::dictionary();
+    nested.insert("a", PlistValue::fromString("b"));
+    record.insert("nested", PlistValue::array({nested}));
+    writeFile(recordFile(system, "sharepoints", "Team"), record.toBinary()); // a real Mac writes binary
+    ASSERT_EQ(dscl({"-create", SharePoints + "/Other", "RecordName", "Other", "Spare"}).status, 0);
+
+    struct Rename
+    {
+        QStringList command; // after the record path
+        QString from;        // the file before
+        QString to;          // the file after
+        QStringList names;
+    };
+    const Rename renames[] = {
+        {{"-create", "RecordName", "Crew", "Alias"}, "Team", "Crew", {"Crew", "Alias"}},
+        {{"-create", "dsAttrTypeStandard:RecordName", "CREW"}, "Crew", "CREW", {"CREW"}},
+        {{"-append", "RecordName", "crew2"}, "CREW", "CREW", {"CREW", "crew2"}},
+    };
+    PlistValue expected = record;
+    for (const Rename &rename : renames) {
+        SCOPED_TRACE(rename.command.join(' ').toStdString());
+        const ToolRun run = dscl(QStringList{rename.command.first(), SharePoints + "/" + rename.from.toLower()} +
+                                 rename.command.mid(1));
+        ASSERT_EQ(run.status, 0) << run.err.toStdString();
+        if (rename.from != rename.to) {
+            EXPECT_FALSE(QFile::exists(recordFile(system, "sharepoints", rename.from)));
+        }
+        QFile moved(recordFile(system, "sharepoints", rename.to));
+        ASSERT_TRUE(moved.open(QIODevice::ReadOnly));
+        expected.insert("name", text(rename.names));
+        const QByteArray movedBytes = moved.readAll();
+        ASSERT_FALSE(LibplistReference::rewritten(movedBytes).isEmpty());
+        EXPECT_EQ(LibplistReference::rewritten(movedBytes), LibplistReference::rewritten(expected.toBinary()))
+            << "everything else kept, every kind";
+        EXPECT_EQ(values(readAll(SharePoints).value(rename.names.first()), "dsAttrTypeStandard:RecordName"),
+                  rename.names);
+    }
+
+    const QMap<QString, QByteArray> before = snapshot(folder);
+    const QList<QStringList> refused = {
+        {"-create", "RecordName", "Other"}, {"-create", "RecordName", "OTHER"},
+        {"-create", "RecordName", "spare"}, {"-create", "RecordName", "New", "other"},
+        {"-append", "RecordName", "Other"}, {"-create", "RecordName"},
+        {"-create", "RecordName", "a/b"},   {"-create", "RecordName", ""},
+        {"-delete", "RecordName"},          {"-create", "NAME", "Other name"},
+        {"-append", "Name", "Other name"},
+    };
+    for (const QStringList &command : refused) {
+        const ToolRun run = dscl(QStringList{command.first(), SharePoints + "/CREW"} + command.mid(1));
+        EXPECT_NE(run.status, 0) << command.join(' ').toStdString();
+        EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
+    }
+    EXPECT_EQ(snapshot(folder), before) << "nothing changed";
 }

@@ -49,9 +49,10 @@ template <class R, bool (*load)(QList<R> &)> std::optional<QStringList> keptText
 
 // A Mac's records load as they always did: every key of the loaders'
 // attribute tables is one that dscl prints exactly as the table writes it.
-// Each key is written through dscl under the table's own name (the record
-// names, the node location and the password only the directory writes; the
-// template's records hold them) and read back by the loader.
+// Each key is written through dscl under the table's own name (not the
+// record's names, which would rename it; the node location and the password
+// only the directory writes; the template's records hold them) and read back
+// by the loader.
 TEST(AttributeKeys, TheStandInPrintsEveryKeyOfTheLoadersTablesAsTheTableWritesIt)
 {
     TempSystem system;
@@ -76,7 +77,8 @@ TEST(AttributeKeys, TheStandInPrintsEveryKeyOfTheLoadersTablesAsTheTableWritesIt
         QStringList written;
         for (const QString &key : node.keys) {
             const QString value = QStringLiteral("value of ") + key;
-            if (DsclStandIn::run({QStringLiteral("localhost"), QStringLiteral("-create"), path, key, value}) == 0)
+            if (key != QLatin1String("dsAttrTypeStandard:RecordName") &&
+                DsclStandIn::run({QStringLiteral("localhost"), QStringLiteral("-create"), path, key, value}) == 0)
                 written.append(key);
         }
         const PlistValue printed = printedRecord(path);

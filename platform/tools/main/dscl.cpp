@@ -13,6 +13,7 @@
 namespace {
 
 constexpr char Tool[] = "dscl";
+constexpr char NamesKey[] = "name";
 constexpr int DirectoryError = 56;
 constexpr int UsageError = 64;
 constexpr char Usage[] =
@@ -199,11 +200,14 @@ QList<PlistValue> itemsOf(const PlistValue &value)
     return value.kind() == PlistValue::Kind::Array ? value.items() : QList<PlistValue>{value};
 }
 
-QString writableKey(const Invocation &call, const QString &attribute)
+// The native key a command may write; with `names`, also the record's names
+// ("RecordName", as a Mac's -create and -append rename a record or give it
+// another name), which no other spelling reaches.
+QString writableKey(const Invocation &call, const QString &attribute, bool names = false)
 {
     const QString key = nativeKey(call, attribute);
     QString reason;
-    if (DirectoryAttributes::isProtected(key, &reason))
+    if (!(names && key == QLatin1String(NamesKey)) && DirectoryAttributes::isProtected(key, &reason))
         throw failure(DirectoryError, QStringLiteral("%1 %2: %3").arg(call.command, attribute, reason));
     return key;
 }
@@ -223,7 +227,7 @@ QByteArray create(const Invocation &call)
         update(call, where, DirectoryNode::IfMissing::Create, [](PlistValue &, QString *) { return true; });
         return {};
     }
-    const QString key = writableKey(call, call.arguments.at(1));
+    const QString key = writableKey(call, call.arguments.at(1), true);
     const QStringList values = call.arguments.mid(2);
     update(call, where, DirectoryNode::IfMissing::Create, [&](PlistValue &attributes, QString *) {
         PlistValue array = PlistValue::array();
@@ -240,7 +244,7 @@ QByteArray append(const Invocation &call)
     if (call.arguments.size() < 3)
         throw failure(UsageError, QLatin1String(Usage));
     const Target where = target(call, true);
-    const QString key = writableKey(call, call.arguments.at(1));
+    const QString key = writableKey(call, call.arguments.at(1), true);
     const QStringList values = call.arguments.mid(2);
     update(call, where, DirectoryNode::IfMissing::Fail, [&](PlistValue &attributes, QString *) {
         PlistValue array = PlistValue::array(itemsOf(attributes.value(key)));

@@ -43,7 +43,7 @@ bool open(const QString &path, Place *place, QString *error)
 // when the file system cannot link it there.
 bool linkInto(int source, const Place &target)
 {
-    const QByteArray fresh = SafeFileReplace::temporaryName(QFile::decodeName(target.name));
+    const QByteArray fresh = SafeFileReplace::temporaryName(target.name);
     const QByteArray self = SafeFile::descriptorPath(source);
     if (::linkat(AT_FDCWD, self.constData(), target.folder.get(), fresh.constData(), AT_SYMLINK_FOLLOW) != 0)
         return false;
@@ -65,7 +65,7 @@ bool copyInto(int source, const struct stat &info, const Place &target, QString 
         return false;
     }
     const SafeFileReplace::Outcome outcome =
-        SafeFileReplace::replaceAt(target.folder.get(), QFile::decodeName(target.name), input, 0600, &info);
+        SafeFileReplace::replaceAt(target.folder.get(), target.name, input, 0600, &info);
     errno = outcome.error;
     if (!outcome.ok())
         *error = SafeFile::lastError();
