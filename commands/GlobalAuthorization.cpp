@@ -213,4 +213,10 @@ bool AppendQVRAuthHelperCheckQVR(QDomDocument &document, const QString &recordPa
            std::none_of(fingerprint.attributes.begin(), fingerprint.attributes.end(), holdsNulCharacter);
 }
 
+bool AppendQVRAuthHelperAbsentCheckQVR(QDomDocument &document, const QString &recordPath)
+{
+    // A check without a digest: nothing must print at the path.
+    return AppendQVRAuthHelperCheckQVR(document, recordPath, {});
+}
+
 } // namespace GlobalAuthorization

@@ -79,10 +79,15 @@ bool AppendQVRAuthHelperRollbackCmdQVR(QDomDocument &document, const QString &to
 // none, must print as they did when the program read them (dscl -read of the
 // record and just those attributes, or of the whole record).
 // When they do not, or the record cannot be read, nothing runs and the
-// answer is a command error with the code RecordChangedCode. False for a NUL
-// in the path or an attribute name.
+// answer is a command error with the code RecordChangedCode. A fingerprint
+// without a digest checks the opposite: that no record is at recordPath.
+// False for a NUL in the path or an attribute name.
 bool AppendQVRAuthHelperCheckQVR(QDomDocument &document, const QString &recordPath,
                                  const RecordDigest::Fingerprint &fingerprint);
+
+// A check, made as above, that no record is at recordPath (dscl -read of it
+// fails). False for a NUL in the path.
+bool AppendQVRAuthHelperAbsentCheckQVR(QDomDocument &document, const QString &recordPath);
 
 // The code of a batch refused by a check.
 inline constexpr qint32 RecordChangedCode = -105;

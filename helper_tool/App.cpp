@@ -162,11 +162,14 @@ std::optional<QByteArray> App::failedCheck(const CommandBatch::Check &check)
     QByteArray output;
     const qint32 status =
         ToolResolver::resolve(dscl, arguments) ? TaskExecQVR(dscl, arguments, output, false) : qint32(ToolNotFound);
-    if (status == 0 && RecordDigest::ofPrintedRecord(output, check.attributes) == check.digest)
+    if (check.digest.isEmpty() ? status != 0
+                               : status == 0 && RecordDigest::ofPrintedRecord(output, check.attributes) == check.digest)
         return std::nullopt;
     const QByteArray reason =
-        status == 0 ? "The record " + check.recordPath.toUtf8() + " was changed since it was read; nothing was run."
-                    : output;
+        check.digest.isEmpty()
+            ? "A record " + check.recordPath.toUtf8() + " was made since the records were read; nothing was run."
+        : status == 0 ? "The record " + check.recordPath.toUtf8() + " was changed since it was read; nothing was run."
+                      : output;
     return commandErrorText(RecordChanged, CommandLog::describe(dscl, arguments), reason);
 }
 

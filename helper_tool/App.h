@@ -54,7 +54,8 @@ public:
 private:
     qint32 run(const QStringList &arguments);
     // The command-error text when the record does not print as the check
-    // expects, or cannot be read; nothing when it does.
+    // expects, or cannot be read (or, for a check that no record is at the
+    // path, prints); nothing when it does.
     std::optional<QByteArray> failedCheck(const CommandBatch::Check &check);
     // Runs every command of a roll-back, whatever fails; the number of
     // required ones (fail_on_error in the roll-back) that failed or could

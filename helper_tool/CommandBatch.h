@@ -21,7 +21,7 @@ struct Command
 
 // A directory record (its dscl path) whose named attributes (all of it when
 // none is named) must print as they did when the program read them: their
-// RecordDigest.
+// RecordDigest. Without a digest, no record may be at the path.
 struct Check
 {
     QString recordPath;

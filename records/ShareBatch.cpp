@@ -149,8 +149,10 @@ void appendSynchronizeShares(QDomDocument &document, Part part)
 void appendDscl(QDomDocument &document, const QStringList &arguments, Part part)
 {
     // A deletion in the roll-back removes what the batch may never have
-    // made: its failure leaves nothing changed.
-    const bool required = part == Part::Batch || arguments.value(0) != QLatin1String("-delete");
+    // made, and an addition finds the record only under a name the batch
+    // gave it: their failure leaves nothing changed.
+    const QString form = arguments.value(0);
+    const bool required = part == Part::Batch || (form != QLatin1String("-delete") && form != QLatin1String("-append"));
     append(document, part, required, QStringLiteral("/usr/bin/dscl"),
            QStringList{QStringLiteral("localhost")} + arguments);
 }
@@ -162,6 +164,11 @@ void appendDsclAttribute(QDomDocument &document, const QString &path, const QStr
         appendDscl(document, {QStringLiteral("-delete"), path, attribute});
     else
         appendDscl(document, QStringList{QStringLiteral("-create"), path, attribute} + values);
+}
+
+void appendAbsentCheck(QDomDocument &document, const QString &recordPath)
+{
+    GlobalAuthorization::AppendQVRAuthHelperAbsentCheckQVR(document, recordPath);
 }
 
 void appendUnchangedCheck(QDomDocument &document, const QString &recordPath,

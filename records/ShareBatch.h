@@ -92,8 +92,8 @@ void appendFolderRestore(QDomDocument &document, const FolderState &state);
 void appendSynchronizeShares(QDomDocument &document, Part part = Part::Batch);
 
 // dscl localhost with the arguments; in the batch its failure stops it, in
-// the roll-back the failure of any but a -delete leaves the batch not taken
-// back.
+// the roll-back the failure of any but a -delete or an -append leaves the
+// batch not taken back.
 void appendDscl(QDomDocument &document, const QStringList &arguments, Part part = Part::Batch);
 
 // An attribute of the record at path rewritten in one step: created with
@@ -109,5 +109,8 @@ void appendDsclAttribute(QDomDocument &document, const QString &path, const QStr
 // No check for a record without a fingerprint.
 void appendUnchangedCheck(QDomDocument &document, const QString &recordPath,
                           const RecordDigest::Fingerprint &fingerprint);
+
+// The batch runs only while no record is at recordPath (none has its name).
+void appendAbsentCheck(QDomDocument &document, const QString &recordPath);
 
 } // namespace ShareBatch

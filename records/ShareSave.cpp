@@ -52,6 +52,19 @@ QString recordPathOf(const QString &name)
 
 using Attributes = QList<std::pair<QString, QStringList>>;
 
+const QString NativePrefix = QStringLiteral("dsAttrTypeNative:");
+const QString NamesKey = QStringLiteral("dsAttrTypeStandard:RecordName");
+
+// The values printed under exactly that key; none when it was not printed.
+std::optional<QStringList> printedValues(const Attributes &printed, const QString &key)
+{
+    for (const auto &[printedKey, values] : printed) {
+        if (printedKey == key)
+            return values;
+    }
+    return std::nullopt;
+}
+
 // A record written whole with the forms every dscl takes: created, then each
 // attribute created with all its values in one step.
 void appendRecordWrite(QDomDocument &document, const QString &path, const Attributes &attributes,
@@ -64,51 +77,38 @@ void appendRecordWrite(QDomDocument &document, const QString &path, const Attrib
 
 // The attributes of a loaded record that a write of it carries, as
 // printed: all but those the directory derives and the password it only
-// shows masked, which are left to it.
+// shows masked, which are left to it. Only their printed standard keys are
+// meant: another program's "RecordName" or "password" is an attribute like
+// any other.
 Attributes writable(const Attributes &loaded)
 {
-    static const QStringList notWritten{QStringLiteral("RecordName"), QStringLiteral("RecordType"),
-                                        QStringLiteral("AppleMetaNodeLocation"), QStringLiteral("Password")};
+    static const QStringList notWritten{NamesKey, QStringLiteral("dsAttrTypeStandard:RecordType"),
+                                        QStringLiteral("dsAttrTypeStandard:AppleMetaNodeLocation"),
+                                        QStringLiteral("dsAttrTypeStandard:Password")};
     Attributes written;
     for (const auto &[key, values] : loaded) {
-        if (!notWritten.contains(key.section(QLatin1Char(':'), -1), Qt::CaseInsensitive))
+        if (!notWritten.contains(key))
             written.append({key, values});
     }
     return written;
 }
 
-// A record put back as it was loaded, in the roll-back: deleted first when
-// deleteFirst (loaded holds all of it, so nothing else of it may stay), then
-// written, so that running it again gives the same record.
-void appendRecordRestore(QDomDocument &document, const QString &path, const Attributes &loaded, bool deleteFirst)
+// A record put back as it was loaded, in the roll-back: written with every
+// attribute loaded holds, so that running it again gives the same record.
+void appendRecordRestore(QDomDocument &document, const QString &path, const Attributes &loaded)
 {
-    if (deleteFirst)
-        ShareBatch::appendDscl(document, {QStringLiteral("-delete"), path}, ShareBatch::Part::RollBack);
     appendRecordWrite(document, path, writable(loaded), ShareBatch::Part::RollBack);
 }
 
-// What a save of the shown record keeps of it: every attribute that no field
-// of a share point stands for (another program's, or one of ours in another
-// letter case), with its values as printed.
-Attributes carriedOver(const SharePointQVR &shown)
-{
-    const QStringList fields = SharePointQVR::AttributeKeys();
-    Attributes carried;
-    for (const auto &[key, values] : writable(shown.PrintedAttributes())) {
-        if (!fields.contains(key))
-            carried.append({key, values});
-    }
-    return carried;
-}
-
 // The record name, or the name followed by "-1", "-2", … when a share point
-// other than `except` has it.
+// other than `except` has it, as its name or as another of its names (the
+// directory finds a record by any of them).
 QString unusedRecordName(const QString &name, const QList<SharePointQVR> &shares, const QString &except)
 {
     QStringList taken;
     for (const SharePointQVR &share : shares) {
         if (except.isEmpty() || !sameText(share.RecordName, except))
-            taken.append(share.RecordName);
+            taken += printedValues(share.PrintedAttributes(), NamesKey).value_or(QStringList{share.RecordName});
     }
     QString candidate = name;
     for (int counter = 1; taken.contains(candidate, Qt::CaseInsensitive); ++counter)
@@ -199,75 +199,78 @@ struct ShareGroup
     }
 };
 
-// The share point record's attributes, linking groupIds.
-Attributes recordAttributes(const SharePointQVR &share, const QStringList &groupIds)
+// A field of a share point and the attribute that holds it. Flags and
+// masks are always written; a name or path only when it is not empty.
+struct Field
 {
-    struct Row
-    {
-        const char *attribute;
-        QString value;
-        bool always;
-    };
-    const Row rows[] = {
+    const char *attribute;
+    QString value;
+    bool always;
+
+    bool written() const { return always || !value.isEmpty(); }
+};
+
+// The fields in the order written; the share group's link comes after the
+// first LinkAfter of them.
+QList<Field> fieldsOf(const SharePointQVR &share)
+{
+    return {
         {"afp_guestaccess", flag(share.AFPGuestAccess), true},
         {"afp_name", share.AFPName, false},
         {"afp_shared", flag(share.AFPShared), true},
         {"directory_path", share.DirectoryPath, false},
         {"ftp_name", share.FTPName, false},
         {"sharepoint_account_uuid", share.SharePointAccountUUID, false},
-    };
-    const Row afterLink[] = {
         {"smb_createmask", QString::number(share.SMBCreateMask), true},
         {"smb_directorymask", QString::number(share.SMBDirectoryMask), true},
         {"smb_guestaccess", flag(share.SMBGuestAccess), true},
         {"smb_name", share.SMBName, false},
         {"smb_shared", flag(share.SMBShared), true},
     };
-    Attributes attributes;
-    const auto add = [&attributes](const Row &row) {
-        if (row.always || !row.value.isEmpty())
-            attributes.append({QLatin1String(row.attribute), {row.value}});
-    };
-    std::for_each(std::begin(rows), std::end(rows), add);
+}
+constexpr qsizetype LinkAfter = 6;
+
+const QString GroupLink = QStringLiteral("sharepoint_group_id");
+const QString OtherGroupLink = QStringLiteral("SharePointGroupUUID");
+
+// The share point record's attributes, linking groupIds.
+Attributes recordAttributes(const SharePointQVR &share, const QStringList &groupIds)
+{
     QStringList ids = groupIds;
     ids.removeAll(QString());
-    if (!ids.isEmpty())
-        attributes.append({QStringLiteral("sharepoint_group_id"), ids});
-    std::for_each(std::begin(afterLink), std::end(afterLink), add);
+    const QList<Field> fields = fieldsOf(share);
+    Attributes attributes;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (i == LinkAfter && !ids.isEmpty())
+            attributes.append({GroupLink, ids});
+        if (fields.at(i).written())
+            attributes.append({QLatin1String(fields.at(i).attribute), {fields.at(i).value}});
+    }
     return attributes;
 }
 
-// The shown record put back at recordPath exactly as it was loaded.
-void appendShownRestore(QDomDocument &document, const SharePointQVR &shown, const QString &recordPath)
+// The chmod and chown that give the folder the share's mode, owner and group.
+void appendFolderChange(QDomDocument &document, const SharePointQVR &share)
 {
-    appendRecordRestore(document, recordPath,
-                        shown.Printed.isEmpty() ? recordAttributes(shown, shown.SharePointGroupUUIDs)
-                                                : shown.PrintedAttributes(),
-                        true);
-}
-
-// What every save writes: the folder, the share group when there is one,
-// the record linking it, with the attributes carried over from the record
-// it replaces, after deleting the record at earlierPath when one is given
-// (the shown one, which the new record replaces). The caller adds what goes
-// with it, the synchronisation and the roll-back, which appendRollBackEnd
-// ends.
-QDomDocument saveBatch(const SharePointQVR &share, const QString &recordPath, const ShareGroup *group,
-                       const QString &earlierPath = QString(), const Attributes &carried = {})
-{
-    QDomDocument document = GlobalAuthorization::CreateQVRAuthHelperCommandXML();
     GlobalAuthorization::AppendQVRAuthHelperCmdQVR(document, true, QStringLiteral("/bin/chmod"),
                                                    {share.Save_POSIXPermissions, share.DirectoryPath});
     GlobalAuthorization::AppendQVRAuthHelperCmdQVR(
         document, true, QStringLiteral("/usr/sbin/chown"),
         {share.Save_POSIXOwner + QLatin1Char(':') + share.Save_POSIXGroup, share.DirectoryPath});
+}
+
+// What a new share point's save writes: the folder, the share group when
+// there is one, the record whole, linking it. The caller adds what goes
+// with it, the synchronisation and the roll-back, which appendRollBackEnd
+// ends.
+QDomDocument saveBatch(const SharePointQVR &share, const QString &recordPath, const ShareGroup *group)
+{
+    QDomDocument document = GlobalAuthorization::CreateQVRAuthHelperCommandXML();
+    appendFolderChange(document, share);
     // The group before the record that links it.
     if (group)
         group->append(document, share.AFPName);
-    if (!earlierPath.isEmpty())
-        ShareBatch::appendDscl(document, {QStringLiteral("-delete"), earlierPath});
-    appendRecordWrite(document, recordPath,
-                      recordAttributes(share, group ? QStringList{group->id} : QStringList()) + carried);
+    appendRecordWrite(document, recordPath, recordAttributes(share, group ? QStringList{group->id} : QStringList()));
     return document;
 }
 
@@ -293,6 +296,88 @@ std::optional<ShareGroup> shareGroupFor(const SharePointQVR &share, QList<GroupQ
         UserQVR::LoadUserArrayQVR(users))
         return ShareGroup(share, groups, users);
     return std::nullopt;
+}
+
+// The shown record as loaded: every attribute as dscl printed it, or, for a
+// share point that was not loaded, its name and what its fields stand for.
+Attributes printedOf(const SharePointQVR &shown)
+{
+    if (!shown.Printed.isEmpty())
+        return shown.PrintedAttributes();
+    Attributes printed{{NamesKey, {shown.RecordName}}};
+    for (const auto &[attribute, values] : recordAttributes(shown, shown.SharePointGroupUUIDs))
+        printed.append({NativePrefix + attribute, values});
+    return printed;
+}
+
+// What a save changes of the shown record, each attribute with the values
+// written (none: deleted): the fields the person changed, as the editor
+// holds them, and the link to the share group the save makes in place of
+// the groups the record named. Nothing else of the record is touched.
+Attributes changesOf(const SharePointQVR &shown, const SharePointQVR &edited, const ShareGroup *group,
+                     const Attributes &printed)
+{
+    const QList<Field> before = fieldsOf(shown);
+    const QList<Field> after = fieldsOf(edited);
+    Attributes changes;
+    for (qsizetype i = 0; i < after.size(); ++i) {
+        const Field &field = after.at(i);
+        if (field.value != before.at(i).value)
+            changes.append(
+                {QLatin1String(field.attribute), field.written() ? QStringList{field.value} : QStringList()});
+    }
+    if (group)
+        changes.append({GroupLink, {group->id}});
+    else if (printedValues(printed, NativePrefix + GroupLink))
+        changes.append({GroupLink, {}});
+    if (printedValues(printed, NativePrefix + OtherGroupLink))
+        changes.append({OtherGroupLink, {}});
+    return changes;
+}
+
+// A renamed record's names: the new one first, then its other names as
+// printed.
+QStringList renamedNames(const QString &recordName, const Attributes &printed)
+{
+    QStringList names{recordName};
+    for (const QString &name : printedValues(printed, NamesKey).value_or(QStringList()).mid(1)) {
+        if (!sameText(name, recordName))
+            names.append(name);
+    }
+    return names;
+}
+
+// The roll-back of a rename, right whether the batch renamed the record or
+// not: the record, found by its new name when it has it, gets its old name
+// again beside it, so that its old name finds it; then its names as printed.
+// A new name the record did not have was checked free before the batch.
+void appendRenameRestore(QDomDocument &document, const QString &recordName, const SharePointQVR &shown,
+                         const Attributes &printed)
+{
+    const QString shownPath = recordPathOf(shown.RecordName);
+    if (!sameText(recordName, shown.RecordName))
+        ShareBatch::appendDscl(
+            document,
+            {QStringLiteral("-append"), recordPathOf(recordName), QStringLiteral("RecordName"), shown.RecordName},
+            ShareBatch::Part::RollBack);
+    ShareBatch::appendDscl(document,
+                           QStringList{QStringLiteral("-create"), shownPath, QStringLiteral("RecordName")} +
+                               printedValues(printed, NamesKey).value_or(QStringList{shown.RecordName}),
+                           ShareBatch::Part::RollBack);
+}
+
+// An attribute the batch changed put back as printed, in the roll-back:
+// written with its printed values, or deleted when it was not printed. The
+// roll-back deletes only what the batch made.
+void appendAttributeRestore(QDomDocument &document, const QString &path, const QString &attribute,
+                            const Attributes &printed)
+{
+    const QString key = NativePrefix + attribute;
+    const std::optional<QStringList> values = printedValues(printed, key);
+    ShareBatch::appendDscl(document,
+                           values ? QStringList{QStringLiteral("-create"), path, key} + *values
+                                  : QStringList{QStringLiteral("-delete"), path, key},
+                           ShareBatch::Part::RollBack);
 }
 
 } // namespace
@@ -342,34 +427,50 @@ Replaced replace(const SharePointQVR &shown, const SharePointQVR &edited)
     }
     const QString recordPath = recordPathOf(recordName);
     const QString shownPath = recordPathOf(shown.RecordName);
-    const bool renamed = !sameText(recordName, shown.RecordName);
+    // Any other spelling renames, so that a name changed in letter case only
+    // is stored as typed (the directory finds a record in any case).
+    const bool renamed = recordName != shown.RecordName;
     QList<GroupQVR> groups;
     const std::optional<ShareGroup> group = shareGroupFor(edited, groups);
     if (groups.isEmpty() && !GroupQVR::LoadGroupArrayQVR(groups))
         return {};
 
     const std::optional<ShareBatch::FolderState> folderBefore = ShareBatch::folderState(edited.DirectoryPath);
-    // The shown record goes just before the new one is written, which keeps
-    // every attribute of it that the editor does not write, so that a name
-    // changed in letter case only is written as typed (the directory finds a
-    // record in any case); its groups go once no record links them.
-    QDomDocument document = saveBatch(edited, recordPath, group ? &*group : nullptr, shownPath, carriedOver(shown));
-    // Checked whole: the batch deletes it, so an attribute that another
-    // program changed, added or removed since it was loaded stops the save.
+    const Attributes printed = printedOf(shown);
+    const Attributes changes = changesOf(shown, edited, group ? &*group : nullptr, printed);
+    // The record is changed in place: renamed whole when its name changes,
+    // then each attribute the person changed written in one step. What the
+    // save does not change stays as it is, whatever it holds.
+    QDomDocument document = GlobalAuthorization::CreateQVRAuthHelperCommandXML();
+    appendFolderChange(document, edited);
+    if (group)
+        group->append(document, edited.AFPName);
+    if (renamed)
+        ShareBatch::appendDscl(document,
+                               QStringList{QStringLiteral("-create"), shownPath, QStringLiteral("RecordName")} +
+                                   renamedNames(recordName, printed));
+    for (const auto &[attribute, values] : changes)
+        ShareBatch::appendDsclAttribute(document, recordPath, attribute, values);
+    // The record as it was loaded, whole: a change by another program since
+    // then stops the save. A new name must be free.
     ShareBatch::appendUnchangedCheck(document, shownPath, shown.Fingerprint());
+    if (!printedValues(printed, NamesKey).value_or(QStringList()).contains(recordName, Qt::CaseInsensitive))
+        ShareBatch::appendAbsentCheck(document, recordPath);
     const QStringList oldGroups = ShareRemoval::shareGroupsOf(shown.RecordName, shares, groups);
     for (const QString &name : oldGroups)
         ShareBatch::appendDscl(document, {QStringLiteral("-delete"), QLatin1String(ShareBatch::kGroupsNode) + name});
     ShareBatch::appendSynchronizeShares(document);
 
-    // Taking it back: the shown record and its groups as they were loaded.
-    appendShownRestore(document, shown, shownPath);
+    // Taking it back: the record's names, then what the batch changed of it,
+    // as printed; its groups as they were loaded.
     if (renamed)
-        ShareBatch::appendDscl(document, {QStringLiteral("-delete"), recordPath}, ShareBatch::Part::RollBack);
+        appendRenameRestore(document, recordName, shown, printed);
+    for (const auto &change : changes)
+        appendAttributeRestore(document, shownPath, change.first, printed);
     for (const GroupQVR &old : groups) {
         if (oldGroups.contains(old.RecordName(), Qt::CaseInsensitive))
             appendRecordRestore(document, QLatin1String(ShareBatch::kGroupsNode) + old.RecordName(),
-                                old.KeptAttributes(), false);
+                                old.KeptAttributes());
     }
     appendRollBackEnd(document, group ? &*group : nullptr, folderBefore);
 

@@ -772,6 +772,37 @@ TEST_F(HelperTool, ARecordWhoseCheckedAttributesAreNotAsTheProgramReadThemRunsNo
     }
 }
 
+// A check that no record is at a path (a renamed record's new name) lets
+// the batch run only while no record answers to that name, in any case.
+TEST_F(HelperTool, ACheckThatANameIsFreeRunsNothingOnceARecordHasIt)
+{
+    addRecorder(QStringLiteral("chmod"));
+    bundle.addTool(QStringLiteral("dscl"),
+                   "exec '" + Bundle::path(QStringLiteral("Platform/bin/dscl")).toUtf8() + "' \"$@\"");
+    const std::pair<const char *, bool> rows[] = {
+        {"/Local/Default/Users/nosuchuser", true},
+        {"/Local/Default/Users/jmorgan", false},
+        {"/Local/Default/Users/JMORGAN", false},
+    };
+    for (const auto &[record, runs] : rows) {
+        SCOPED_TRACE(record);
+        QFile::remove(logPath());
+        QDomDocument document = GlobalAuthorization::CreateQVRAuthHelperCommandXML();
+        GlobalAuthorization::AppendQVRAuthHelperCmdQVR(document, true, QStringLiteral("/bin/chmod"), {"a"});
+        ASSERT_TRUE(GlobalAuthorization::AppendQVRAuthHelperAbsentCheckQVR(document, QLatin1String(record)));
+        const HelperRun result = run(GlobalAuthorization::CommandDocumentArgumentsQVR(document));
+        if (runs) {
+            EXPECT_EQ(result.status, 0) << result.output.toStdString();
+            EXPECT_EQ(ran(), QStringList{QStringLiteral("chmod 1:a")});
+            continue;
+        }
+        EXPECT_EQ(result.status, eightBit(-105));
+        EXPECT_TRUE(result.output.endsWith("was made since the records were read; nothing was run."))
+            << result.output.toStdString();
+        EXPECT_TRUE(ran().isEmpty());
+    }
+}
+
 TEST_F(HelperTool, NoValueCanForgeALineOfTheLog)
 {
     addRecorder(QStringLiteral("chmod"));

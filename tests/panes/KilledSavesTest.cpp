@@ -14,6 +14,7 @@
 #include "tests/panes/CountingBundle.h"
 #include "tests/panes/PrintedSavesFixture.h"
 #include "tests/records/DirectoryFixture.h"
+#include "tests/support/LibplistReference.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -86,6 +87,21 @@ protected:
         QDomDocument next = GlobalAuthorization::CreateQVRAuthHelperCommandXML();
         ShareBatch::appendSynchronizeShares(next);
         ASSERT_EQ(ShareBatch::run(ShareBatch::helperPath(), next).code, 0);
+    }
+
+    // Saves edited in place of shown with the helper killed at command `at`,
+    // then runs the next batch, which takes back what a cut left; whether
+    // the save was cut.
+    static bool cutShareSave(CountingBundle &bundle, int at, const SharePointQVR &shown, const SharePointQVR &edited)
+    {
+        bundle.killAt(at);
+        {
+            BundleOverride override(bundle.root());
+            ShareSave::replace(shown, edited);
+        }
+        const bool killed = bundle.calls() >= at;
+        EXPECT_NO_FATAL_FAILURE(runNextBatch());
+        return killed;
     }
 
     // Whether the share point named name holds values and links exactly one
@@ -342,13 +358,7 @@ TEST_F(KilledSaves, ACutShareSaveIsPutBackWithEverySpellingOfAKey)
         int at = 1;
         for (; at <= kMostCommands; ++at) {
             SCOPED_TRACE("killed at command " + std::to_string(at));
-            bundle.killAt(at);
-            {
-                BundleOverride override(bundle.root());
-                ShareSave::replace(shown, edited);
-            }
-            const bool killed = bundle.calls() >= at;
-            ASSERT_NO_FATAL_FAILURE(runNextBatch());
+            const bool killed = cutShareSave(bundle, at, shown, edited);
             if (killed) {
                 EXPECT_EQ(PrintedSaves::fileAttributes(file), before) << "every key is as it was";
                 continue;
@@ -358,6 +368,77 @@ TEST_F(KilledSaves, ACutShareSaveIsPutBackWithEverySpellingOfAKey)
             EXPECT_EQ(PrintedSaves::fileAttributes(file).value(QStringLiteral("AFP_NAME")),
                       before.value(QStringLiteral("AFP_NAME")))
                 << "and kept the other spelling";
+            break;
+        }
+        EXPECT_GT(at, 3) << "the batch was cut at several commands";
+        EXPECT_LT(at, kMostCommands) << "a batch ran to its end";
+    }
+}
+
+// A share point record that holds what no dscl command could write back
+// (values of every kind, keys no command may write, a password and secrets
+// the directory never prints, a second name) is changed where it stands: a
+// save of its Windows name, renamed or not, cut at any command, leaves it as
+// before or as the whole save, every byte of it as libplist reads it.
+TEST_F(KilledSaves, ARecordHoldingAnythingIsAsBeforeOrSavedWholeWhereverTheHelperIsKilled)
+{
+    const QString nodeFolder = system.path(QStringLiteral("/var/db/dslocal/nodes/Default/sharepoints")) + '/';
+    const auto fileOf = [&](const QString &name) { return nodeFolder + name + QStringLiteral(".plist"); };
+    const auto read = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? LibplistReference::rewritten(file.readAll()) : QByteArray();
+    };
+    const auto texts = [](const QStringList &items) {
+        PlistValue array = PlistValue::array();
+        for (const QString &item : items)
+            array.append(PlistValue::fromString(item));
+        return array;
+    };
+    CountingBundle bundle(CountingBundle::Victim::Helper);
+    for (const QString &renamed : {QString(), QStringLiteral("Renamed")}) {
+        SCOPED_TRACE(renamed.isEmpty() ? "the Windows name saved" : "the Windows name saved, renamed");
+        startOver();
+        PlistValue record = PlistValue::readFile(fileOf(QStringLiteral("Projects")));
+        record.insert(QStringLiteral("name"), texts({QStringLiteral("Projects"), QStringLiteral("Second")}));
+        for (const char *key : {"RecordName", "password", "NAME", "PASSWD", "passwd", "tab\tkey"})
+            record.insert(QLatin1String(key), texts({QStringLiteral("value")}));
+        record.insert(QStringLiteral("ShadowHashData"), PlistValue::array({PlistValue::fromData("hash")}));
+        record.insert(QStringLiteral("count"), PlistValue::array({PlistValue::fromInteger(5)}));
+        record.insert(QStringLiteral("on"), PlistValue::array({PlistValue::fromBoolean(true)}));
+        writeTextFile(fileOf(QStringLiteral("Projects")), record.toBinary());
+        const QByteArray before = read(fileOf(QStringLiteral("Projects")));
+        ASSERT_FALSE(before.isEmpty());
+
+        const SharePointQVR shown = *share(QStringLiteral("Projects"));
+        SharePointQVR edited = shown;
+        edited.SMBName = QStringLiteral("Edited");
+        if (!renamed.isEmpty())
+            edited.RecordName = renamed;
+        edited.SharePointGroupUUID.clear();
+        edited.SharePointGroupUUIDs.clear();
+        edited.Save_POSIXOwner = QStringLiteral("root");
+        edited.Save_POSIXGroup = QStringLiteral("staff");
+        edited.Save_POSIXPermissions = QStringLiteral("700");
+        const QString savedName = renamed.isEmpty() ? QStringLiteral("Projects") : renamed;
+        int at = 1;
+        for (; at <= kMostCommands; ++at) {
+            SCOPED_TRACE("killed at command " + std::to_string(at));
+            const bool killed = cutShareSave(bundle, at, shown, edited);
+            EXPECT_TRUE(orphanShareGroups().isEmpty()) << orphanShareGroups().join(' ').toStdString();
+            if (killed) {
+                EXPECT_EQ(read(fileOf(QStringLiteral("Projects"))), before) << "as before";
+                if (!renamed.isEmpty()) {
+                    EXPECT_FALSE(QFile::exists(fileOf(renamed)));
+                }
+                continue;
+            }
+            const std::optional<SharePointQVR> saved = share(savedName);
+            ASSERT_TRUE(saved);
+            PlistValue expected = record;
+            expected.insert(QStringLiteral("name"), texts({savedName, QStringLiteral("Second")}));
+            expected.insert(QStringLiteral("smb_name"), texts({QStringLiteral("Edited")}));
+            expected.insert(QStringLiteral("sharepoint_group_id"), texts({saved->SharePointGroupUUID}));
+            EXPECT_EQ(read(fileOf(savedName)), LibplistReference::rewritten(expected.toBinary())) << "the whole save";
             break;
         }
         EXPECT_GT(at, 3) << "the batch was cut at several commands";

@@ -113,12 +113,17 @@ protected:
         return all;
     }
 
+    // Types the text as a person would; a key press carries each character,
+    // those no key of Qt's own table names too.
     void typeInto(TextFieldUndo *field, const QString &text) const
     {
         field->setFocus();
         field->selectAll();
         QTest::keyClick(field, Qt::Key_Backspace);
-        QTest::keyClicks(field, text);
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(field, &press);
+        }
     }
     void choose(PopupMenuQVR *popup, const QString &tag) const
     {
@@ -461,6 +466,158 @@ TEST_F(ShareSaveFlow, ASaveKeepsEveryAttributeTheEditorDoesNotWrite)
     expected.insert(QStringLiteral("sharepoint_group_id"),
                     PlistValue::array({PlistValue::fromString(saved->SharePointGroupUUID)}));
     EXPECT_EQ(attributes(), expected);
+}
+
+// A record name that begins with U+FEFF is a name of its own: a share
+// renamed so, or added from a folder so named, leaves the share "Team"
+// whole, its file and all.
+TEST_F(ShareSaveFlow, ANameBeginningWithFeffLeavesTheShareNamedWithoutItWhole)
+{
+    const QString feff(QChar(0xFEFF));
+    const QString team = QStringLiteral("Team");
+    ASSERT_EQ(
+        dscl({QStringLiteral("localhost"), QStringLiteral("-create"),
+              QStringLiteral("/Local/Default/SharePoints/") + team, QStringLiteral("comment"), QStringLiteral("Ours")}),
+        0);
+    const QString teamFile = system.path(QStringLiteral("/var/db/dslocal/nodes/Default/sharepoints/Team.plist"));
+    const auto teamBytes = [&teamFile] {
+        QFile file(teamFile);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray before = teamBytes();
+    ASSERT_FALSE(before.isEmpty());
+
+    pane->LoadShareList(SharedFolder);
+    typeInto(editor()->txtFirstRecordName(), feff + team);
+    ASSERT_EQ(editor()->txtFirstRecordName()->text(), feff + team);
+    clickSave();
+    EXPECT_TRUE(recorder.shown.isEmpty()) << recorder.shown.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(teamBytes(), before) << "the share \"Team\" keeps its file";
+    EXPECT_TRUE(record(team));
+    EXPECT_TRUE(record(feff + team));
+    EXPECT_FALSE(record(SharedFolder));
+    EXPECT_EQ(selectedName(), feff + team);
+
+    const QString folder = system.path(QStringLiteral("/Users/") + feff + team);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(dscl({QStringLiteral("localhost"), QStringLiteral("-delete"),
+                    QStringLiteral("/Local/Default/SharePoints/") + feff + team}),
+              0);
+    pane->LoadShareList(team);
+    const ModalDialogAnswer<QFileDialog> answer([&](QFileDialog *dialog) {
+        TypeFileName(dialog, folder);
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    QTest::mouseClick(pane->btnAddShare(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(answer.answered());
+    EXPECT_TRUE(recorder.shown.isEmpty()) << recorder.shown.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(teamBytes(), before) << "the share \"Team\" keeps its file";
+    const std::optional<SharePointQVR> added = record(feff + team);
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->DirectoryPath, QFileInfo(folder).canonicalFilePath());
+    EXPECT_EQ(added->AFPName, feff + team);
+}
+
+// A share point record may hold anything: another program's keys whatever
+// they are called, values of every kind, keys no dscl command may write, a
+// password and secrets the directory never prints, a second record name,
+// hundreds of attributes, long texts. A save of the Windows name changes
+// that name and the share group's link and nothing else, byte for byte; a
+// rename besides moves the record whole.
+TEST_F(ShareSaveFlow, ASaveTouchesOnlyWhatItChangesWhateverTheRecordHolds)
+{
+    const auto texts = [](const QStringList &items) {
+        PlistValue array = PlistValue::array();
+        for (const QString &item : items)
+            array.append(PlistValue::fromString(item));
+        return array;
+    };
+    const auto one = [](const PlistValue &value) { return PlistValue::array({value}); };
+    const auto share = [&](const QString &name) {
+        PlistValue record = PlistValue::dictionary();
+        record.insert(QStringLiteral("name"), texts({name, QStringLiteral("Second Name")}));
+        record.insert(QStringLiteral("afp_name"), texts({QStringLiteral("Projects")}));
+        record.insert(QStringLiteral("afp_shared"), texts({QStringLiteral("1")}));
+        record.insert(QStringLiteral("directory_path"), texts({sharedPath}));
+        record.insert(QStringLiteral("ftp_name"), texts({QStringLiteral("Projects")}));
+        record.insert(QStringLiteral("smb_name"), texts({QStringLiteral("Projects")}));
+        record.insert(QStringLiteral("smb_shared"), texts({QStringLiteral("1")}));
+        record.insert(QStringLiteral("smb_createmask"), texts({QStringLiteral("644")}));
+        record.insert(QStringLiteral("smb_directorymask"), texts({QStringLiteral("775")}));
+        return record;
+    };
+    PlistValue everything = share(QStringLiteral("Mac Share"));
+    for (const char *key :
+         {"RecordName", "recordname", "RecordType", "password", "Password", "applemetanodelocation", "ftp:password",
+          "com.example:RecordName", "NAME", "Name", "PASSWD", "passwd", "tab\tkey", "line\nkey", "bell\akey"})
+        everything.insert(QLatin1String(key), texts({QStringLiteral("value of ") + QLatin1String(key)}));
+    everything.insert(QStringLiteral("ShadowHashData"), one(PlistValue::fromData("hash")));
+    everything.insert(QStringLiteral("KerberosKeys"), one(PlistValue::fromData("keys")));
+    everything.insert(QStringLiteral("blob"), one(PlistValue::fromData(QByteArray::fromHex("01020304"))));
+    everything.insert(QStringLiteral("count"), one(PlistValue::fromInteger(5)));
+    everything.insert(QStringLiteral("afp_guestaccess"), one(PlistValue::fromBoolean(true)));
+    everything.insert(QStringLiteral("ratio"), one(PlistValue::fromReal(1.5)));
+    everything.insert(QStringLiteral("when"), one(PlistValue::fromDate(QDateTime::fromSecsSinceEpoch(1577836800))));
+    PlistValue nested = PlistValue::dictionary();
+    nested.insert(QStringLiteral("a"), PlistValue::fromString(QStringLiteral("b")));
+    everything.insert(QStringLiteral("nested"), one(nested));
+    PlistValue many = share(QStringLiteral("Mac Share"));
+    for (int i = 0; i < 500; ++i)
+        many.insert(QStringLiteral("other_%1").arg(i), texts({QStringLiteral("value %1").arg(i)}));
+    PlistValue longText = share(QStringLiteral("Mac Share"));
+    QString cjk;
+    for (int i = 0; i < 10000; ++i)
+        cjk += QChar(0x4E00 + i % 20000);
+    longText.insert(QStringLiteral("comment"), texts({cjk}));
+
+    struct Case
+    {
+        const char *what;
+        PlistValue record;
+        QString renamed; // "": the record keeps its name
+    };
+    const Case cases[] = {
+        {"every kind of key and value", everything, {}},
+        {"every kind of key and value, renamed", everything, QStringLiteral("Renamed Share")},
+        {"500 other attributes", many, {}},
+        {"a 10,000-character CJK text", longText, {}},
+    };
+    const QString folder = system.path(QStringLiteral("/var/db/dslocal/nodes/Default/sharepoints")) + QLatin1Char('/');
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.what);
+        for (const QString &name :
+             QDir(folder).entryList({QStringLiteral("Mac Share.plist"), QStringLiteral("Renamed Share.plist")}))
+            ASSERT_TRUE(QFile::remove(folder + name));
+        QFile stored(folder + QStringLiteral("Mac Share.plist"));
+        ASSERT_TRUE(stored.open(QIODevice::WriteOnly));
+        stored.write(test.record.toBinary()); // as a Mac writes it
+        stored.close();
+        recorder.shown.clear();
+        pane->LoadShareList(QStringLiteral("Mac Share"));
+        ASSERT_EQ(shownRecord(), QStringLiteral("Mac Share")) << recorder.shown.join(QLatin1Char('\n')).toStdString();
+        typeInto(editor()->txtShareNameWindows(), QStringLiteral("Team"));
+        const QString savedName = test.renamed.isEmpty() ? QStringLiteral("Mac Share") : test.renamed;
+        if (!test.renamed.isEmpty())
+            typeInto(editor()->txtFirstRecordName(), test.renamed);
+        clickSave();
+
+        EXPECT_TRUE(recorder.shown.isEmpty()) << recorder.shown.join(QLatin1Char('\n')).toStdString();
+        const std::optional<SharePointQVR> saved = record(savedName);
+        ASSERT_TRUE(saved);
+        EXPECT_TRUE(groupExists(saved->SharePointGroupUUID));
+        PlistValue expected = test.record;
+        expected.insert(QStringLiteral("smb_name"), texts({QStringLiteral("Team")}));
+        expected.insert(QStringLiteral("sharepoint_group_id"), texts({saved->SharePointGroupUUID}));
+        if (!test.renamed.isEmpty()) {
+            expected.insert(QStringLiteral("name"), texts({test.renamed, QStringLiteral("Second Name")}));
+            EXPECT_FALSE(QFile::exists(stored.fileName()));
+        }
+        QFile written(folder + savedName + QStringLiteral(".plist"));
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        const QByteArray bytes = written.readAll();
+        ASSERT_FALSE(LibplistReference::rewritten(bytes).isEmpty());
+        EXPECT_EQ(LibplistReference::rewritten(bytes), LibplistReference::rewritten(expected.toXml()));
+    }
 }
 
 TEST_F(ShareSaveFlow, CancelledRemovalChangesNothingAndAsksOnce)

@@ -1,6 +1,7 @@
 // Saving and removing share points end to end: the real fl_task runs the
 // batches against the dscl, chmod and chown stand-ins on a temporary system
 // root; the scripted authorization plays the person at the password dialog.
+#include "records/ShareSave.h"
 #include "common/prefs/CorePreferences.h"
 #include "common/prefs/PreferenceKeys.h"
 #include "platform/core/FakeAuthorization.h"
@@ -21,6 +22,9 @@
 
 #include <sys/file.h>
 #include <unistd.h>
+
+// The save of an edited share point, named before the fixture takes its name.
+constexpr auto replaceShown = &ShareSave::replace;
 
 namespace {
 
@@ -499,4 +503,30 @@ TEST_F(ShareSave, RemovalKeepsGroupsThatAreNoShareGroupsOrAnotherSharesGroup)
     EXPECT_TRUE(group(QStringLiteral("com.apple.sharepoint.group.bbbbbb"))) << "another share point links it";
     EXPECT_TRUE(group(QStringLiteral("staff"))) << "no share group";
     EXPECT_TRUE(recorder.shown.isEmpty()) << recorder.shown.join("|").toStdString();
+}
+
+// The directory finds a record by any of its names: a name that another
+// share point holds beside its own is taken, for a new share point as for a
+// renamed one, and that share point stays as it was.
+TEST_F(ShareSave, ANameAnotherShareHoldsBesideItsOwnIsTaken)
+{
+    create(QStringLiteral("/Local/Default/SharePoints/Archive"),
+           {{QStringLiteral("RecordName"), {QStringLiteral("Projects")}},
+            {QStringLiteral("comment"), {QStringLiteral("Kept")}}});
+    const QByteArray archive = share(QStringLiteral("Archive"))->Printed;
+    ASSERT_FALSE(archive.isEmpty());
+
+    EXPECT_EQ(SharePointQVR::SaveNewShareQVR(newShare()), QStringLiteral("Projects-1"));
+    EXPECT_EQ(share(QStringLiteral("Archive"))->Printed, archive);
+
+    const SharePointQVR shown = *share(QStringLiteral("Projects-1"));
+    SharePointQVR edited = shown;
+    edited.RecordName = QStringLiteral("PROJECTS");
+    edited.Save_POSIXOwner = QStringLiteral("root");
+    edited.Save_POSIXGroup = QStringLiteral("staff");
+    edited.Save_POSIXPermissions = QStringLiteral("755");
+    EXPECT_EQ(replaceShown(shown, edited).recordName, QStringLiteral("PROJECTS-1"));
+    EXPECT_TRUE(recorder.shown.isEmpty()) << recorder.shown.join('\n').toStdString();
+    EXPECT_TRUE(share(QStringLiteral("PROJECTS-1")));
+    EXPECT_EQ(share(QStringLiteral("Archive"))->Printed, archive);
 }
