@@ -139,9 +139,9 @@ TEST(AccountNames, AFifoNamedLikeARecordIsPassedOver)
     EXPECT_EQ(userId(QStringLiteral("jmorgan")), 501u);
 }
 
-// Each record is read from the file of its whole name: a user whose name
-// begins with U+FEFF is not read from, nor taken for, the user named
-// without it.
+// Each record is read from the file of its whole name, as its bytes: a
+// user whose name begins with U+FEFF is not read from, nor taken for, the
+// user named without it, and a file whose name is not UTF-8 is read too.
 TEST(AccountNames, EveryRecordIsReadFromTheFileOfItsWholeName)
 {
     TempSystem system;
@@ -149,6 +149,10 @@ TEST(AccountNames, EveryRecordIsReadFromTheFileOfItsWholeName)
     writeUser(system, QStringLiteral("pat"), {QStringLiteral("601")});
     writeUser(system, feff + QStringLiteral("pat"), {QStringLiteral("602")});
     writeUser(system, feff, {QStringLiteral("603")});
+    writeUser(system, QStringLiteral("bytes"), {QStringLiteral("604")});
+    const QByteArray folder = QFile::encodeName(usersFolder(system));
+    ASSERT_EQ(::rename(folder + "/bytes.plist", folder + "/\xff\xfe.plist"), 0);
+    EXPECT_EQ(AccountNames::userName(604), QStringLiteral("bytes"));
     EXPECT_EQ(AccountNames::userName(601), QStringLiteral("pat"));
     EXPECT_EQ(AccountNames::userName(602), feff + QStringLiteral("pat"));
     EXPECT_EQ(AccountNames::userName(603), feff);
