@@ -12,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+
+#include <unistd.h>
 
 namespace {
 
@@ -611,6 +614,21 @@ TEST(Dscl, EveryRecordHasTheFileOfItsWholeName)
         EXPECT_FALSE(QFile::exists(recordFile(system, "sharepoints", name)));
         EXPECT_EQ(readAll(SharePoints).keys(), withDemo({"x"}));
     }
+}
+
+// A file whose name is not UTF-8 holds its record like any other: it is
+// listed, read and written by its bytes.
+TEST(Dscl, ARecordFileNamedByBytesThatAreNotUtf8IsReadAndWritten)
+{
+    TempSystem system;
+    ASSERT_EQ(dscl({"-create", SharePoints + "/bytes", "comment", "Mine"}).status, 0);
+    const QByteArray folder = QFile::encodeName(system.path("/var/db/dslocal/nodes/Default/sharepoints"));
+    ASSERT_EQ(::rename(folder + "/bytes.plist", folder + "/\xff\xfe.plist"), 0);
+    ASSERT_EQ(dscl({"-create", SharePoints + "/bytes", "smb_name", "Other"}).status, 0);
+    const PlistValue bytes = readAll(SharePoints).value("bytes");
+    EXPECT_EQ(values(bytes, "dsAttrTypeStandard:Comment"), QStringList{"Mine"});
+    EXPECT_EQ(values(bytes, "dsAttrTypeNative:smb_name"), QStringList{"Other"});
+    EXPECT_EQ(::access(folder + "/\xff\xfe.plist", F_OK), 0) << "the record stays in its file";
 }
 
 // As a Mac's dscl does, writing a record's names renames it: -create of
