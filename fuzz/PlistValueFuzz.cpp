@@ -4,7 +4,10 @@
 // plain reader takes is the value libplist reads from it, and the XML
 // written is what libplist writes for the same value. The same bytes also
 // spell a record whose keys and texts hold character references of every
-// class libplist tells apart, which the layer must read as libplist does.
+// class libplist tells apart, bytes that are no UTF-8 and raw NULs, which
+// the layer must read as libplist does. libplist's readings are walked in
+// its own tree and compared as UTF-8 bytes (LibplistReference), apart from
+// the layer's texts and dictionaries.
 #include "platform/core/PlainPlistReader.h"
 #include "platform/core/PlistValue.h"
 #include "tests/support/LibplistReference.h"
@@ -44,8 +47,8 @@ QByteArray numericReference(uchar kind, uchar form)
 // A record written as dscl writes one, its keys and texts spelt by the
 // input piece by piece: a byte below 0x20 is a numeric reference (the next
 // byte its form), 0x7F a named entity (the next byte which), 0xEF a raw
-// U+FEFF, "|" ends a key or a text, "<" and "&" are escaped, and every other
-// byte stands for itself.
+// U+FEFF, 0xC0 a raw NUL, "|" ends a key or a text, "<" and "&" are escaped,
+// and every other byte stands for itself (those from 0x80 on no UTF-8 alone).
 QByteArray referenceRecord(QByteArrayView input)
 {
     QByteArray body;
@@ -64,6 +67,8 @@ QByteArray referenceRecord(QByteArrayView input)
             ++i;
         } else if (byte == 0xEF) {
             piece += "\xEF\xBB\xBF";
+        } else if (byte == 0xC0) {
+            piece += '\0';
         } else if (byte == '|') {
             endPiece();
         } else if (byte == '<') {
@@ -89,12 +94,14 @@ QByteArray referenceRecord(QByteArrayView input)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    // The layer reads the record as libplist reads it, or refuses it as
-    // libplist does; its plain reader takes none that libplist reads apart.
+    // The layer reads the record as libplist reads it, or refuses it where
+    // libplist does or reads what the layer does not hold; its plain reader
+    // takes none that libplist reads apart.
     const QByteArray record = referenceRecord(bytes);
-    const PlistValue libplistRecord = LibplistReference::value(record);
+    const QByteArray libplistRecord = LibplistReference::layerReading(record);
     const PlistValue plainRecord = PlainPlistReader::read(record);
-    if (PlistValue::parse(record) != libplistRecord || (!plainRecord.isNil() && plainRecord != libplistRecord))
+    if (LibplistReference::notation(PlistValue::parse(record)) != libplistRecord ||
+        (!plainRecord.isNil() && LibplistReference::notation(plainRecord) != libplistRecord))
         std::abort();
 
     const PlistValue value = PlistValue::parse(bytes);
@@ -113,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         std::abort();
     // libplist's reading, every character of its texts and keys kept.
     const PlistValue plain = PlainPlistReader::read(bytes);
-    if (!plain.isNil() && LibplistReference::value(bytes) != plain)
+    if (!plain.isNil() && LibplistReference::notation(plain) != LibplistReference::reading(bytes))
         std::abort();
     return 0;
 }

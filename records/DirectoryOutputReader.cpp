@@ -3,6 +3,9 @@
 #include "platform/core/PlainXmlCursor.h"
 #include "records/DirectoryLoader.h"
 
+#include <QSet>
+#include <QVarLengthArray>
+
 namespace DirectoryOutputReader {
 
 namespace {
@@ -33,6 +36,33 @@ public:
 private:
     QByteArrayView m_raw;
     QString m_text;
+};
+
+// The keys of one record, to find one given twice, also spelt otherwise:
+// libplist reads that record, keeping the later value in the first place.
+// dscl prints a record's keys in increasing order, so that each is only
+// compared with the one before; the keys of a record in another order are
+// hashed from where it breaks.
+class RecordKeys
+{
+public:
+    // False when the record gave the key already.
+    bool add(const QByteArray &key)
+    {
+        if (m_hashed.isEmpty() && (m_increasing.isEmpty() || m_increasing.last() < key)) {
+            m_increasing.append(key);
+            return true;
+        }
+        if (m_hashed.isEmpty())
+            m_hashed = QSet<QByteArray>(m_increasing.begin(), m_increasing.end());
+        const qsizetype given = m_hashed.size();
+        m_hashed.insert(key);
+        return m_hashed.size() > given;
+    }
+
+private:
+    QVarLengthArray<QByteArray, 32> m_increasing;
+    QSet<QByteArray> m_hashed;
 };
 
 // The values of one attribute: an array of strings (possibly empty), or a
@@ -69,6 +99,7 @@ bool readRecord(PlainXmlCursor &cursor, DirectoryLoader::RecordSink &sink, const
                 const MultiValued &multiValued)
 {
     sink.beginRecord();
+    RecordKeys keys;
     QStringList values;
     bool carriageReturn = false;
     for (;;) {
@@ -81,6 +112,9 @@ bool readRecord(PlainXmlCursor &cursor, DirectoryLoader::RecordSink &sink, const
         Key key(rawKey);
         if (rawKey.contains('&') && !key.decode())
             return false;
+        const QByteArray keyBytes = key.bytes();
+        if (!keys.add(keyBytes))
+            return false;
         cursor.skipSpace();
         if (!readValues(cursor, &values, &carriageReturn))
             return false;
@@ -88,7 +122,6 @@ bool readRecord(PlainXmlCursor &cursor, DirectoryLoader::RecordSink &sink, const
             sink.addPrinted(key.text(), values);
         if (values.isEmpty())
             continue;
-        const QByteArray keyBytes = key.bytes();
         if (values.size() > 1 && multiValued && !expectedLists.contains(keyBytes))
             multiValued(key.text(), values);
         const qsizetype row = sink.row(keyBytes);
@@ -102,6 +135,8 @@ bool readRecord(PlainXmlCursor &cursor, DirectoryLoader::RecordSink &sink, const
 bool read(QByteArrayView xml, DirectoryLoader::RecordSink &sink, const QByteArrayList &expectedLists,
           const MultiValued &multiValued)
 {
+    if (!PlainXmlCursor::isPlainText(xml))
+        return false;
     PlainXmlCursor cursor(xml);
     if (!cursor.takeProlog())
         return false;

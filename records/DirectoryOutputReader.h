@@ -15,10 +15,11 @@ class RecordSink;
 // a property-list tree first. It knows the shape dscl writes: an XML
 // property list whose root array holds dictionaries from keys to arrays of
 // strings. Anything else (other value kinds, comments, character data
-// sections, other entities) makes it give up, so that the caller reads the
-// output with the full property-list parser instead. A text holding a CR is
-// read as any other: the record keeps it as printed, its field takes it
-// with its line ends as LF.
+// sections, other entities, a NUL, bytes that are not UTF-8, a key given
+// twice in a record) makes it give up, so that the caller reads the output
+// with the full property-list parser instead, as libplist reads it. A text
+// holding a CR is read as any other: the record keeps it as printed, its
+// field takes it with its line ends as LF.
 namespace DirectoryOutputReader {
 
 // An attribute with several values: its key and values.

@@ -43,7 +43,11 @@ PlistValue readDictionary(PlainXmlCursor &cursor, int depth)
         const PlistValue item = readValue(cursor, depth + 1);
         if (item.isNil())
             return {};
-        dictionary.insert(key, item); // a repeated key takes the later value in its first place
+        const int entries = dictionary.count();
+        dictionary.insert(key, item);
+        // A key given twice, also spelt otherwise, is left to libplist.
+        if (dictionary.count() == entries)
+            return {};
     }
 }
 
@@ -73,8 +77,7 @@ namespace PlainPlistReader {
 
 PlistValue read(QByteArrayView xml)
 {
-    // A NUL, wherever it stands, is left to libplist, which reads round it in ways of its own.
-    if (xml.contains('\0'))
+    if (!PlainXmlCursor::isPlainText(xml))
         return {};
     PlainXmlCursor cursor(xml);
     if (!cursor.takeProlog())

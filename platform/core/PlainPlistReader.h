@@ -13,8 +13,10 @@ class PlistValue;
 namespace PlainPlistReader {
 
 // The value, or nil when the text is of another form or shape: another kind
-// of value, an empty element for a key, a NUL, nesting beyond the bound the
-// value layer keeps. The caller then reads it with libplist.
+// of value, an empty element for a key, a NUL, bytes that are not UTF-8, a
+// dictionary holding a key twice (its bytes alike once references are
+// decoded, as libplist compares keys), nesting beyond the bound the value
+// layer keeps. The caller then reads it with libplist.
 PlistValue read(QByteArrayView xml);
 
 } // namespace PlainPlistReader

@@ -7,10 +7,10 @@
 
 // A cursor over a property list in XML of the plain form the directory
 // writes: the start as property-list writers write it, tags without
-// attributes, text with the five named entities and character references,
-// no comments or character data sections. Every step either moves past what it
-// expects or reports that the text is not of that form, so that the caller
-// can leave it to the full property-list parser.
+// attributes, text in UTF-8 without NUL with the five named entities and
+// character references, no comments or character data sections. Every step
+// either moves past what it expects or reports that the text is not of that
+// form, so that the caller can leave it to the full property-list parser.
 class PlainXmlCursor
 {
 public:
@@ -64,6 +64,12 @@ public:
 
     // The same undecoded.
     bool rawText(QByteArrayView *out);
+
+    // Whether the whole text is UTF-8 without a NUL, as every key and text
+    // the cursor reads must be: libplist keeps bytes that are not UTF-8 as
+    // they are, which a text cannot hold, and reads round a NUL in ways of
+    // its own. One pass, before the first step.
+    static bool isPlainText(QByteArrayView xml) { return !xml.contains('\0') && xml.isValidUtf8(); }
 
     // Character data decoded, every character kept (PlistText); false for an
     // entity other than the five named ones and the character references

@@ -258,6 +258,12 @@ PlistValue dictionaryOf(plist_t node, int depth, QString *problem)
         dict.insert(name, value);
     }
     free(it);
+    // libplist keeps keys apart by their bytes, which may read as one text
+    // where they are not UTF-8: a value would be lost.
+    if (dict.count() != int(plist_dict_get_size(node))) {
+        *problem = QStringLiteral("two of its keys read as the same text");
+        return {};
+    }
     return dict;
 }
 

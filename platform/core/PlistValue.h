@@ -65,8 +65,9 @@ public:
     // read as libplist reads it straight into a value when it holds only
     // dictionaries, arrays and texts in the plain form (PlainPlistReader).
     // parse() takes the XML or the binary form; an empty, corrupt or unreadable input gives nil and a message, as
-    // does one nested too deep, holding a NUL in a text or key, or holding a
-    // kind of value this class does not keep (a UID). The writers give empty
+    // does one nested too deep, holding a NUL in a text or key, a dictionary
+    // two of whose keys read as the same text (bytes that are not UTF-8), or
+    // a kind of value this class does not keep (a UID). The writers give empty
     // bytes and a message for a value with nil inside or a NUL in a text or key.
     QByteArray toXml(QString *error = nullptr) const;
     QByteArray toBinary(QString *error = nullptr) const;

@@ -202,21 +202,16 @@ TEST(PlainPlistReader, ReadsThePlainFormAsLibplistDoes)
         {"entities and references",
          plist("<string>&lt;&gt;&amp;&quot;&apos;&#65;&#x42;&#0067;&#x1F600;&#13;&#10;&#9;</string>")},
         {"raw line ends and spaces kept", plist("<array><string> a\rb\r\nc\n </string><string>\t</string></array>")},
-        {"a repeated key keeps its first place", plist("<dict><key>a</key><string>1</string><key>b</key><string>2</"
-                                                       "string><key>a</key><string>3</string></dict>")},
         {"empty elements", plist("<dict><key></key><string/><key>e</key><string></string><key>d</key><dict/>"
                                  "<key>l</key><array/></dict>")},
         {"references in keys", plist("<dict><key>a&amp;b&#13;</key><string>v</string></dict>")},
-        {"bytes that are no UTF-8", plist("<string>\xff\xfe\xc3</string>")},
-        {"keys alike once decoded are one key",
-         plist("<dict><key>a\xb3\xb3</key><string>1</string><key>a\xb3\xb7</key><string>2</string></dict>")},
         {"raw > and quotes", plist("<string>a]]>b\"c'</string>")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const PlistValue value = PlainPlistReader::read(c.xml);
         ASSERT_FALSE(value.isNil());
-        EXPECT_EQ(value, LibplistReference::value(c.xml));
+        EXPECT_EQ(LibplistReference::notation(value).toStdString(), LibplistReference::reading(c.xml).toStdString());
         EXPECT_EQ(PlistValue::parse(c.xml), value);
     }
 }
@@ -258,6 +253,60 @@ TEST(PlainPlistReader, LeavesEveryOtherFormToLibplist)
     }
 }
 
+namespace {
+
+// The bytes of a literal, NULs included.
+template <qsizetype N> QByteArray withNuls(const char (&literal)[N])
+{
+    return QByteArray(literal, N - 1);
+}
+
+} // namespace
+
+// Shapes the plain reader would read otherwise than libplist: bytes that are
+// no UTF-8 in a key or text, first or inside (libplist keeps them as they
+// are, and the layer reads each as U+FFFD), keys alike once read so, a key
+// given twice, also in two spellings (libplist compares keys by their bytes
+// once references are decoded and keeps the later value in the first
+// place), a raw NUL (libplist cuts a key there and doubles the NUL in a
+// text). The plain reader leaves each to libplist, and the layer reads what
+// libplist reads, or refuses what it cannot hold: keys alike once read, a
+// text holding a NUL.
+TEST(PlainPlistReader, LeavesWhatLibplistReadsApartToIt)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray body;
+        QByteArray libplist;
+    } cases[] = {
+        {"no UTF-8 first in a key", "<dict><key>\xFFkey</key><string>x</string></dict>", "{\"\xEF\xBF\xBDkey\":\"x\"}"},
+        {"no UTF-8 inside a key", "<dict><key>afp\xC3_name</key><string>x</string></dict>",
+         "{\"afp\xEF\xBF\xBD_name\":\"x\"}"},
+        {"a surrogate encoded in a key", "<dict><key>afp\xED\xA0\x80</key><string>x</string></dict>",
+         "{\"afp\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\":\"x\"}"},
+        {"no UTF-8 first in a text", "<string>\xFEProjects</string>", "\"\xEF\xBF\xBDProjects\""},
+        {"no UTF-8 inside a text", "<string>In\xE2\x82side</string>", "\"In\xEF\xBF\xBD\xEF\xBF\xBDside\""},
+        {"keys alike once read", "<dict><key>a\xB3</key><string>1</string><key>a\xB7</key><string>2</string></dict>",
+         "{\"a\xEF\xBF\xBD\":\"1\",\"a\xEF\xBF\xBD\":\"2\"}"},
+        {"a key given twice",
+         "<dict><key>a</key><string>1</string><key>b</key><string>2</string><key>a</key><string>3</string></dict>",
+         "{\"a\":\"3\",\"b\":\"2\"}"},
+        {"a key given in two spellings",
+         "<dict><key>aA</key><string>1</string><key>a&#65;</key><string>2</string></dict>", "{\"aA\":\"2\"}"},
+        {"a raw NUL in a text", withNuls("<array><string>x\0y</string></array>"), withNuls("[\"x\0\0\"]")},
+        {"a raw NUL in a key", withNuls("<dict><key>a\0b</key><string>x</string></dict>"), "{\"a\":\"x\"}"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray xml = plist(c.body);
+        EXPECT_EQ(LibplistReference::reading(xml).toStdString(), c.libplist.toStdString());
+        EXPECT_TRUE(PlainPlistReader::read(xml).isNil());
+        EXPECT_EQ(LibplistReference::notation(PlistValue::parse(xml)).toStdString(),
+                  LibplistReference::layerReading(xml).toStdString());
+    }
+}
+
 TEST(PlainPlistReader, ReadsBackEveryPlainValueWritten)
 {
     QRandomGenerator random(16122026);
@@ -277,7 +326,7 @@ TEST(PlistValue, ReadsEveryCharacterAsLibplistReadsIt)
             plist("<dict><key>afp_name</key><string>Projects</string><key>" + placed.xml("afp", "_name") +
                   "</key><string>" + placed.xml("Zero", "width") + "</string></dict>");
         const PlistValue value = PlistValue::parse(xml);
-        EXPECT_EQ(value, LibplistReference::value(xml));
+        EXPECT_EQ(LibplistReference::notation(value).toStdString(), LibplistReference::layerReading(xml).toStdString());
         if (!placed.readable()) {
             EXPECT_TRUE(value.isNil());
             return;

@@ -6,6 +6,7 @@
 #include "records/SharePointQVR.h"
 #include "tests/records/CannedOutput.h"
 #include "tests/support/CharacterSpellings.h"
+#include "tests/support/LibplistReference.h"
 #include "tests/support/Recorders.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +59,53 @@ bool readsPlainly(const QByteArray &output)
 QByteArray forFullParser(QByteArray output)
 {
     return output.replace("<array>", "<!-- full parser --><array>");
+}
+
+namespace Notation = LibplistReference::Notation;
+
+// Every record a reading of the output hands over, in the notation of
+// libplist's readings: each attribute printed with an array of texts, in
+// the order read.
+class NotingSink : public DirectoryLoader::RecordSink
+{
+public:
+    void beginRecord() override { m_records.append(QByteArrayList()); }
+    qsizetype row(const QByteArray &) const override { return -1; }
+    void setField(qsizetype, const QList<PlistValue> &) override {}
+    void addPrinted(const QString &key, const QStringList &texts) override
+    {
+        QByteArrayList items;
+        for (const QString &text : texts)
+            items.append(Notation::text(text.toUtf8()));
+        m_records.last().append(Notation::entry(key.toUtf8(), Notation::array(items)));
+    }
+    bool takesPrinted() const override { return true; }
+    void discard() override { m_records.clear(); }
+
+    QByteArray notation() const
+    {
+        QByteArrayList records;
+        for (const QByteArrayList &entries : m_records)
+            records.append(Notation::dictionary(entries));
+        return Notation::array(records);
+    }
+
+private:
+    QList<QByteArrayList> m_records;
+};
+
+// The records the loaders read from the output, in that notation.
+QByteArray noted(const QByteArray &output)
+{
+    NotingSink sink;
+    return DirectoryLoader::parseRecords(output, DirectoryNode(), sink) ? sink.notation()
+                                                                        : QByteArray(Notation::Refused);
+}
+
+// The bytes of a literal, NULs included.
+template <qsizetype N> QByteArray withNuls(const char (&literal)[N])
+{
+    return QByteArray(literal, N - 1);
 }
 
 } // namespace
@@ -171,4 +219,45 @@ TEST(DirectoryOutput, EveryCharacterIsReadAsLibplistReadsIt)
         }
     });
     EXPECT_TRUE(recorder.shown.isEmpty());
+}
+
+// Shapes dscl never prints, which the plain reading would read otherwise
+// than libplist: bytes that are no UTF-8 in a key or text, first or inside,
+// keys alike once read so, a key given twice, also in two spellings, a raw
+// NUL. The plain reading leaves each to the full parser, and both roads
+// give the records libplist reads.
+TEST(DirectoryOutput, BothRoadsReadWhatLibplistReadsApartAsItDoes)
+{
+    const std::pair<const char *, QByteArray> cases[] = {
+        {"no UTF-8 first in a key", "<key>\xFFname</key><array><string>x</string></array>"},
+        {"no UTF-8 inside a key", "<key>dsAttrTypeNative:afp\xC3_name</key><array><string>x</string></array>"},
+        {"no UTF-8 first in a text", "<key>dsAttrTypeNative:afp_name</key><array><string>\xFEtext</string></array>"},
+        {"no UTF-8 inside a text", "<key>dsAttrTypeNative:afp_name</key><array><string>a\xE2\x82z</string></array>"},
+        {"keys alike once read", "<key>a\xB3</key><array><string>1</string></array>"
+                                 "<key>a\xB7</key><array><string>2</string></array>"},
+        {"a key given twice after keys in order",
+         "<key>dsAttrTypeStandard:UniqueID</key><array><string>1</string></array>"
+         "<key>dsAttrTypeStandard:UserShell</key><array><string>2</string></array>"
+         "<key>dsAttrTypeStandard:UniqueID</key><array><string>3</string></array>"},
+        {"a key given twice in a row", "<key>dsAttrTypeStandard:UniqueID</key><array><string>1</string></array>"
+                                       "<key>dsAttrTypeStandard:UniqueID</key><array/>"},
+        {"a key given twice", "<key>dsAttrTypeNative:afp_name</key><array><string>1</string></array>"
+                              "<key>dsAttrTypeNative:smb_name</key><array><string>2</string></array>"
+                              "<key>dsAttrTypeNative:afp_name</key><array><string>3</string></array>"},
+        {"a key given in two spellings", "<key>dsAttrTypeNative:afp_name</key><array><string>1</string></array>"
+                                         "<key>dsAttrTypeNative:afp_n&#97;me</key><array><string>2</string></array>"},
+        {"a raw NUL in a text", withNuls("<key>dsAttrTypeNative:afp_name</key><array><string>x\0y</string></array>")},
+        {"a raw NUL in a key", withNuls("<key>dsAttrTypeNative:afp_name\0x</key><array><string>x</string></array>")},
+    };
+    for (const auto &[name, attributes] : cases) {
+        SCOPED_TRACE(name);
+        const QByteArray output = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><array><dict>"
+                                  "<key>dsAttrTypeStandard:RecordName</key><array><string>s</string></array>" +
+                                  attributes + "</dict></array></plist>\n";
+        EXPECT_FALSE(readsPlainly(output));
+        for (const QByteArray &road : {output, forFullParser(output)})
+            EXPECT_EQ(noted(road).toStdString(), LibplistReference::reading(output).toStdString());
+        const QLatin1Char bar('|');
+        EXPECT_EQ(loaded(output).join(bar).toStdString(), loaded(forFullParser(output)).join(bar).toStdString());
+    }
 }
