@@ -65,6 +65,12 @@ std::optional<QStringList> printedValues(const Attributes &printed, const QStrin
     return std::nullopt;
 }
 
+// The record's names as printed; fallback when none were.
+QStringList printedNames(const Attributes &printed, const QString &fallback)
+{
+    return printedValues(printed, NamesKey).value_or(QStringList{fallback});
+}
+
 // A record written whole with the forms every dscl takes: created, then each
 // attribute created with all its values in one step.
 void appendRecordWrite(QDomDocument &document, const QString &path, const Attributes &attributes,
@@ -108,7 +114,7 @@ QString unusedRecordName(const QString &name, const QList<SharePointQVR> &shares
     QStringList taken;
     for (const SharePointQVR &share : shares) {
         if (except.isEmpty() || !sameText(share.RecordName, except))
-            taken += printedValues(share.PrintedAttributes(), NamesKey).value_or(QStringList{share.RecordName});
+            taken += printedNames(share.PrintedAttributes(), share.RecordName);
     }
     QString candidate = name;
     for (int counter = 1; taken.contains(candidate, Qt::CaseInsensitive); ++counter)
@@ -340,7 +346,7 @@ Attributes changesOf(const SharePointQVR &shown, const SharePointQVR &edited, co
 QStringList renamedNames(const QString &recordName, const Attributes &printed)
 {
     QStringList names{recordName};
-    for (const QString &name : printedValues(printed, NamesKey).value_or(QStringList()).mid(1)) {
+    for (const QString &name : printedNames(printed, recordName).mid(1)) {
         if (!sameText(name, recordName))
             names.append(name);
     }
@@ -356,14 +362,12 @@ void appendRenameRestore(QDomDocument &document, const QString &recordName, cons
 {
     const QString shownPath = recordPathOf(shown.RecordName);
     if (!sameText(recordName, shown.RecordName))
-        ShareBatch::appendDscl(
-            document,
-            {QStringLiteral("-append"), recordPathOf(recordName), QStringLiteral("RecordName"), shown.RecordName},
-            ShareBatch::Part::RollBack);
-    ShareBatch::appendDscl(document,
-                           QStringList{QStringLiteral("-create"), shownPath, QStringLiteral("RecordName")} +
-                               printedValues(printed, NamesKey).value_or(QStringList{shown.RecordName}),
-                           ShareBatch::Part::RollBack);
+        ShareBatch::appendDscl(document,
+                               {QStringLiteral("-append"), recordPathOf(recordName), NamesKey, shown.RecordName},
+                               ShareBatch::Part::RollBack);
+    ShareBatch::appendDscl(
+        document, QStringList{QStringLiteral("-create"), shownPath, NamesKey} + printedNames(printed, shown.RecordName),
+        ShareBatch::Part::RollBack);
 }
 
 // An attribute the batch changed put back as printed, in the roll-back:
@@ -446,15 +450,14 @@ Replaced replace(const SharePointQVR &shown, const SharePointQVR &edited)
     if (group)
         group->append(document, edited.AFPName);
     if (renamed)
-        ShareBatch::appendDscl(document,
-                               QStringList{QStringLiteral("-create"), shownPath, QStringLiteral("RecordName")} +
-                                   renamedNames(recordName, printed));
+        ShareBatch::appendDscl(document, QStringList{QStringLiteral("-create"), shownPath, NamesKey} +
+                                             renamedNames(recordName, printed));
     for (const auto &[attribute, values] : changes)
-        ShareBatch::appendDsclAttribute(document, recordPath, attribute, values);
+        ShareBatch::appendDsclAttribute(document, recordPath, NativePrefix + attribute, values);
     // The record as it was loaded, whole: a change by another program since
     // then stops the save. A new name must be free.
     ShareBatch::appendUnchangedCheck(document, shownPath, shown.Fingerprint());
-    if (!printedValues(printed, NamesKey).value_or(QStringList()).contains(recordName, Qt::CaseInsensitive))
+    if (!printedNames(printed, shown.RecordName).contains(recordName, Qt::CaseInsensitive))
         ShareBatch::appendAbsentCheck(document, recordPath);
     const QStringList oldGroups = ShareRemoval::shareGroupsOf(shown.RecordName, shares, groups);
     for (const QString &name : oldGroups)
