@@ -244,7 +244,12 @@ bool DirectoryNode::update(const QString &name, IfMissing ifMissing, const Chang
     // A record's file is named by its first name: a new first name moves it.
     const QByteArray target =
         names.constFirst() == before.names().constFirst() ? record.fileName : RecordFiles::fileName(names.constFirst());
-    if (!SafeFile::writeAt(folder.get(), target, this->folder() + QLatin1Char('/') + shownName(target), bytes, error))
+    // A moved record keeps its file's owner and mode.
+    struct stat old;
+    const bool moved = !created && target != record.fileName &&
+                       ::fstatat(folder.get(), record.fileName.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0;
+    if (!SafeFile::writeAt(folder.get(), target, this->folder() + QLatin1Char('/') + shownName(target), bytes, error,
+                           moved ? &old : nullptr))
         return false;
     if (created || target == record.fileName || ::unlinkat(folder.get(), record.fileName.constData(), 0) == 0)
         return true;

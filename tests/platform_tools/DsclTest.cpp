@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -665,6 +666,7 @@ TEST(Dscl, WritingARecordsNamesRenamesTheWholeRecord)
     nested.insert("a", PlistValue::fromString("b"));
     record.insert("nested", PlistValue::array({nested}));
     writeFile(recordFile(system, "sharepoints", "Team"), record.toBinary()); // a real Mac writes binary
+    ASSERT_EQ(::chmod(QFile::encodeName(recordFile(system, "sharepoints", "Team")).constData(), 0600), 0);
     ASSERT_EQ(dscl({"-create", SharePoints + "/Other", "RecordName", "Other", "Spare"}).status, 0);
 
     struct Rename
@@ -697,6 +699,9 @@ TEST(Dscl, WritingARecordsNamesRenamesTheWholeRecord)
             << "everything else kept, every kind";
         EXPECT_EQ(values(readAll(SharePoints).value(rename.names.first()), "dsAttrTypeStandard:RecordName"),
                   rename.names);
+        struct stat info = {};
+        ASSERT_EQ(::stat(QFile::encodeName(moved.fileName()).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0600u) << "the file's mode goes with the record";
     }
 
     const QMap<QString, QByteArray> before = snapshot(folder);
