@@ -8,8 +8,11 @@
 // table of empty rows one column wide, twice as much at each level deeper)
 // within the limit of cells. The page's tokens are read once more, and the
 // elements and names kept inside svg and math stay within their limits
-// after each.
+// after each; an annotation-xml's encoding makes it read HTML exactly when,
+// with every character reference read, it is text/html or
+// application/xhtml+xml in any case of ASCII letters.
 #include "common/core/UniversalExtension.h"
+#include "kit/text/HTMLCharacterReferences.h"
 #include "kit/text/HTMLTokenizer.h"
 #include "kit/text/OutsideHTML.h"
 
@@ -224,6 +227,39 @@ private:
     qint64 m_cells = 0;
 };
 
+// An attribute's value with every character reference read, ASCII letters
+// in lower case.
+QString readInLowerCase(QStringView value)
+{
+    QString read;
+    for (qsizetype at = 0; at < value.size();) {
+        const qsizetype taken =
+            HTMLCharacterReferences::Read(value.sliced(at), HTMLCharacterReferences::Context::Attribute, read);
+        if (taken == 0)
+            read += value.at(at);
+        at += std::max<qsizetype>(taken, 1);
+    }
+    for (QChar &c : read) {
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + ('a' - 'A'));
+    }
+    return read;
+}
+
+void checkAnnotationEncoding(const QString &encoding)
+{
+    const QString read = readInLowerCase(encoding);
+    const bool html = read == QLatin1String("text/html") || read == QLatin1String("application/xhtml+xml");
+    HTMLForeignContent content;
+    content.startTag(QStringLiteral("math"), {}, false);
+    content.startTag(QStringLiteral("annotation-xml"), {{QStringLiteral("encoding"), encoding}}, false);
+    if (content.startTag(QStringLiteral("x"), {}, false) != html) {
+        std::fprintf(stderr, "annotation-xml of the encoding %s %s HTML\n", qPrintable(encoding.left(200)),
+                     html ? "does not read" : "reads");
+        std::abort();
+    }
+}
+
 void checkForeignContent(const QString &html)
 {
     HTMLTokenizer tokenizer(html);
@@ -235,6 +271,8 @@ void checkForeignContent(const QString &html)
                          qlonglong(tokenizer.foreignNames()));
             std::abort();
         }
+        if (token.kind == HTMLTokenizer::Token::StartTag && token.name == QLatin1String("annotation-xml"))
+            checkAnnotationEncoding(token.attribute(QLatin1String("encoding")));
     }
 }
 

@@ -108,33 +108,53 @@ bool isSameName(const QString &one, const QString &other)
     return one.size() == other.size() && (one.isEmpty() || one.front() == other.front()) && one == other;
 }
 
-// An attribute's value with its character references read, as a browser
-// reads it.
-QString referencesRead(QStringView value)
+// Appends the character that an attribute's value starts with, or what the
+// character reference it starts with stands for, as a browser reads the
+// value; gives how many of its characters that takes.
+qsizetype readFirst(QStringView value, QString &read)
 {
-    QString read;
-    for (qsizetype at = 0; at < value.size();) {
-        const qsizetype taken =
-            value.at(at) == QLatin1Char('&')
-                ? HTMLCharacterReferences::Read(value.sliced(at), HTMLCharacterReferences::Context::Attribute, read)
-                : 0;
-        if (taken == 0)
-            read += value.at(at++);
-        at += taken;
-    }
-    return read;
+    if (const qsizetype taken = HTMLCharacterReferences::Read(value, HTMLCharacterReferences::Context::Attribute, read))
+        return taken;
+    read += value.front();
+    return 1;
 }
 
-bool equalsInAscii(const QString &value, QLatin1String lower)
+// Whether a value that reads as read so far, and as at least least
+// characters in all, may read as name (in lower case) in any case of ASCII
+// letters, its characters before the one at from having been compared.
+bool mayReadAs(QStringView read, qsizetype from, qsizetype least, QLatin1String name)
 {
-    if (value.size() != lower.size())
+    if (least > name.size())
         return false;
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        const char16_t c = value.at(i).unicode();
-        if ((c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c) != char16_t(lower.at(i).unicode()))
+    for (qsizetype i = from; i < read.size(); ++i) {
+        const char16_t c = read.at(i).unicode();
+        if ((c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c) != char16_t(name.at(i).unicode()))
             return false;
     }
     return true;
+}
+
+// Whether an annotation-xml's encoding, its character references read as in
+// any attribute's value, is text/html or application/xhtml+xml in any case
+// of ASCII letters. The references are read one at a time, and only while
+// what they give may still be one of the two.
+bool isHtmlEncoding(QStringView value)
+{
+    const QLatin1String html("text/html");
+    const QLatin1String xhtml("application/xhtml+xml");
+    QString read;
+    read.reserve(xhtml.size() + 2);
+    bool maybeHtml = true;
+    bool maybeXhtml = true;
+    for (qsizetype at = 0; at < value.size() && (maybeHtml || maybeXhtml);) {
+        const qsizetype from = read.size();
+        at += readFirst(value.sliced(at), read);
+        // What is left of the value reads as one character at least.
+        const qsizetype least = read.size() + (at < value.size() ? 1 : 0);
+        maybeHtml = maybeHtml && mayReadAs(read, from, least, html);
+        maybeXhtml = maybeXhtml && mayReadAs(read, from, least, xhtml);
+    }
+    return (maybeHtml && read.size() == html.size()) || (maybeXhtml && read.size() == xhtml.size());
 }
 
 bool isHtmlEncoding(const HTMLForeignContent::Attributes &attributes)
@@ -142,11 +162,7 @@ bool isHtmlEncoding(const HTMLForeignContent::Attributes &attributes)
     const auto encoding = std::find_if(attributes.cbegin(), attributes.cend(), [](const auto &attribute) {
         return attribute.first == QLatin1String("encoding");
     });
-    if (encoding == attributes.cend())
-        return false;
-    const QString value = referencesRead(encoding->second);
-    return equalsInAscii(value, QLatin1String("text/html")) ||
-           equalsInAscii(value, QLatin1String("application/xhtml+xml"));
+    return encoding != attributes.cend() && isHtmlEncoding(encoding->second);
 }
 
 // A name of one to four characters, none of them U+0000, as the number its

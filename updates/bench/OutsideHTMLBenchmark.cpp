@@ -77,6 +77,24 @@ QString inFilledIntegrationPoint(std::initializer_list<const char *> tags)
                 [&inTurn](int n) { return QString::fromLatin1(inTurn.at(n % inTurn.size())); });
 }
 
+// math holding annotation-xml elements of that encoding (as written), one
+// after another.
+QString annotations(const QString &encoding)
+{
+    const QString element = QStringLiteral("<annotation-xml encoding=\"%1\">x</annotation-xml>").arg(encoding);
+    return page(QStringLiteral("<math>"), [&element](int) { return element; });
+}
+
+// Each character of text as a decimal character reference of so many
+// digits, zeros leading.
+QString paddedReferences(QLatin1String text, int digits)
+{
+    QString references;
+    for (const char c : text)
+        references += QStringLiteral("&#%1;").arg(int(c), digits, 10, QLatin1Char('0'));
+    return references;
+}
+
 struct Page
 {
     const char *name;
@@ -162,6 +180,16 @@ QList<Page> worstPages()
         {"g opened and closed in svg", page(QStringLiteral("<svg>"), [](int) { return QStringLiteral("<g></g>"); })},
         {"spans opened and closed in svg",
          page(QStringLiteral("<svg><foreignObject>"), [](int) { return QStringLiteral("<span></span>"); })},
+        {"annotation-xml, many references", annotations(QStringLiteral("&amp;&#47;&#x2F;&sol;&lt").repeated(200))},
+        {"annotation-xml, long plain text", annotations(QStringLiteral("text/html") + QString(4000, QLatin1Char('x')))},
+        {"annotation-xml, text/html, more",
+         annotations(QStringLiteral("&#116;&#101;&#120;&#116;&#47;&#104;&#116;&#109;&#108;") +
+                     QStringLiteral("&amp;").repeated(800))},
+        {"annotation-xml, xhtml, more",
+         annotations(QStringLiteral("&#97;&#112;&#112;&#108;&#105;&#99;&#97;&#116;&#105;&#111;&#110;&sol;"
+                                    "&#120;&#104;&#116;&#109;&#108;&plus;&#120;&#109;&#108;") +
+                     QStringLiteral("&plus;").repeated(700))},
+        {"annotation-xml, padded numbers", annotations(paddedReferences(QLatin1String("application/xhtml+xml+"), 200))},
     };
 }
 

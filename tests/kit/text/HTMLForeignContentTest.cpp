@@ -24,6 +24,16 @@ QString manyNames(std::size_t count)
     return tags;
 }
 
+// Whether HTML is read inside an annotation-xml of math whose encoding is
+// written so.
+bool readsHtmlInAnnotation(const QString &encoding)
+{
+    HTMLForeignContent content;
+    content.startTag(QStringLiteral("math"), {}, false);
+    content.startTag(QStringLiteral("annotation-xml"), {{QStringLiteral("encoding"), encoding}}, false);
+    return content.startTag(QStringLiteral("x"), {}, false);
+}
+
 } // namespace
 
 // The elements a browser's tree builder keeps open, from the outermost svg
@@ -92,4 +102,83 @@ TEST(HTMLForeignContent, KeepsOpenWhatABrowserKeepsOpen)
     };
     for (const Case &c : cases)
         EXPECT_EQ(openAfter(c.html), c.open) << qPrintable(c.html);
+}
+
+// An annotation-xml reads HTML when its encoding, its character references
+// read as in any attribute's value, is text/html or application/xhtml+xml in
+// any case of ASCII letters, however long it is and wherever it stops being
+// one of them.
+TEST(HTMLForeignContent, ReadsHtmlInAnAnnotationXmlOfAnHtmlEncoding)
+{
+    struct Case
+    {
+        QString encoding;
+        bool html;
+    };
+    const Case cases[] = {
+        // As written.
+        {"text/html", true},
+        {"application/xhtml+xml", true},
+        {"TEXT/HTML", true},
+        {"Application/XHTML+XML", true},
+        {"", false},
+        {"text/htm", false},
+        {"text/html ", false},
+        {" text/html", false},
+        {"image/svg+xml", false},
+        {"application/xhtml+xm", false},
+        // Only ASCII letters are of either case (U+0130 is a capital i).
+        {QStringLiteral("appl\u0130cation/xhtml+xml"), false},
+        // References in every form.
+        {"text&#47;html", true},
+        {"text&#47html", true},
+        {"text&#x2F;html", true},
+        {"text&#X2fhtml", true},
+        {"text&sol;html", true},
+        {"&#116;ext/html", true},
+        {"&#116ext/html", true},
+        {"&#00000000000000000000116;ext/html", true},
+        {"&#84;EXT&sol;HTML", true},
+        {"&#x74ext/html", false}, // "e" is a hexadecimal digit
+        {"text/html&#0;", false},
+        {"text&sol html", false},
+        {"text&Sol;html", false},
+        {"&#x1D54B;ext/html", false},
+        {"&Topf;ext/html", false},
+        {"text/htm&#x1D55D;", false},
+        {"text/html&NotEqualTilde;", false},
+        // Legacy names without ";", and where they are not references in an
+        // attribute's value.
+        {"text/html&amp", false},
+        {"text/html&ampx", false},
+        {"text/html&amp=", false},
+        {"&lt;text/html", false},
+        {"&lttext/html", false},
+        {"&notin;text/html", false},
+        // Text that goes on past either name.
+        {"text/htmlx", false},
+        {"text/html;charset=utf-8", false},
+        {"text/html" + QString(4000, QLatin1Char('x')), false},
+        {"text/html" + QStringLiteral("&amp;").repeated(1000), false},
+        {"text&sol;html" + QStringLiteral("&#47;").repeated(1000), false},
+        {"application/xhtml+xmlx", false},
+        {"application/xhtml+xml&#0;", false},
+        {"application/xhtml+xml" + QStringLiteral("&plus;").repeated(1000), false},
+        // Either only once its references are read.
+        {"&#116;&#101;&#120;&#116;&#47;&#104;&#116;&#109;&#108;", true},
+        {"&#x54;&#x45;&#x58;&#x54;&sol;&#x48;&#x54;&#x4D;&#x4C;", true},
+        {"&#97;&#112;&#112;&#108;&#105;&#99;&#97;&#116;&#105;&#111;&#110;&sol;"
+         "&#120;&#104;&#116;&#109;&#108;&plus;&#120;&#109;&#108;",
+         true},
+        {"application/xhtml+xm&#108;", true},
+        {"application&sol;xhtml&plus;xml", true},
+        {"&#116;&#101;&#120;&#116;&#47;&#104;&#116;&#109;&#108;" + QStringLiteral("&#108;").repeated(1000), false},
+        // Past 21 characters once a reference is read.
+        {"application/xhtml+xm&#x1F600;", false},
+        {"application/xhtml+xml&#x1F600;", false},
+        {"application/xhtml+xm&NotEqualTilde;", false},
+        {"application/xhtml+xml&amp;text/html", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(readsHtmlInAnnotation(c.encoding), c.html) << qPrintable(c.encoding);
 }
