@@ -3,6 +3,7 @@
 #include "kit/text/HTMLNamedReferences.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -31,6 +32,20 @@ int digitValue(QChar c, int base)
     return value < base ? value : -1;
 }
 
+// How many "0" the text starts with: a page may pad a number with
+// thousands of them, which are compared eight at a time.
+qsizetype leadingZeros(QStringView text)
+{
+    static constexpr char16_t Eight[8] = {u'0', u'0', u'0', u'0', u'0', u'0', u'0', u'0'};
+    const char16_t *units = text.utf16();
+    qsizetype at = 0;
+    while (text.size() - at >= 8 && std::memcmp(units + at, Eight, sizeof Eight) == 0)
+        at += 8;
+    while (at < text.size() && units[at] == u'0')
+        ++at;
+    return at;
+}
+
 qsizetype readNumber(QStringView text, QString &out)
 {
     const bool hex = text.size() > 2 && (text.at(2) == QLatin1Char('x') || text.at(2) == QLatin1Char('X'));
@@ -38,7 +53,7 @@ qsizetype readNumber(QStringView text, QString &out)
     const qsizetype digits = hex ? 3 : 2;
     constexpr char32_t PastUnicode = 0x110000;
     char32_t code = 0;
-    qsizetype at = digits;
+    qsizetype at = digits + leadingZeros(text.sliced(digits));
     for (int digit; at < text.size() && (digit = digitValue(text.at(at), base)) >= 0; ++at)
         code = std::min<char32_t>(code * base + digit, PastUnicode);
     if (at == digits)

@@ -686,6 +686,9 @@ TEST(OutsideHTML, CharacterReferencesAreReadAsABrowserReadsThem)
                                                     "AB"},
         {"&#; &#x; &unknown; &", "&amp;#; &amp;#x; &amp;unknown; &amp;"},
         {"&#1114112; &#xD800; &#99999999999999999999;", "\xEF\xBF\xBD \xEF\xBF\xBD \xEF\xBF\xBD"},
+        // Leading zeros of every count, a run of eight and what is left.
+        {"&#000000065;&#0000000066&#x0000000043;&#x00000000000000044", "ABCD"},
+        {"&#00000000;&#0000000000x&#x00000000;", "\xEF\xBF\xBD\xEF\xBF\xBDx\xEF\xBF\xBD"},
         {"<a href=\"https://e.org/?a=1&copy=2&lang&amp;b\">x</a>",
          "<a href=\"https://e.org/?a=1&amp;copy=2&amp;lang&amp;b\">x</a>"},
         {"<a href=\"https://e.org/&copy;\">x</a>", "<a href=\"https://e.org/\xC2\xA9\">x</a>"},
