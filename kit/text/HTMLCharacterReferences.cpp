@@ -2,8 +2,13 @@
 
 #include "kit/text/HTMLNamedReferences.h"
 
+#include <QtAlgorithms>
+
 #include <algorithm>
-#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -33,15 +38,34 @@ int digitValue(QChar c, int base)
 }
 
 // How many "0" the text starts with: a page may pad a number with
-// thousands of them, which are compared eight at a time.
+// thousands of them, which are compared 32 at a time where the processor
+// has SSE2 (every one this program is built for) and one by one elsewhere.
 qsizetype leadingZeros(QStringView text)
 {
-    static constexpr char16_t Eight[8] = {u'0', u'0', u'0', u'0', u'0', u'0', u'0', u'0'};
     const char16_t *units = text.utf16();
+    const qsizetype size = text.size();
     qsizetype at = 0;
-    while (text.size() - at >= 8 && std::memcmp(units + at, Eight, sizeof Eight) == 0)
-        at += 8;
-    while (at < text.size() && units[at] == u'0')
+    if (size == 0 || units[0] != u'0') // as most numbers are written
+        return 0;
+#if defined(__SSE2__)
+    constexpr int AllEight = 0xffff;
+    const __m128i zeros = _mm_set1_epi16(u'0');
+    const auto same = [units, zeros](qsizetype from) {
+        return _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(units + from)), zeros);
+    };
+    for (; size - at >= 32; at += 32) {
+        const __m128i all =
+            _mm_and_si128(_mm_and_si128(same(at), same(at + 8)), _mm_and_si128(same(at + 16), same(at + 24)));
+        if (_mm_movemask_epi8(all) != AllEight)
+            break;
+    }
+    for (; size - at >= 8; at += 8) {
+        // Two bits of the mask for each code unit.
+        if (const int mask = _mm_movemask_epi8(same(at)); mask != AllEight)
+            return at + qCountTrailingZeroBits(unsigned(~mask)) / 2;
+    }
+#endif
+    while (at < size && units[at] == u'0')
         ++at;
     return at;
 }
@@ -64,7 +88,12 @@ qsizetype readNumber(QStringView text, QString &out)
         code = WindowsCodePage[code - 0x80];
     else if (code == 0 || code >= PastUnicode || QChar::isSurrogate(code))
         code = QChar::ReplacementCharacter;
-    out += QChar::fromUcs4(code);
+    // One code unit is appended as a QChar: most are, and that append is
+    // the cheaper one.
+    if (QChar::requiresSurrogates(code))
+        out += QChar::fromUcs4(code);
+    else
+        out += QChar(char16_t(code));
     return at;
 }
 

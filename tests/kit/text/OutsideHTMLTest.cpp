@@ -719,6 +719,32 @@ TEST(OutsideHTML, AReferenceLongerThanAPieceOfTextIsReadWhole)
         EXPECT_EQ(OutsideHTML::Rewritten(c.html), QLatin1String(c.written)) << c.written;
 }
 
+// A number's leading zeros end at the first other code unit wherever it
+// falls among them, U+3030 (both of its bytes those of "0") included, or at
+// the end of the page.
+TEST(OutsideHTML, LeadingZerosOfAnyCountEndAtTheFirstOtherCodeUnit)
+{
+    const QString replacement(QChar::ReplacementCharacter);
+    for (int count = 1; count <= 100; ++count) {
+        const QString zeros(count, QLatin1Char('0'));
+        const struct
+        {
+            QString html;
+            QString written;
+        } cases[] = {
+            {QStringLiteral("&#") + zeros + QStringLiteral("65;x"), QStringLiteral("Ax")},
+            {QStringLiteral("&#x") + zeros + QStringLiteral("1F600;"), QStringLiteral("\U0001F600")},
+            {QStringLiteral("&#") + zeros + QStringLiteral("\u3030"), replacement + QStringLiteral("\u3030")},
+            {QStringLiteral("&#") + zeros + QStringLiteral("\u0130"), replacement + QStringLiteral("\u0130")},
+            {QStringLiteral("&#") + zeros, replacement},
+        };
+        for (const auto &c : cases) {
+            EXPECT_EQ(OutsideHTML::Rewritten(c.html), QStringLiteral("<p>") + c.written + QStringLiteral("</p>"))
+                << count << " zeros in " << c.html.toStdString();
+        }
+    }
+}
+
 // A block is cut at a space near its end rather than between the parts of
 // a word a tag split; a word longer than a block is cut between grapheme
 // clusters, emoji joined by U+200D or a modifier kept whole.
