@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
+
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -144,7 +146,12 @@ int removeLeftovers(int folder)
 
 QByteArray temporaryName(const QByteArray &target)
 {
-    return '.' + target.left(NameStart) + '.' + QByteArray::number(QRandomGenerator::system()->generate64(), 36) +
+    // Cut where a character of UTF-8 begins: a Mac's file systems refuse a
+    // name that is not UTF-8.
+    qsizetype cut = std::min(NameStart, target.size());
+    while (cut > 0 && cut < target.size() && (uchar(target.at(cut)) & 0xC0) == 0x80)
+        --cut;
+    return '.' + target.left(cut) + '.' + QByteArray::number(QRandomGenerator::system()->generate64(), 36) +
            TemporarySuffix;
 }
 

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -117,6 +118,24 @@ TEST_F(SafeFileReplaceTest, ATargetOfTheLongestNameCanBeReplaced)
     writeFile(path(name.constData()), "old", 0644);
     ASSERT_TRUE(SafeFileReplace::replace(path(name.constData()), QByteArray("new")).ok());
     EXPECT_EQ(contents(path(name.constData())), "new");
+}
+
+// The new file's name repeats the start of the target's, cut between
+// characters, so that a name in UTF-8 gives one in UTF-8 wherever a
+// character of two, three or four bytes falls.
+TEST_F(SafeFileReplaceTest, TheNewFilesNameIsUtf8WhenTheTargetsIs)
+{
+    for (const QString &character :
+         {QStringLiteral("\u00E9"), QStringLiteral("\u20AC"), QStringLiteral("\U0001F600")}) {
+        for (int before = 0; before < 40; ++before) {
+            const QByteArray target = (QString(before, QLatin1Char('a')) + character.repeated(20)).toUtf8();
+            const QByteArray name = SafeFileReplace::temporaryName(target);
+            QStringDecoder decoder(QStringDecoder::Utf8);
+            (void)QString(decoder.decode(name));
+            EXPECT_FALSE(decoder.hasError()) << before << " " << name.constData();
+            EXPECT_TRUE(target.startsWith(name.mid(1, name.indexOf('.', 1) - 1))) << name.constData();
+        }
+    }
 }
 
 // The new files of killed writers go at the next replacement in the folder;
