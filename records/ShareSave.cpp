@@ -255,28 +255,20 @@ Attributes recordAttributes(const SharePointQVR &share, const QStringList &group
     return attributes;
 }
 
-// The chmod and chown that give the folder the share's mode, owner and group.
-void appendFolderChange(QDomDocument &document, const SharePointQVR &share)
+// What every save writes first: the folder's mode, owner and group, then the
+// share group when there is one, before the record that links it. The caller
+// adds the record, the synchronisation and the roll-back, which
+// appendRollBackEnd ends.
+QDomDocument batchStart(const SharePointQVR &share, const ShareGroup *group)
 {
+    QDomDocument document = GlobalAuthorization::CreateQVRAuthHelperCommandXML();
     GlobalAuthorization::AppendQVRAuthHelperCmdQVR(document, true, QStringLiteral("/bin/chmod"),
                                                    {share.Save_POSIXPermissions, share.DirectoryPath});
     GlobalAuthorization::AppendQVRAuthHelperCmdQVR(
         document, true, QStringLiteral("/usr/sbin/chown"),
         {share.Save_POSIXOwner + QLatin1Char(':') + share.Save_POSIXGroup, share.DirectoryPath});
-}
-
-// What a new share point's save writes: the folder, the share group when
-// there is one, the record whole, linking it. The caller adds what goes
-// with it, the synchronisation and the roll-back, which appendRollBackEnd
-// ends.
-QDomDocument saveBatch(const SharePointQVR &share, const QString &recordPath, const ShareGroup *group)
-{
-    QDomDocument document = GlobalAuthorization::CreateQVRAuthHelperCommandXML();
-    appendFolderChange(document, share);
-    // The group before the record that links it.
     if (group)
         group->append(document, share.AFPName);
-    appendRecordWrite(document, recordPath, recordAttributes(share, group ? QStringList{group->id} : QStringList()));
     return document;
 }
 
@@ -401,7 +393,8 @@ QString save(const SharePointQVR &share)
     const std::optional<ShareGroup> group = shareGroupFor(share, groups);
 
     const std::optional<ShareBatch::FolderState> folderBefore = ShareBatch::folderState(share.DirectoryPath);
-    QDomDocument document = saveBatch(share, recordPath, group ? &*group : nullptr);
+    QDomDocument document = batchStart(share, group ? &*group : nullptr);
+    appendRecordWrite(document, recordPath, recordAttributes(share, group ? QStringList{group->id} : QStringList()));
     ShareBatch::appendSynchronizeShares(document);
     ShareBatch::appendDscl(document, {QStringLiteral("-delete"), recordPath}, ShareBatch::Part::RollBack);
     appendRollBackEnd(document, group ? &*group : nullptr, folderBefore);
@@ -445,10 +438,7 @@ Replaced replace(const SharePointQVR &shown, const SharePointQVR &edited)
     // The record is changed in place: renamed whole when its name changes,
     // then each attribute the person changed written in one step. What the
     // save does not change stays as it is, whatever it holds.
-    QDomDocument document = GlobalAuthorization::CreateQVRAuthHelperCommandXML();
-    appendFolderChange(document, edited);
-    if (group)
-        group->append(document, edited.AFPName);
+    QDomDocument document = batchStart(edited, group ? &*group : nullptr);
     if (renamed)
         ShareBatch::appendDscl(document, QStringList{QStringLiteral("-create"), shownPath, NamesKey} +
                                              renamedNames(recordName, printed));
